@@ -1,0 +1,29 @@
+#include "draw/tile_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Tiles needed along one axis, and the offset that centres the drawing.
+int Count(double extent, double tile, double step) {
+  if (!(extent > tile)) return 1;
+  return static_cast<int>(std::ceil((extent - tile) / step - 1e-9)) + 1;
+}
+
+}  // namespace
+
+TileGrid PlanTiles(double width, double height, double tileWidth, double tileHeight,
+                   double overlap) {
+  TileGrid grid;
+  grid.overlap = overlap;
+  grid.tileWidth = std::max(tileWidth, overlap + 1.0);
+  grid.tileHeight = std::max(tileHeight, overlap + 1.0);
+  grid.stepX = grid.tileWidth - overlap;
+  grid.stepY = grid.tileHeight - overlap;
+  grid.columns = Count(width, grid.tileWidth, grid.stepX);
+  grid.rows = Count(height, grid.tileHeight, grid.stepY);
+  grid.offsetX = ((grid.columns - 1) * grid.stepX + grid.tileWidth - width) / 2.0;
+  grid.offsetY = ((grid.rows - 1) * grid.stepY + grid.tileHeight - height) / 2.0;
+  return grid;
+}
