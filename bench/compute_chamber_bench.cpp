@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ComputeChamber against the library calls it makes (six exp, one log, two
 // pow, two sqrt), with the arguments of the default design: the arithmetic
 // around them should cost little.

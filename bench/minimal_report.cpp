@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The baseline for the start-up of tubrix-calc: a minimal C++ program that
 // prints 26 formatted lines.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The baseline for tubrix-calc --batch: a plain loop that reads the same CSV
 // (the eight inputs in record order) with strtod and prints the same columns
 // with snprintf.

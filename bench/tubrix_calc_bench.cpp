@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tubrix-calc as a user runs it, a process at a time, against baseline
 // programs: its start-up against a minimal C++ program printing 26 lines,
 // and --batch on a million rows against a plain strtod and snprintf loop.

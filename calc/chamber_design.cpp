@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/chamber_design.h"
 
 double ChamberDesign::TotalLength() const { return (tunedLength - exhaustInCylinder) + L67; }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tubrix-draw: drawings of a chamber for the builder. Takes the same design
 // inputs as tubrix-calc (the same option parser), computes the chamber,
 // develops every section into its flat pattern and writes an SVG sheet at

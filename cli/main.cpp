@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tubrix-calc: the chamber computation for scripts and batch work. Reads the
 // eight design inputs from the command line (or one design per CSV row with
 // --batch), computes the chamber and prints the parameter report, a JSON

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tubrix_add_resources(<target> <rc-file> [INCLUDES <dir>...] [DEPENDS <file>...])
 #
 # Compiles a resource script with llvm-rc into a .res file in the build tree

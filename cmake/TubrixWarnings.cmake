@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Warnings are set per target and kept private, so that a consumer of a
 # library target does not inherit our flags.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // How a drawing larger than a page is cut into overlapping page-sized tiles.

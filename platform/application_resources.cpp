@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/embedded_resources.h"
 #include "platform/resource_module.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/byte_reader.h"
 
 bool ByteReader::Seek(std::size_t offset) {

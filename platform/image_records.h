@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Icons and bitmaps behind HICON and HBITMAP. Images are kept as QImage so

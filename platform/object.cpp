@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/object.h"
 
 const CRuntimeClass CObject::classCObject{"CObject", nullptr};

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the program's pictures: an expansion-chamber silhouette.
 
 Writes tubrix.ico (icon group 128: 48, 32 and 16 pixels square, each with

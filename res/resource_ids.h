@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resource numbers and control identifiers of the program's resources
 // (tubrix.rc). Plain macros, so that the resource script can use them too.
 #pragma once

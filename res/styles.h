@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window, dialog and control style bits used by tubrix.rc, with the numeric
 // values the dialog manager gives them. Only the resource script includes
 // this file: C++ code has its own typed constants and must not see these

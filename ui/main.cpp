@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program tubrix: the application object and the framework's
 // entry.
 

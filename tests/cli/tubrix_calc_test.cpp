@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real tubrix-calc program, whose path comes in TUBRIX_CALC, and
 // checks what it writes and its exit status.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small diagram of a design, and the copy of the default design's
 // diagram that the README shows (docs/chamber.svg): it must still be what
 // tubrix-calc --svg draws. The drawn labels are glyph outlines, so the

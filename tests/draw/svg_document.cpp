@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/draw/svg_document.h"
 
 #include <libxml/parser.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real tubrix-draw (path in TUBRIX_DRAW) and tubrix-calc (path in
 // TUBRIX_CALC), and reads what they write back: PDFs through poppler's
 // pdfinfo and pdftoppm, JSON and tables as text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the command-line companions' option parsing: the
 // input is split at its 0 bytes into arguments, which the shared option
 // parser reads with the options tubrix-calc and tubrix-draw declare. An

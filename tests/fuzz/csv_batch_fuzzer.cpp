@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for tubrix-calc's batch reader: the input's bytes are
 // the CSV on standard input. Memory streams stand in for standard output
 // and standard error.

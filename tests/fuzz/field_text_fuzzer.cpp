@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the reading of what a user types into an input edit:
 // the input's bytes are UTF-16 units (little-endian, an odd last byte left
 // out), which ParseLeadingNumber reads. The number must be the very one the

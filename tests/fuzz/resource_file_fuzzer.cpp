@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the resource reader: arbitrary bytes read as a
 // compiled resource file (.res), then everything the program looks up in
 // one: every type and name found, the dialog templates with their items,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the relayout's template walk, the code with which
 // ApplyTemplateLayout reads a dialog template and decides what to do to
 // the dialog. The first byte of the input picks the dialog: which control

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # install_test.sh CPACK BUILD_DIR SCRATCH VERSION ICON_SIZE...
 #
 # Makes the Debian package of the build tree with cpack, unpacks it with

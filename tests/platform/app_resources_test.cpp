@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own resources, compiled from res/tubrix.rc and built in:
 // every dialog template control by control, the pictures, the
 // high-resolution marker and the version block.

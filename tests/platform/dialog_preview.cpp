@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows one dialog template of the program's resources, its edits filled
 // with a sample figure, so that a person (or a screenshot under Xvfb) can
 // check the layout: dialog_preview <template-id> [seconds].

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading plain dialog templates: the fields that the compiled resource
 // script does not exercise (no font, a class given by name, creation data,
 // an ordinal title) and what a damaged template gives.

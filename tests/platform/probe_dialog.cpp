@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/platform/probe_dialog.h"
 
 #include "platform/dialog_template.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading .res files: lookup by ordinal and by name, languages, and what a
 // damaged file gives. The file read here is tests/platform/test_resources.rc,
 // built into this test by tubrix_add_resources().

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tiny program on the framework for the single-copy test. It shows the
 // probe dialog, prints "ready", minimises it and waits to be brought to the
 // front by a second start: then it prints "raised" and ends. Started with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One version everywhere: the desktop program's version block and the
 // --version of every command carry the same number. The commands are run
 // as programs; their paths come in TUBRIX_CALC and TUBRIX_DRAW (left unset

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/dialog_template_writer.h"
 
 #include "tests/support/template_bytes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared main of the tests that drive real Qt widgets: a QApplication on
 // the offscreen platform (unless the environment picks another, e.g. a
 // display for looking at the dialogs), then every test.

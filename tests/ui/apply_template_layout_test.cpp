@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ApplyTemplateLayout on a real dialog: which controls move where, what
 // they show afterwards, and the result, for templates built in the test.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ApplyTemplateLayout on a real dialog with its template cut at every
 // length: never a read past the end (this test also runs under
 // AddressSanitizer), false every time, and exactly the items that lie

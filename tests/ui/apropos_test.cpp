@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about box, opened from the form's About button.
 
 #include <QDialog>

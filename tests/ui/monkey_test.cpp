@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program under a monkey: a seeded random run of a few thousand
 // user actions through the real widgets (typing anything into any edit,
 // Compute, Show, Save, About, turning the screen), checking after every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Show command and the results dialog, answered as the user answers
 // them.
 

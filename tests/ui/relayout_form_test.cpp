@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input form when the screen turns: its size handler lays it out from
 // template 102 on a screen taller than wide, else from 103. With 0xFFFF
 // addressing no control, 102 moves and sizes the About button and the eight

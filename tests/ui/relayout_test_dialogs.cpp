@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/ui/relayout_test_dialogs.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The template walk of the relayout, driven by a target that records what
 // would be done to the dialog: which items are moved where, restored and
 // counted, and what a damaged template leads to. No windows are involved.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Save command: the file dialog answered as the user answers it, and
 // the file it leaves on disk.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and shutdown: the application object runs the form as its main
 // window and ends when the form closes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input form driven as its user drives it: typing into the edits,
 // clicking Compute, and the states of the Show and Save buttons.
 

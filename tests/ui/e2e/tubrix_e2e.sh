@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end tests of the desktop program on a private X server (Xvfb),
 # driven with the keyboard as a user drives it (xdotool).
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // wm_close WINDOW-ID: asks an X11 window to close as a window manager does
 // when the user clicks the title bar's close button: a WM_PROTOCOLS client
 // message carrying WM_DELETE_WINDOW. The window's program decides what to
