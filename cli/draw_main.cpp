@@ -10,7 +10,9 @@
 // effective pressure, a negative L01) is refused as a whole, naming every
 // such section: a drawing with sections missing would not make a chamber.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -139,9 +141,19 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   return std::nullopt;
 }
 
+// The name messages go under: the one the program was run by, as usual,
+// so that tubrix-calc --svg, which runs it as tubrix-calc, speaks as the
+// program the user ran.
+std::string_view InvokedName(int argc, char** argv) {
+  if (argc < 1 || argv[0] == nullptr || *argv[0] == '\0') return "tubrix-draw";
+  const std::string_view path = argv[0];
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 // Names every section without a pattern, one line each.
-int RefuseMissingPatterns(const ChamberDevelopment& development) {
-  std::fprintf(stderr, "tubrix-draw: this design cannot be drawn:\n");
+int RefuseMissingPatterns(const CommandText& text, const ChamberDevelopment& development) {
+  std::fprintf(stderr, "%s: this design cannot be drawn:\n", std::string(text.name).c_str());
   for (const SectionDevelopment* section : development.MissingPatterns()) {
     std::fprintf(stderr, "  %s\n", section->reason.c_str());
   }
@@ -152,19 +164,22 @@ int RefuseMissingPatterns(const ChamberDevelopment& development) {
 // kMaxSheetSide on a side (a chamber kilometres long, which the inputs
 // allow): cairo cannot draw it, and every drawing would come out empty or
 // with a nonsense scale. Returns 0 for one that can be drawn.
-int RefuseOversizedSheet(const ChamberDesign& design, const ChamberDevelopment& development) {
+int RefuseOversizedSheet(const CommandText& text, const ChamberDesign& design,
+                         const ChamberDevelopment& development) {
   const SheetSize sheet = ChamberSheetSize(design, development);
   if (sheet.width <= kMaxSheetSide && sheet.height <= kMaxSheetSide) return 0;
   std::fprintf(stderr,
-               "tubrix-draw: this design is too large to draw: at true size its sheet would be "
+               "%s: this design is too large to draw: at true size its sheet would be "
                "%.3g m by %.3g m, and a drawing takes at most %.0f m a side\n",
+               std::string(text.name).c_str(),
                sheet.width / 1000.0, sheet.height / 1000.0, kMaxSheetSide / 1000.0);
   return kExitUsage;
 }
 
 // Refuses a PDF whose patterns would take more than kMaxPatternPages pages,
 // naming what each section takes; returns 0 for one that can be made.
-int RefuseTooManyPages(const ChamberDevelopment& development, const Paper& paper) {
+int RefuseTooManyPages(const CommandText& text, const ChamberDevelopment& development,
+                       const Paper& paper) {
   std::vector<std::pair<const SectionDevelopment*, int>> counts;
   long long total = 0;
   for (const SectionDevelopment& section : development.sections) {
@@ -172,8 +187,8 @@ int RefuseTooManyPages(const ChamberDevelopment& development, const Paper& paper
     total += counts.back().second;
   }
   if (total <= kMaxPatternPages) return 0;
-  std::fprintf(stderr, "tubrix-draw: the patterns of this design would take more than %d pages:\n",
-               kMaxPatternPages);
+  std::fprintf(stderr, "%s: the patterns of this design would take more than %d pages:\n",
+               std::string(text.name).c_str(), kMaxPatternPages);
   for (const auto& [section, pages] : counts) {
     if (pages > kMaxPatternPages) {
       std::fprintf(stderr, "  %s: more than %d pages\n", section->name.c_str(), kMaxPatternPages);
@@ -185,14 +200,14 @@ int RefuseTooManyPages(const ChamberDevelopment& development, const Paper& paper
   return kExitUsage;
 }
 
-int Draw(const Command& command) {
+int Draw(const CommandText& text, const Command& command) {
   const ChamberDevelopment development =
       DevelopChamber(command.design, command.sheetThickness.value_or(0.0));
-  if (!development.MissingPatterns().empty()) return RefuseMissingPatterns(development);
-  if (const int refused = RefuseOversizedSheet(command.design, development)) return refused;
+  if (!development.MissingPatterns().empty()) return RefuseMissingPatterns(text, development);
+  if (const int refused = RefuseOversizedSheet(text, command.design, development)) return refused;
   const Paper paper = command.paper.value_or(*FindPaper("a4"));
   if (KindOf(*command.output) == Kind::kPdf) {
-    if (const int refused = RefuseTooManyPages(development, paper)) return refused;
+    if (const int refused = RefuseTooManyPages(text, development, paper)) return refused;
   }
   const std::string& file = *command.output;
   std::optional<std::string> bytes;
@@ -204,27 +219,27 @@ int Draw(const Command& command) {
     bytes = RenderChamberPdf(command.design, development, paper);
   }
   if (!bytes) {
-    std::fprintf(stderr, "tubrix-draw: the drawing could not be made (out of memory?)\n");
-    return kExitFailure;
+    return text.Failure("the drawing could not be made (out of memory?)");
   }
-  if (!ReplaceFile(file, *bytes)) {
-    std::fprintf(stderr, "tubrix-draw: cannot write \"%s\"\n", file.c_str());
-    return kExitFailure;
-  }
-  return 0;
+  errno = 0;
+  if (ReplaceFile(file, *bytes)) return 0;
+  const int reason = errno != 0 ? errno : EIO;
+  return text.Failure("cannot write \"" + file + "\": " + std::strerror(reason));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  CommandText text = kCommand;
+  text.name = InvokedName(argc, argv);
   Command command;
   const std::span<const char* const> args(argv + 1, static_cast<std::size_t>(argc - 1));
   if (const std::optional<std::string> error = ParseCommandLine(args, command)) {
-    return kCommand.UsageError(*error);
+    return text.UsageError(*error);
   }
-  if (command.help) return kCommand.WriteStandardOutput(kCommand.Help());
-  if (command.version) return kCommand.WriteStandardOutput("tubrix-draw " TUBRIX_VERSION "\n");
-  if (const int refused = kCommand.RefuseDesignInputs(command.design)) return refused;
+  if (command.help) return text.WriteStandardOutput(text.Help());
+  if (command.version) return text.WriteStandardOutput("tubrix-draw " TUBRIX_VERSION "\n");
+  if (const int refused = text.RefuseDesignInputs(command.design)) return refused;
   ComputeChamber(command.design);
-  return Draw(command);
+  return Draw(text, command);
 }

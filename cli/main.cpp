@@ -26,6 +26,7 @@
 #include "cli/sheet_thickness_option.h"
 #include "cli/table_text.h"
 #include "report/parameter_report.h"
+#include "report/replace_file.h"
 
 namespace {
 
@@ -172,21 +173,13 @@ std::string JsonText(const ChamberDesign& design, double sheetThickness) {
   return text;
 }
 
+// The file name is taken as the bytes it was given, as every other program
+// takes it: any name the system accepts can be written.
 int WriteReportFile(const ChamberDesign& design, const std::string& file) {
-  std::u16string path;
-  try {
-    path = std::filesystem::path(std::u8string(file.begin(), file.end())).u16string();
-  } catch (const std::exception&) {
-    std::fprintf(stderr, "tubrix-calc: cannot write \"%s\": the name is not valid UTF-8\n",
-                 file.c_str());
-    return kExitFailure;
-  }
   errno = 0;
-  if (WriteParameterReport(design, path)) return 0;
-  const int reason = errno;
-  std::fprintf(stderr, "tubrix-calc: cannot write \"%s\": %s\n", file.c_str(),
-               reason != 0 ? std::strerror(reason) : "the file cannot be written");
-  return kExitFailure;
+  if (ReplaceFile(file, ParameterReportText(design))) return 0;
+  const int reason = errno != 0 ? errno : EIO;
+  return kCommand.Failure("cannot write \"" + file + "\": " + std::strerror(reason));
 }
 
 int RunSingle(Command& command) {

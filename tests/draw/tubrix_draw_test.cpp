@@ -3,20 +3,26 @@
 // TUBRIX_CALC), and reads what they write back: PDFs through poppler's
 // pdfinfo and pdftoppm, JSON and tables as text.
 
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "tests/support/small_disk.h"
 
 namespace fs = std::filesystem;
 
@@ -41,14 +47,17 @@ std::string Quoted(const std::string& text) {
 
 class TubrixDraw : public testing::Test {
  protected:
+  // A folder of its own for each test (named by mkdtemp: a test's name may
+  // hold a '/'), removed with all it holds afterwards.
   void SetUp() override {
-    folder_ =
-        fs::temp_directory_path() / ("tubrix-draw-test-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    std::string name = (fs::temp_directory_path() / "tubrix-draw-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(name.data()), nullptr);
+    folder_ = name;
   }
-  void TearDown() override { fs::remove_all(folder_); }
+  void TearDown() override {
+    disk_.reset();
+    fs::remove_all(folder_);
+  }
 
   // Runs a shell command line; standard error goes to a file of its own.
   Result Shell(const std::string& line) const {
@@ -84,6 +93,7 @@ class TubrixDraw : public testing::Test {
   }
 
   fs::path folder_;
+  std::optional<SmallDisk> disk_;
 };
 
 // The length in pixels of the longest horizontal run of dark pixels that
@@ -236,18 +246,96 @@ TEST_F(TubrixDraw, ASheetLongerThanAKilometreIsRefusedForEveryKindOfDrawing) {
   EXPECT_TRUE(fs::is_empty(folder_));
 }
 
-TEST_F(TubrixDraw, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
-  const fs::path pdf = folder_ / "missing" / "chamber.pdf";
-  Result r = Draw({"-o", pdf.string()});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "tubrix-draw: cannot write \"" + pdf.string() + "\"\n");
+// --- Writing the file ---
+
+// Every way of writing a file gives the system's reason when it fails,
+// named after the program the user ran, and leaves the folder as it was.
+struct WriteFailureCase {
+  const char* name;
+  const char* program;  // TUBRIX_CALC or TUBRIX_DRAW
+  std::vector<std::string> args;  // "@" stands for the file
+  const char* file;               // in the test's folder
+  const char* message;            // "@" stands for the file's path
+};
+
+void PrintTo(const WriteFailureCase& c, std::ostream* out) { *out << c.name; }
+
+class TubrixWriteFailure : public TubrixDraw,
+                           public testing::WithParamInterface<WriteFailureCase> {};
+
+TEST_P(TubrixWriteFailure, NamesTheFileAndTheReason) {
+  const WriteFailureCase& c = GetParam();
   fs::create_directory(folder_ / "taken.svg");
-  r = Draw({"-o", (folder_ / "taken.svg").string()});
+  fs::create_symlink("/dev/full", folder_ / "full.svg");
+  const std::string file = (folder_ / c.file).string();
+  std::vector<std::string> args = c.args;
+  for (std::string& arg : args) arg = arg == "@" ? file : arg;
+  const Result r = Run(c.program, args);
   EXPECT_EQ(r.status, 1);
-  // No temporary file is left beside the target.
-  int entries = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder_)) ++entries;
-  EXPECT_EQ(entries, 1);
+  std::string message = c.message;
+  message.replace(message.find('@'), 1, file);
+  EXPECT_EQ(r.err, message);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder_)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"full.svg", "taken.svg"}));
+  EXPECT_TRUE(fs::is_empty(folder_ / "taken.svg"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Write, TubrixWriteFailure,
+    testing::Values(
+        WriteFailureCase{"DrawSvgIntoAMissingFolder", "TUBRIX_DRAW", {"-o", "@"}, "missing/c.svg",
+                         "tubrix-draw: cannot write \"@\": No such file or directory\n"},
+        WriteFailureCase{"DrawPdfIntoAMissingFolder", "TUBRIX_DRAW", {"-o", "@"}, "missing/c.pdf",
+                         "tubrix-draw: cannot write \"@\": No such file or directory\n"},
+        WriteFailureCase{"DrawOntoAFolder", "TUBRIX_DRAW", {"-o", "@"}, "taken.svg",
+                         "tubrix-draw: cannot write \"@\": Is a directory\n"},
+        WriteFailureCase{"DrawOntoAFullDevice", "TUBRIX_DRAW", {"-o", "@"}, "full.svg",
+                         "tubrix-draw: cannot write \"@\": No space left on device\n"},
+        WriteFailureCase{"CalcSvgIntoAMissingFolder", "TUBRIX_CALC", {"--svg", "@"},
+                         "missing/c.svg",
+                         "tubrix-calc: cannot write \"@\": No such file or directory\n"},
+        WriteFailureCase{"CalcSvgOntoAFolder", "TUBRIX_CALC", {"--svg", "@"}, "taken.svg",
+                         "tubrix-calc: cannot write \"@\": Is a directory\n"},
+        WriteFailureCase{"CalcSvgOntoAFullDevice", "TUBRIX_CALC", {"--svg", "@"}, "full.svg",
+                         "tubrix-calc: cannot write \"@\": No space left on device\n"},
+        WriteFailureCase{"CalcReportIntoAMissingFolder", "TUBRIX_CALC", {"-o", "@"},
+                         "missing/c.txt",
+                         "tubrix-calc: cannot write \"@\": No such file or directory\n"}),
+    [](const testing::TestParamInfo<WriteFailureCase>& p) { return std::string(p.param.name); });
+
+// A disk that fills up: the older drawing stays, and no part of the new one.
+TEST_F(TubrixDraw, AFullDiskKeepsTheOlderDrawing) {
+  disk_.emplace(folder_ / "disk");
+  if (!disk_->mounted()) GTEST_SKIP() << disk_->why();
+  const fs::path svg = disk_->path() / "chamber.svg";
+  std::ofstream(svg) << "an older drawing";
+  ASSERT_TRUE(disk_->Fill());
+  for (const auto& [program, option] : {std::pair{"TUBRIX_DRAW", "-o"}, {"TUBRIX_CALC", "--svg"}}) {
+    const Result r = Run(program, {option, svg.string()});
+    EXPECT_EQ(r.status, 1) << program;
+    EXPECT_TRUE(r.err.ends_with(": cannot write \"" + svg.string() +
+                                "\": No space left on device\n"))
+        << r.err;
+    EXPECT_EQ(ReadFile(svg), "an older drawing");
+    EXPECT_EQ(std::distance(fs::directory_iterator(disk_->path()), {}), 2);  // and the filler
+  }
+}
+
+// Linux file names are bytes: a name that is not UTF-8 is written like any
+// other, by every program that writes files.
+TEST_F(TubrixDraw, FileNamesThatAreNotUtf8AreWritten) {
+  const std::string latin1 = "r\xE9sum\xE9";
+  ASSERT_EQ(Calc({"-o", (folder_ / (latin1 + ".txt")).string()}).status, 0);
+  ASSERT_EQ(Calc({"--svg", (folder_ / (latin1 + "-calc.svg")).string()}).status, 0);
+  ASSERT_EQ(Draw({"-o", (folder_ / (latin1 + ".pdf")).string()}).status, 0);
+  EXPECT_TRUE(ReadFile(folder_ / (latin1 + ".txt")).starts_with("Displacement : 124.90\n"));
+  EXPECT_TRUE(ReadFile(folder_ / (latin1 + "-calc.svg")).starts_with("<?xml"));
+  EXPECT_TRUE(ReadFile(folder_ / (latin1 + ".pdf")).starts_with("%PDF-"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), {}), 3);
 }
 
 struct UsageCase {
@@ -385,10 +473,11 @@ TEST_F(TubrixDraw, CalcSvgIsTheProfileDiagramOfTheSameDesign) {
   EXPECT_EQ(ReadFile(folder_ / "calc.svg"), drawn);
 }
 
-TEST_F(TubrixDraw, CalcSvgOfADesignWithoutAProfileIsRefusedByTubrixDraw) {
+// tubrix-draw refuses it, in the name of the program the user ran.
+TEST_F(TubrixDraw, CalcSvgOfADesignWithoutAProfileIsRefused) {
   const Result r = Calc({"--power", "12", "--svg", (folder_ / "c.svg").string()});
   EXPECT_EQ(r.status, 2);
-  EXPECT_TRUE(r.err.starts_with("tubrix-draw: this design cannot be drawn:\n")) << r.err;
+  EXPECT_TRUE(r.err.starts_with("tubrix-calc: this design cannot be drawn:\n")) << r.err;
   EXPECT_FALSE(fs::exists(folder_ / "c.svg"));
 }
 
