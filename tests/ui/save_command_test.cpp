@@ -4,6 +4,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -157,6 +159,44 @@ INSTANTIATE_TEST_SUITE_P(SaveCommand, SaveOntoAFolderTest, ::testing::Values("ol
                            return std::string(row.index == 0 ? "WithExtension"
                                                              : "WithoutExtension");
                          });
+
+// A shared report folder the user may not write, holding a report the user
+// may: the report is written where it is, and stays the user's. The user
+// is nobody while the report is written (the effective ids, given back
+// right after).
+TEST_F(SaveCommandTest, AWritableFileInAFolderTheUserMayNotWriteIsSaved) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to become nobody for the save";
+  constexpr uid_t kNobody = 65534;  // and its group nogroup
+  const QByteArray shared = PathOf("shared").toLocal8Bit();
+  const QByteArray file = PathOf("shared/chamber.txt").toLocal8Bit();
+  ASSERT_EQ(::chmod(folder_.path().toLocal8Bit().constData(), 0755), 0);
+  ASSERT_TRUE(QDir(folder_.path()).mkdir("shared"));
+  WriteFile(PathOf("shared/chamber.txt"), "an older report\n");
+  ASSERT_EQ(::chown(file.constData(), kNobody, kNobody), 0);
+  ASSERT_EQ(::chmod(file.constData(), 0644), 0);
+  ASSERT_EQ(::chmod(shared.constData(), 0555), 0);
+  struct Root {
+    ~Root() {
+      if (::seteuid(0) != 0 || ::setegid(0) != 0) std::abort();  // the next tests need root
+    }
+  } backToRoot;
+  RunForm([&] {
+    ComputeAndConfirmShow();
+    ExpectNoMessageBox([&] {
+      SaveAs(PathOf("shared/chamber.txt"), {}, [&] {
+        ASSERT_EQ(::setegid(kNobody), 0);
+        ASSERT_EQ(::seteuid(kNobody), 0);
+      });
+    });
+    EXPECT_EQ(::seteuid(0), 0);
+    EXPECT_EQ(FolderContent(),
+              (QStringList{"shared/", "shared/chamber.txt: " + QString::fromLatin1(kDefaultReport)}));
+  });
+  struct stat info {};
+  ASSERT_EQ(::stat(file.constData(), &info), 0);
+  EXPECT_EQ(info.st_uid, kNobody);
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
 
 // --- "Error on file save" ---
 // Each time the user is told "Error on file save", the form stays as it was,
