@@ -171,8 +171,8 @@ int RefuseOversizedSheet(const CommandText& text, const ChamberDesign& design,
   std::fprintf(stderr,
                "%s: this design is too large to draw: at true size its sheet would be "
                "%.3g m by %.3g m, and a drawing takes at most %.0f m a side\n",
-               std::string(text.name).c_str(),
-               sheet.width / 1000.0, sheet.height / 1000.0, kMaxSheetSide / 1000.0);
+               std::string(text.name).c_str(), sheet.width / 1000.0, sheet.height / 1000.0,
+               kMaxSheetSide / 1000.0);
   return kExitUsage;
 }
 

@@ -141,8 +141,7 @@ bool CanReplaceAtomically(const Folder& folder, const fs::path& target, const st
 // O_TRUNC, so that a failure to reserve room changes nothing); a FIFO
 // without a reader fails at once (ENXIO) instead of blocking forever.
 bool WriteInPlace(const Folder& folder, const std::string& name, std::string_view bytes) {
-  Descriptor fd(
-      ::openat(folder.fd(), name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+  Descriptor fd(::openat(folder.fd(), name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
   if (!fd.valid()) return false;
   const int flags = ::fcntl(fd.get(), F_GETFL);
   if (flags == -1 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return false;
@@ -150,12 +149,12 @@ bool WriteInPlace(const Folder& folder, const std::string& name, std::string_vie
   if (::fstat(fd.get(), &info) != 0) return false;
   if (!S_ISREG(info.st_mode)) return WriteAll(fd.get(), bytes) && fd.Close();
   const auto size = static_cast<off_t>(bytes.size());
-  if (size > 0 && ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, size) != 0 &&
-      errno != EOPNOTSUPP && errno != ENOSYS) {
+  if (size > 0 && ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP &&
+      errno != ENOSYS) {
     return false;
   }
-  return WriteAll(fd.get(), bytes) && ::ftruncate(fd.get(), size) == 0 &&
-         ::fsync(fd.get()) == 0 && fd.Close();
+  return WriteAll(fd.get(), bytes) && ::ftruncate(fd.get(), size) == 0 && ::fsync(fd.get()) == 0 &&
+         fd.Close();
 }
 
 // A short name for a temporary file, so that any name the folder takes
@@ -202,12 +201,20 @@ class Temporary {
 
   int fd() const { return fd_.get(); }
 
-  // Makes it take the owner's group of the file it replaces; false when the
-  // user may not give a file that group.
-  bool TakeGroup(gid_t group) const {
+  // Gives it the group and permission bits of the file it replaces (the
+  // group first: a change of group clears the set-ID bits). False when the
+  // user may not give a file that group, or the file system keeps bits of
+  // its own (EPERM on a FAT disk): a new file would then differ.
+  bool TakeOver(const struct stat& replaced) const {
     struct stat info {};
     if (::fstat(fd(), &info) != 0) return false;
-    return info.st_gid == group || ::fchown(fd(), static_cast<uid_t>(-1), group) == 0;
+    if (info.st_gid != replaced.st_gid &&
+        ::fchown(fd(), static_cast<uid_t>(-1), replaced.st_gid) != 0) {
+      return false;
+    }
+    const mode_t bits = replaced.st_mode & 07777;
+    return ::fchmod(fd(), bits) == 0 ||
+           (::fstat(fd(), &info) == 0 && (info.st_mode & 07777) == bits);
   }
 
   // Flushes it to disk and renames it over target.
@@ -225,7 +232,10 @@ class Temporary {
   Temporary(const Folder& folder, Descriptor fd) : folder_(folder.fd()), fd_(std::move(fd)) {}
   Temporary(const Folder& folder, Descriptor fd, std::string name,
             std::unique_ptr<RemovalOnSignal> removal)
-      : folder_(folder.fd()), fd_(std::move(fd)), name_(std::move(name)), removal_(std::move(removal)) {}
+      : folder_(folder.fd()),
+        fd_(std::move(fd)),
+        name_(std::move(name)),
+        removal_(std::move(removal)) {}
 
   // Links the unnamed file into the folder under a temporary name, only
   // ever kept until the rename that follows. /proc gives the way every
@@ -236,8 +246,7 @@ class Temporary {
       std::string name = TemporaryName(attempt);
       auto removal = std::make_unique<RemovalOnSignal>(folder_, name);
       if (::linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-          (errno == ENOENT &&
-           ::linkat(fd(), "", folder_, name.c_str(), AT_EMPTY_PATH) == 0)) {
+          (errno == ENOENT && ::linkat(fd(), "", folder_, name.c_str(), AT_EMPTY_PATH) == 0)) {
         name_ = std::move(name);
         removal_ = std::move(removal);
         return true;
@@ -261,10 +270,7 @@ Outcome WriteThroughTemporary(const Folder& folder, const std::string& target,
                               TemporaryFile kind) {
   std::optional<Temporary> temporary = Temporary::Create(folder, kind);
   if (!temporary) return Outcome::kFailed;
-  if (replaced != nullptr) {
-    if (!temporary->TakeGroup(replaced->st_gid)) return Outcome::kWriteInPlace;
-    if (::fchmod(temporary->fd(), replaced->st_mode & 07777) != 0) return Outcome::kFailed;
-  }
+  if (replaced != nullptr && !temporary->TakeOver(*replaced)) return Outcome::kWriteInPlace;
   if (!WriteAll(temporary->fd(), bytes)) return Outcome::kFailed;
   if (!temporary->Commit(target)) {
     // A file mounted over another one cannot be renamed over.

@@ -252,7 +252,7 @@ TEST_F(TubrixDraw, ASheetLongerThanAKilometreIsRefusedForEveryKindOfDrawing) {
 // named after the program the user ran, and leaves the folder as it was.
 struct WriteFailureCase {
   const char* name;
-  const char* program;  // TUBRIX_CALC or TUBRIX_DRAW
+  const char* program;            // TUBRIX_CALC or TUBRIX_DRAW
   std::vector<std::string> args;  // "@" stands for the file
   const char* file;               // in the test's folder
   const char* message;            // "@" stands for the file's path
@@ -287,22 +287,44 @@ TEST_P(TubrixWriteFailure, NamesTheFileAndTheReason) {
 INSTANTIATE_TEST_SUITE_P(
     Write, TubrixWriteFailure,
     testing::Values(
-        WriteFailureCase{"DrawSvgIntoAMissingFolder", "TUBRIX_DRAW", {"-o", "@"}, "missing/c.svg",
+        WriteFailureCase{"DrawSvgIntoAMissingFolder",
+                         "TUBRIX_DRAW",
+                         {"-o", "@"},
+                         "missing/c.svg",
                          "tubrix-draw: cannot write \"@\": No such file or directory\n"},
-        WriteFailureCase{"DrawPdfIntoAMissingFolder", "TUBRIX_DRAW", {"-o", "@"}, "missing/c.pdf",
+        WriteFailureCase{"DrawPdfIntoAMissingFolder",
+                         "TUBRIX_DRAW",
+                         {"-o", "@"},
+                         "missing/c.pdf",
                          "tubrix-draw: cannot write \"@\": No such file or directory\n"},
-        WriteFailureCase{"DrawOntoAFolder", "TUBRIX_DRAW", {"-o", "@"}, "taken.svg",
+        WriteFailureCase{"DrawOntoAFolder",
+                         "TUBRIX_DRAW",
+                         {"-o", "@"},
+                         "taken.svg",
                          "tubrix-draw: cannot write \"@\": Is a directory\n"},
-        WriteFailureCase{"DrawOntoAFullDevice", "TUBRIX_DRAW", {"-o", "@"}, "full.svg",
+        WriteFailureCase{"DrawOntoAFullDevice",
+                         "TUBRIX_DRAW",
+                         {"-o", "@"},
+                         "full.svg",
                          "tubrix-draw: cannot write \"@\": No space left on device\n"},
-        WriteFailureCase{"CalcSvgIntoAMissingFolder", "TUBRIX_CALC", {"--svg", "@"},
+        WriteFailureCase{"CalcSvgIntoAMissingFolder",
+                         "TUBRIX_CALC",
+                         {"--svg", "@"},
                          "missing/c.svg",
                          "tubrix-calc: cannot write \"@\": No such file or directory\n"},
-        WriteFailureCase{"CalcSvgOntoAFolder", "TUBRIX_CALC", {"--svg", "@"}, "taken.svg",
+        WriteFailureCase{"CalcSvgOntoAFolder",
+                         "TUBRIX_CALC",
+                         {"--svg", "@"},
+                         "taken.svg",
                          "tubrix-calc: cannot write \"@\": Is a directory\n"},
-        WriteFailureCase{"CalcSvgOntoAFullDevice", "TUBRIX_CALC", {"--svg", "@"}, "full.svg",
+        WriteFailureCase{"CalcSvgOntoAFullDevice",
+                         "TUBRIX_CALC",
+                         {"--svg", "@"},
+                         "full.svg",
                          "tubrix-calc: cannot write \"@\": No space left on device\n"},
-        WriteFailureCase{"CalcReportIntoAMissingFolder", "TUBRIX_CALC", {"-o", "@"},
+        WriteFailureCase{"CalcReportIntoAMissingFolder",
+                         "TUBRIX_CALC",
+                         {"-o", "@"},
                          "missing/c.txt",
                          "tubrix-calc: cannot write \"@\": No such file or directory\n"}),
     [](const testing::TestParamInfo<WriteFailureCase>& p) { return std::string(p.param.name); });
@@ -317,8 +339,8 @@ TEST_F(TubrixDraw, AFullDiskKeepsTheOlderDrawing) {
   for (const auto& [program, option] : {std::pair{"TUBRIX_DRAW", "-o"}, {"TUBRIX_CALC", "--svg"}}) {
     const Result r = Run(program, {option, svg.string()});
     EXPECT_EQ(r.status, 1) << program;
-    EXPECT_TRUE(r.err.ends_with(": cannot write \"" + svg.string() +
-                                "\": No space left on device\n"))
+    EXPECT_TRUE(
+        r.err.ends_with(": cannot write \"" + svg.string() + "\": No space left on device\n"))
         << r.err;
     EXPECT_EQ(ReadFile(svg), "an older drawing");
     EXPECT_EQ(std::distance(fs::directory_iterator(disk_->path()), {}), 2);  // and the filler

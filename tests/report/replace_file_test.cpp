@@ -60,9 +60,9 @@ int SaveAs(Saver saver, const std::function<bool()>& save) {
     ::umask(022);
     if (saver != Saver::kAsRoot) {
       const gid_t users[] = {kUsers};
-      const bool dropped =
-          ::setgroups(saver == Saver::kAsNobodyInUsers ? 1 : 0, users) == 0 &&
-          ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 && ::geteuid() == kNobody;
+      const bool dropped = ::setgroups(saver == Saver::kAsNobodyInUsers ? 1 : 0, users) == 0 &&
+                           ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 &&
+                           ::geteuid() == kNobody;
       if (!dropped) ::_exit(kCannotDropPrivileges);
     }
     errno = 0;
@@ -192,6 +192,8 @@ const std::string kNew = "new report\n";
 const std::string kOlder = std::string(2000, 'o');
 const std::string kLarger = std::string(9000, 'n');  // more blocks than kOlder
 
+// One row a line where it fits, so that the columns can be read across.
+// clang-format off
 const SaveCase kSaveCases[] = {
     {"NewFile", Saver::kAsRoot, [](const fs::path& f, const fs::path&) { return f / "r.txt"; },
      false, kNew, 0, kNew, kRoot, kRoot, 0644, 1, Inode::kNone, {"r.txt: " + kNew}},
@@ -330,6 +332,7 @@ const SaveCase kSaveCases[] = {
      },
      true, kNew, ENOSPC, "", 0, 0, 0, 0, Inode::kNone, {"filler"}},
 };
+// clang-format on
 
 class SaveCaseTest : public ReplaceFileTest, public testing::WithParamInterface<SaveCase> {};
 
@@ -429,6 +432,7 @@ TEST_F(ReplaceFileTest, LinkLoopIsRefused) {
 }
 
 TEST_F(ReplaceFileTest, LinkToDevFullFails) {
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "/dev/full may not be written here";
   fs::create_symlink("/dev/full", folder_ / "full.txt");
   errno = 0;
   EXPECT_FALSE(ReplaceFile(folder_ / "full.txt", "new\n"));
@@ -477,8 +481,8 @@ TEST_F(ReplaceFileTest, AccessControlListIsKept) {
     std::uint16_t tag, permissions;
     std::uint32_t id;
   };
-  const Entry entries[] = {{0x01, 6, any}, {0x02, 6, kNobody}, {0x04, 4, any}, {0x10, 6, any},
-                           {0x20, 4, any}};
+  const Entry entries[] = {
+      {0x01, 6, any}, {0x02, 6, kNobody}, {0x04, 4, any}, {0x10, 6, any}, {0x20, 4, any}};
   std::string acl(4, '\0');
   acl[0] = 2;
   acl.append(reinterpret_cast<const char*>(entries), sizeof entries);
@@ -580,18 +584,18 @@ TEST_P(SignalDuringSaveTest, LeavesNoTemporaryFile) {
   EXPECT_TRUE(hit) << "the save always ended before the signal came";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ReplaceFile, SignalDuringSaveTest,
-    testing::Values(SignalCase{SIGINT, TemporaryFile::kUnnamed},
-                    SignalCase{SIGTERM, TemporaryFile::kUnnamed},
-                    SignalCase{SIGHUP, TemporaryFile::kUnnamed},
-                    SignalCase{SIGINT, TemporaryFile::kNamed},
-                    SignalCase{SIGTERM, TemporaryFile::kNamed},
-                    SignalCase{SIGHUP, TemporaryFile::kNamed}),
-    [](const testing::TestParamInfo<SignalCase>& p) {
-      return std::string(sigabbrev_np(p.param.signal)) +
-             (p.param.temporary == TemporaryFile::kNamed ? "Named" : "Unnamed");
-    });
+INSTANTIATE_TEST_SUITE_P(ReplaceFile, SignalDuringSaveTest,
+                         testing::Values(SignalCase{SIGINT, TemporaryFile::kUnnamed},
+                                         SignalCase{SIGTERM, TemporaryFile::kUnnamed},
+                                         SignalCase{SIGHUP, TemporaryFile::kUnnamed},
+                                         SignalCase{SIGINT, TemporaryFile::kNamed},
+                                         SignalCase{SIGTERM, TemporaryFile::kNamed},
+                                         SignalCase{SIGHUP, TemporaryFile::kNamed}),
+                         [](const testing::TestParamInfo<SignalCase>& p) {
+                           return std::string(sigabbrev_np(p.param.signal)) +
+                                  (p.param.temporary == TemporaryFile::kNamed ? "Named"
+                                                                              : "Unnamed");
+                         });
 
 class WriteParameterReportTest : public ReplaceFileTest {
  protected:

@@ -189,8 +189,8 @@ TEST_F(SaveCommandTest, AWritableFileInAFolderTheUserMayNotWriteIsSaved) {
       });
     });
     EXPECT_EQ(::seteuid(0), 0);
-    EXPECT_EQ(FolderContent(),
-              (QStringList{"shared/", "shared/chamber.txt: " + QString::fromLatin1(kDefaultReport)}));
+    EXPECT_EQ(FolderContent(), (QStringList{"shared/", "shared/chamber.txt: " +
+                                                           QString::fromLatin1(kDefaultReport)}));
   });
   struct stat info {};
   ASSERT_EQ(::stat(file.constData(), &info), 0);
@@ -288,19 +288,21 @@ INSTANTIATE_TEST_SUITE_P(
     SaveCommand, SaveErrorTest,
     ::testing::Values(
         // A "folder" that is a regular file: a place that even root cannot write.
-        SaveErrorCase{"InsideAFile",
-                      [](SaveErrorTest& test) { test.WriteFile(test.PathOf("notes.txt"), "keep me\n"); },
-                      "notes.txt/chamber.txt",
-                      {},
-                      {"notes.txt: keep me\n"}},
+        SaveErrorCase{
+            "InsideAFile",
+            [](SaveErrorTest& test) { test.WriteFile(test.PathOf("notes.txt"), "keep me\n"); },
+            "notes.txt/chamber.txt",
+            {},
+            {"notes.txt: keep me\n"}},
         SaveErrorCase{"InAFolderThatDoesNotExist", {}, "missing/chamber.txt", {}, {}},
-        SaveErrorCase{"InAFolderThatVanishedAfterChoosing",
-                      [](SaveErrorTest& test) { ASSERT_TRUE(QDir(test.PathOf("")).mkdir("reports")); },
-                      "reports/chamber.txt",
-                      [](SaveErrorTest& test) {
-                        ASSERT_TRUE(QDir(test.PathOf("reports")).removeRecursively());
-                      },
-                      {}},
+        SaveErrorCase{
+            "InAFolderThatVanishedAfterChoosing",
+            [](SaveErrorTest& test) { ASSERT_TRUE(QDir(test.PathOf("")).mkdir("reports")); },
+            "reports/chamber.txt",
+            [](SaveErrorTest& test) {
+              ASSERT_TRUE(QDir(test.PathOf("reports")).removeRecursively());
+            },
+            {}},
         SaveErrorCase{"OntoAFolderMadeAfterChoosing",
                       {},
                       "chamber",
