@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "draw/cairo_bytes.h"
+#include "draw/cairo_renderer.h"
 #include "draw/pattern_view.h"
 #include "draw/profile_view.h"
+#include "draw/sketch.h"
 #include "draw/title_block.h"
 
 namespace {
@@ -72,15 +74,17 @@ void DrawTitle(Sketch& sketch, const std::vector<std::string>& lines) {
   }
 }
 
-void DrawSheet(cairo_t* cairo, const ChamberDesign& design, const ChamberDevelopment& development,
-               const ProfileView& profile, const SheetLayout& layout) {
-  Sketch sketch(cairo);
-  cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
-  cairo_paint(cairo);
+Drawing Sheet(const ChamberDesign& design, const ChamberDevelopment& development,
+              const ProfileView& profile, const SheetLayout& layout) {
+  Drawing sheet;
+  sheet.width = layout.width;
+  sheet.height = layout.height;
+  Sketch sketch(sheet);
   DrawTitle(sketch, TitleLines(design, development.sheetThickness));
   profile.Draw(sketch, {kMargin, layout.profileTop});
   sketch.Text({kMargin, layout.patternsTop}, "Flat patterns, 1:1", kText * 1.4);
-  for (const Placed& placed : layout.patterns) placed.view.Draw(sketch, placed.at);
+  for (const Placed& placed : layout.patterns) sheet.Append(placed.view.Geometry(), placed.at);
+  return sheet;
 }
 
 }  // namespace
@@ -93,8 +97,10 @@ SheetSize ChamberSheetSize(const ChamberDesign& design, const ChamberDevelopment
 std::optional<std::string> RenderChamberSvg(const ChamberDesign& design,
                                             const ChamberDevelopment& development) {
   const ProfileView profile(design, 1.0, kText);
-  const SheetLayout layout = Layout(profile, development);
-  return RenderSvgDocument(layout.width, layout.height, [&](cairo_t* cairo) {
-    DrawSheet(cairo, design, development, profile, layout);
+  const Drawing sheet = Sheet(design, development, profile, Layout(profile, development));
+  return RenderSvgDocument(sheet.width, sheet.height, [&](cairo_t* cairo) {
+    cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
+    cairo_paint(cairo);
+    RenderDrawing(cairo, sheet);
   });
 }
