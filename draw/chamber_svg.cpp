@@ -6,7 +6,7 @@
 
 #include "draw/cairo_bytes.h"
 #include "draw/cairo_renderer.h"
-#include "draw/pattern_view.h"
+#include "draw/pattern_sheet.h"
 #include "draw/profile_view.h"
 #include "draw/sketch.h"
 #include "draw/title_block.h"
@@ -14,14 +14,11 @@
 namespace {
 
 constexpr double kMargin = 15.0;
-constexpr double kGap = 15.0;   // between patterns
+constexpr double kGap = 15.0;   // between the profile and the patterns
 constexpr double kText = 4.0;   // labels, mm
 constexpr double kTitle = 8.0;  // first title line, mm
 
-struct Placed {
-  PatternView view;
-  Point at;
-};
+double RowWidth(const ProfileView& profile) { return std::max(profile.Width(), 400.0); }
 
 // The sheet's content: where everything goes, worked out before drawing
 // because the SVG's size must be known first.
@@ -30,38 +27,16 @@ struct SheetLayout {
   double height = 0.0;
   double profileTop = 0.0;
   double patternsTop = 0.0;
-  std::vector<Placed> patterns;
+  Drawing patterns;
 };
-
-// Fills rows left to right up to `width`, in chamber order.
-double PlacePatterns(std::vector<Placed>& patterns, double top, double width) {
-  double x = kMargin, y = top, rowHeight = 0.0;
-  for (Placed& placed : patterns) {
-    if (x > kMargin && x + placed.view.Width() > kMargin + width) {
-      x = kMargin;
-      y += rowHeight + kGap;
-      rowHeight = 0.0;
-    }
-    placed.at = {x, y};
-    x += placed.view.Width() + kGap;
-    rowHeight = std::max(rowHeight, placed.view.Height());
-  }
-  return y + rowHeight;
-}
 
 SheetLayout Layout(const ProfileView& profile, const ChamberDevelopment& development) {
   SheetLayout layout;
   layout.profileTop = kMargin + kTitle + 2.0 * kText * 1.6 + 10.0;
   layout.patternsTop = layout.profileTop + profile.Height() + 2.0 * kGap;
-  double content = std::max(profile.Width(), 400.0);
-  for (const SectionDevelopment& section : development.sections) {
-    if (!section.hasPattern) continue;
-    layout.patterns.push_back({PatternView(section, development.sheetThickness, kText), {}});
-    content = std::max(content, layout.patterns.back().view.Width());
-  }
-  const double bottom = PlacePatterns(layout.patterns, layout.patternsTop + kText * 2.0, content);
-  layout.width = content + 2.0 * kMargin;
-  layout.height = bottom + kMargin;
+  layout.patterns = PatternSheet(development, RowWidth(profile));
+  layout.width = std::max(RowWidth(profile), layout.patterns.width) + 2.0 * kMargin;
+  layout.height = layout.patternsTop + kText * 2.0 + layout.patterns.height + kMargin;
   return layout;
 }
 
@@ -83,7 +58,7 @@ Drawing Sheet(const ChamberDesign& design, const ChamberDevelopment& development
   DrawTitle(sketch, TitleLines(design, development.sheetThickness));
   profile.Draw(sketch, {kMargin, layout.profileTop});
   sketch.Text({kMargin, layout.patternsTop}, "Flat patterns, 1:1", kText * 1.4);
-  for (const Placed& placed : layout.patterns) sheet.Append(placed.view.Geometry(), placed.at);
+  sheet.Append(layout.patterns, {kMargin, layout.patternsTop + kText * 2.0});
   return sheet;
 }
 
@@ -103,4 +78,19 @@ std::optional<std::string> RenderChamberSvg(const ChamberDesign& design,
     cairo_paint(cairo);
     RenderDrawing(cairo, sheet);
   });
+}
+
+Drawing ChamberPatterns(const ChamberDesign& design, const ChamberDevelopment& development) {
+  return PatternSheet(development, RowWidth(ProfileView(design, 1.0, kText)));
+}
+
+std::optional<std::string> RenderCutSvg(const ChamberDesign& design,
+                                        const ChamberDevelopment& development) {
+  const Drawing cuts = OnlyInk(ChamberPatterns(design, development), Ink::kCut);
+  Drawing sheet;
+  sheet.width = cuts.width + 2.0 * kMargin;
+  sheet.height = cuts.height + 2.0 * kMargin;
+  sheet.Append(cuts, {kMargin, kMargin});
+  return RenderSvgDocument(sheet.width, sheet.height,
+                           [&](cairo_t* cairo) { RenderDrawing(cairo, sheet); });
 }

@@ -106,3 +106,13 @@ Drawing TurnedClockwise(const Drawing& drawing) {
   }
   return turned;
 }
+
+Drawing OnlyInk(const Drawing& drawing, Ink ink) {
+  Drawing only;
+  only.width = drawing.width;
+  only.height = drawing.height;
+  for (const Shape& shape : drawing.Shapes()) {
+    if (shape.ink == ink) only.AddShape(shape);
+  }
+  return only;
+}

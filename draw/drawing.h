@@ -117,6 +117,10 @@ class Drawing {
 // The shape moved by `offset` mm.
 Shape Moved(const Shape& shape, Point offset);
 
+// The shapes of the drawing in the given ink only (the cut outlines alone
+// for a cutter, say), in the same box.
+Drawing OnlyInk(const Drawing& drawing, Ink ink);
+
 // The drawing given a quarter turn clockwise on the sheet, its box's
 // top-left corner kept at (0, 0): width and height swap.
 Drawing TurnedClockwise(const Drawing& drawing);

@@ -134,12 +134,11 @@ void PatternView::DrawName(const SectionDevelopment& section, Point centre, doub
   if (width + 3.0 > room || text_ * 3.0 > height) return;
   Sketch sketch(drawing_);
   sketch.Text({centre.x + 1.0, centre.y - 1.0}, section.name, text_);
-  sketch.Text(
-      {centre.x + 1.0, centre.y + text_ + 0.5},
-      std::string(section.startLabel) + " " +
-          (section.startLabel == section.endLabel ? std::string()
-                                                  : "\u2192 " + std::string(section.endLabel)),
-      text_ * 0.8);
+  sketch.Text({centre.x + 1.0, centre.y + text_ + 0.5},
+              std::string(section.startLabel) + (section.startLabel == section.endLabel
+                                                     ? std::string()
+                                                     : " \u2192 " + std::string(section.endLabel)),
+              text_ * 0.8);
 }
 
 void PatternView::DrawFigures(const std::vector<std::string>& lines) {
