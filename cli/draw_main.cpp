@@ -81,10 +81,10 @@ constexpr char kHelpOutput[] =
     "  tubrix-draw --profile-only -o profile.svg\n"
     "  tubrix-draw --format pdf -o - --rpm 11500 | gzip >chamber.pdf.gz\n"
     "\n"
-    "Exit status: 0 done; 1 the file could not be written; 2 a usage error,\n"
-    "inputs outside the model's domain, a section without a pattern, a sheet\n"
-    "longer than 1 km at true size, or patterns that would take more than\n"
-    "1000 PDF pages.\n";
+    "Exit status: 0 done; 1 the file or standard output could not be written;\n"
+    "2 a usage error, inputs outside the model's domain, a section without a\n"
+    "pattern, a sheet longer than 1 km at true size, or patterns that would\n"
+    "take more than 1000 PDF pages.\n";
 
 constexpr CommandText kCommand{"tubrix-draw", kUsage, kHelpIntro, kHelpOutput};
 
