@@ -297,7 +297,7 @@ TEST_F(TubrixCalc, HelpAndVersion) {
       "  --batch [FILE]                read CSV (RFC 4180, as spreadsheets save it)\n",
       "  -h, --help                    show this help and do nothing else\n",
       "  -V, --version                 show the version and do nothing else\n",
-      "  --                            end of the options:",
+      "An argument \"--\"\nends the options:",
       "\nExamples:\n  tubrix-calc --rpm 11500 --power 30\n",
       "  printf 'rpm,power\\n9800,27\\n11500,30\\n' | tubrix-calc --batch >designs.csv\n",
       "  tubrix-calc --rpm 11500 --power 30 --svg chamber.svg\n",
