@@ -12,6 +12,8 @@
 // effective pressure, a negative L01) is refused as a whole, naming every
 // such section: a drawing with sections missing would not make a chamber.
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +28,7 @@
 #include "calc/compute_chamber.h"
 #include "cli/command_text.h"
 #include "cli/design_options.h"
+#include "cli/echo_text.h"
 #include "cli/sheet_thickness_option.h"
 #include "draw/chamber_dxf.h"
 #include "draw/chamber_pdf.h"
@@ -39,6 +42,7 @@ namespace {
 constexpr char kUsage[] =
     "usage: tubrix-draw -o FILE.svg|FILE.pdf|FILE.dxf [--paper a4|letter]\n"
     "                   [--sheet-thickness MM] [--cut-only] [--INPUT NUMBER]...\n"
+    "       tubrix-draw -o - [--format svg|pdf|dxf] [--cut-only] [--INPUT NUMBER]...\n"
     "       tubrix-draw --profile-only -o FILE.svg [--INPUT NUMBER]...\n";
 
 constexpr char kHelpIntro[] =
@@ -47,8 +51,8 @@ constexpr char kHelpIntro[] =
     "each section (header, three diffuser cones, belly, baffle cone, stinger)\n"
     "to cut from sheet metal.\n"
     "\n"
-    "Design inputs, each a number written out in full (\"--rpm 9800\" or\n"
-    "\"--rpm=9800\"); the ones left out take these defaults:\n";
+    "Design inputs, each a number written out in full (\"--rpm 9800\",\n"
+    "\"--rpm=9800\", \"--rpm +9800\"); the ones left out take these defaults:\n";
 
 constexpr char kHelpOutput[] =
     "\n"
@@ -61,7 +65,10 @@ constexpr char kHelpOutput[] =
     "                                100 % and check the 100 mm bar on every page;\n"
     "                                FILE.dxf: every pattern at 1:1 in mm for a laser\n"
     "                                or plasma cutter, outlines on layer CUT (true\n"
-    "                                arcs and lines), marks on MARK, texts on TEXT\n"
+    "                                arcs and lines), marks on MARK, texts on TEXT;\n"
+    "                                -: standard output\n"
+    "  --format svg|pdf|dxf          what -o - writes (default svg); a PDF only\n"
+    "                                where standard output is not a terminal\n"
     "  --paper a4|letter             the PDF's paper (default a4)\n"
     "  --sheet-thickness MM          the sheet's thickness (default 0): the diameters\n"
     "                                are inner diameters, and the patterns are\n"
@@ -72,8 +79,11 @@ constexpr char kHelpOutput[] =
     "  --profile-only                draw only the side profile, every diameter and\n"
     "                                length labelled, to a scale that fits it within\n"
     "                                180 mm: a small SVG diagram of the design\n"
-    "  --help                        show this help\n"
-    "  --version                     show the version\n"
+    "  -h, --help                    show this help and do nothing else\n"
+    "  -V, --version                 show the version and do nothing else\n"
+    "\n"
+    "A number may have a + sign and blanks around it; its decimal separator\n"
+    "is always a point. An argument \"--\" ends the options.\n"
     "\n"
     "A design in which a section has no pattern (a diameter or length that is\n"
     "not a positive number) is not drawn; the message names the sections.\n"
@@ -83,25 +93,40 @@ constexpr char kHelpOutput[] =
     "  tubrix-draw --rpm 11500 --power 30 --sheet-thickness 0.8 -o chamber.pdf\n"
     "  tubrix-draw --rpm 11500 --power 30 --cut-only -o patterns.dxf\n"
     "  tubrix-draw --profile-only -o profile.svg\n"
+    "  tubrix-draw --format pdf -o - --rpm 11500 | gzip >chamber.pdf.gz\n"
     "\n"
-    "Exit status: 0 done; 1 the file could not be written; 2 a usage error,\n"
-    "inputs outside the model's domain, a section without a pattern, a sheet\n"
-    "longer than 1 km at true size, or patterns that would take more than\n"
-    "1000 PDF pages.\n";
+    "Exit status: 0 done; 1 the file or standard output could not be written;\n"
+    "2 a usage error, inputs outside the model's domain, a section without a\n"
+    "pattern, a sheet longer than 1 km at true size, or patterns that would\n"
+    "take more than 1000 PDF pages.\n";
 
 constexpr CommandText kCommand{"tubrix-draw", kUsage, kHelpIntro, kHelpOutput};
 
 enum class Kind { kSvg, kPdf, kDxf };
 
+// The kinds of drawing, each with the name --format gives it and the ending
+// of its files.
+struct KindName {
+  Kind kind;
+  std::string_view name;
+  std::string_view ending;
+};
+constexpr KindName kKinds[] = {
+    {Kind::kSvg, "svg", ".svg"}, {Kind::kPdf, "pdf", ".pdf"}, {Kind::kDxf, "dxf", ".dxf"}};
+
 struct Command {
   ChamberDesign design;
-  std::optional<std::string> output;
+  std::optional<std::string> output;  // "-": standard output
+  std::optional<Kind> format;
   std::optional<Paper> paper;
   std::optional<double> sheetThickness;  // mm; 0 when not given
   bool profileOnly = false;
   bool cutOnly = false;
   bool help = false;
   bool version = false;
+
+  bool ToStandardOutput() const { return output == "-"; }
+  Kind OutputKind() const;
 };
 
 bool EndsWith(std::string_view text, std::string_view ending) {
@@ -116,45 +141,75 @@ bool EndsWith(std::string_view text, std::string_view ending) {
 }
 
 std::optional<Kind> KindOf(std::string_view file) {
-  if (EndsWith(file, ".svg")) return Kind::kSvg;
-  if (EndsWith(file, ".pdf")) return Kind::kPdf;
-  if (EndsWith(file, ".dxf")) return Kind::kDxf;
+  for (const KindName& kind : kKinds) {
+    if (EndsWith(file, kind.ending)) return kind.kind;
+  }
   return std::nullopt;
+}
+
+std::string_view NameOf(Kind kind) {
+  for (const KindName& name : kKinds) {
+    if (name.kind == kind) return name.name;
+  }
+  return {};
+}
+
+Kind Command::OutputKind() const {
+  if (ToStandardOutput()) return format.value_or(Kind::kSvg);
+  return *KindOf(*output);
 }
 
 std::optional<std::string> ParseCommandLine(std::span<const char* const> args, Command& command) {
   DesignOptions options;
   options.AddValueOption("output", 'o', [&](std::string_view file) -> std::optional<std::string> {
-    if (!KindOf(file))
-      return "-o: \"" + std::string(file) + "\" does not end in .svg, .pdf or .dxf";
+    if (file != "-" && !KindOf(file)) {
+      return "-o: " + EchoText(file) + " does not end in .svg, .pdf or .dxf";
+    }
     command.output = std::string(file);
     return std::nullopt;
   });
+  options.AddValueOption("format", 0, [&](std::string_view name) -> std::optional<std::string> {
+    for (const KindName& kind : kKinds) {
+      if (name == kind.name) {
+        command.format = kind.kind;
+        return std::nullopt;
+      }
+    }
+    return "--format: " + EchoText(name) + " is not svg, pdf or dxf";
+  });
   options.AddValueOption("paper", 0, [&](std::string_view name) -> std::optional<std::string> {
     command.paper = FindPaper(name);
-    if (!command.paper) return "--paper: \"" + std::string(name) + "\" is not a4 or letter";
+    if (!command.paper) return "--paper: " + EchoText(name) + " is not a4 or letter";
     return std::nullopt;
   });
   AddSheetThicknessOption(options, command.sheetThickness);
   options.AddFlag("profile-only", 0, [&] { command.profileOnly = true; });
   options.AddFlag("cut-only", 0, [&] { command.cutOnly = true; });
-  options.AddFlag("help", 0, [&] { command.help = true; });
-  options.AddFlag("version", 0, [&] { command.version = true; });
+  options.AddWinningFlag("help", 'h', [&] { command.help = true; });
+  options.AddWinningFlag("version", 'V', [&] { command.version = true; });
   if (auto error = options.Parse(args, command.design)) return error;
   if (command.help || command.version) return std::nullopt;
   if (!command.output) return "name the drawing to write with -o FILE.svg, FILE.pdf or FILE.dxf";
-  if (command.paper && KindOf(*command.output) != Kind::kPdf) {
+  if (command.format && !command.ToStandardOutput() && *command.format != command.OutputKind()) {
+    return "--format " + std::string(NameOf(*command.format)) + " does not match " +
+           EchoText(*command.output) + "; --format chooses what -o - writes";
+  }
+  if (command.paper && command.OutputKind() != Kind::kPdf) {
     return "--paper applies to PDF output; an SVG or a DXF is one sheet at true size";
   }
-  if (command.profileOnly && KindOf(*command.output) != Kind::kSvg) {
+  if (command.profileOnly && command.OutputKind() != Kind::kSvg) {
     return "--profile-only draws an SVG diagram; name a FILE.svg";
   }
-  if (command.cutOnly && (command.profileOnly || KindOf(*command.output) == Kind::kPdf)) {
+  if (command.cutOnly && (command.profileOnly || command.OutputKind() == Kind::kPdf)) {
     return "--cut-only writes the patterns' outlines to a FILE.svg or FILE.dxf, without the "
            "profile";
   }
   if (command.profileOnly && command.sheetThickness) {
     return "--sheet-thickness shapes the flat patterns, which --profile-only leaves out";
+  }
+  if (command.ToStandardOutput() && command.OutputKind() == Kind::kPdf &&
+      ::isatty(STDOUT_FILENO) == 1) {
+    return "a PDF is not for reading in a terminal; send standard output to a file or a program";
   }
   return std::nullopt;
 }
@@ -224,16 +279,16 @@ int Draw(const CommandText& text, const Command& command) {
   if (!development.MissingPatterns().empty()) return RefuseMissingPatterns(text, development);
   if (const int refused = RefuseOversizedSheet(text, command.design, development)) return refused;
   const Paper paper = command.paper.value_or(*FindPaper("a4"));
-  if (KindOf(*command.output) == Kind::kPdf) {
+  if (command.OutputKind() == Kind::kPdf) {
     if (const int refused = RefuseTooManyPages(text, development, paper)) return refused;
   }
   const std::string& file = *command.output;
   std::optional<std::string> bytes;
   if (command.profileOnly) {
     bytes = RenderProfileSvg(command.design);
-  } else if (KindOf(file) == Kind::kDxf) {
+  } else if (command.OutputKind() == Kind::kDxf) {
     bytes = RenderChamberDxf(command.design, development, command.cutOnly);
-  } else if (KindOf(file) == Kind::kSvg) {
+  } else if (command.OutputKind() == Kind::kSvg) {
     bytes = command.cutOnly ? RenderCutSvg(command.design, development)
                             : RenderChamberSvg(command.design, development);
   } else {
@@ -242,6 +297,7 @@ int Draw(const CommandText& text, const Command& command) {
   if (!bytes) {
     return text.Failure("the drawing could not be made (out of memory?)");
   }
+  if (command.ToStandardOutput()) return text.WriteStandardOutput(*bytes);
   errno = 0;
   if (ReplaceFile(file, *bytes)) return 0;
   const int reason = errno != 0 ? errno : EIO;

@@ -3,9 +3,6 @@
 // TUBRIX_CALC), and reads what they write back: PDFs through poppler's
 // pdfinfo and pdftoppm, JSON and tables as text.
 
-#include <stdlib.h>
-#include <sys/wait.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -22,68 +19,26 @@
 #include <utility>
 #include <vector>
 
+#include "tests/cli/program_run.h"
 #include "tests/support/small_disk.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Result = ProgramResult;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-class TubrixDraw : public testing::Test {
+class TubrixDraw : public ProgramTest {
  protected:
-  // A folder of its own for each test (named by mkdtemp: a test's name may
-  // hold a '/'), removed with all it holds afterwards.
-  void SetUp() override {
-    std::string name = (fs::temp_directory_path() / "tubrix-draw-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    folder_ = name;
-  }
+  // The small disk is unmounted before the fixture removes the test's folder.
   void TearDown() override {
     disk_.reset();
-    fs::remove_all(folder_);
-  }
-
-  // Runs a shell command line; standard error goes to a file of its own.
-  Result Shell(const std::string& line) const {
-    const fs::path errors = folder_ / "stderr.txt";
-    Result result;
-    FILE* pipe = ::popen((line + " 2>" + Quoted(errors.string())).c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-      result.out.append(buffer, n);
-    }
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = ReadFile(errors);
-    fs::remove(errors);
-    return result;
+    ProgramTest::TearDown();
   }
 
   Result Run(const char* variable, const std::vector<std::string>& args) const {
-    const char* program = std::getenv(variable);
-    std::string line = Quoted(program != nullptr ? program : "missing-program");
-    for (const std::string& arg : args) line += " " + Quoted(arg);
-    return Shell(line);
+    return ProgramTest::Run(ProgramPath(variable), args);
   }
-  Result Draw(const std::vector<std::string>& args) const { return Run("TUBRIX_DRAW", args); }
-  Result Calc(const std::vector<std::string>& args) const { return Run("TUBRIX_CALC", args); }
 
   // The "Page N size" lines of pdfinfo for every page.
   std::string PageSizes(const fs::path& pdf) const {
@@ -92,7 +47,6 @@ class TubrixDraw : public testing::Test {
     return r.out;
   }
 
-  fs::path folder_;
   std::optional<SmallDisk> disk_;
 };
 
@@ -432,6 +386,17 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"OutsideTheModel",
                   {"-o", "c.pdf", "--rpm", "0"},
                   "tubrix-draw: Engine RPM must be a number greater than 0.\n"},
+        UsageCase{"UnknownFormat",
+                  {"-o", "-", "--format", "dxf2"},
+                  "tubrix-draw: --format: \"dxf2\" is not svg or pdf\n"},
+        UsageCase{"FormatAgainstTheFile",
+                  {"-o", "c.svg", "--format", "pdf"},
+                  "tubrix-draw: --format pdf does not match \"c.svg\"; --format chooses what -o - "
+                  "writes\n"},
+        UsageCase{"PaperForSvgOnStandardOutput",
+                  {"-o", "-", "--paper", "a4"},
+                  "tubrix-draw: --paper applies to PDF output; an SVG is one sheet at true size\n"},
+        UsageCase{"Operand", {"-o", "c.svg", "c.pdf"}, "tubrix-draw: unexpected argument \"c.pdf\"\n"},
         UsageCase{"ProfileOnlyAsPdf",
                   {"--profile-only", "-o", "c.pdf"},
                   "tubrix-draw: --profile-only draws an SVG diagram; name a FILE.svg\n"},
@@ -549,8 +514,7 @@ TEST_F(TubrixDraw, HelpExamplesRun) {
       const std::string line = help.out.substr(at + 3, help.out.find('\n', at + 1) - at - 3);
       if (line.starts_with(' ')) continue;  // what the example does
       ++count;
-      const Result r = Shell("cd " + Quoted(folder_.string()) + " && PATH=" + Quoted(bin.string()) +
-                             ":\"$PATH\" && " + line);
+      const Result r = Shell("PATH=" + Quoted(bin.string()) + ":\"$PATH\" && " + line);
       EXPECT_EQ(r.status, 0) << line << "\n" << r.err;
       EXPECT_EQ(r.err, "") << line;
     }
@@ -559,5 +523,73 @@ TEST_F(TubrixDraw, HelpExamplesRun) {
   for (const char* file :
        {"designs.csv", "chamber.svg", "chamber.pdf", "patterns.dxf", "profile.svg"}) {
     EXPECT_TRUE(fs::exists(folder_ / file)) << file;
+  }
+}
+
+// "-o -" writes the drawing to standard output: SVG, or PDF with
+// --format pdf; the same bytes as a file of that kind.
+TEST_F(TubrixDraw, StandardOutputTakesSvgAndPdf) {
+  const Result svg = Draw({"-o", "-", "--rpm", "11500"});
+  ASSERT_EQ(svg.status, 0) << svg.err;
+  ASSERT_EQ(Draw({"-o", "c.svg", "--rpm", "11500"}).status, 0);
+  EXPECT_EQ(svg.out, ReadFile(folder_ / "c.svg"));
+  EXPECT_FALSE(fs::exists(folder_ / "-"));
+  const Result pdf = Draw({"--format", "pdf", "-o", "-", "--paper", "letter"});
+  ASSERT_EQ(pdf.status, 0) << pdf.err;
+  EXPECT_TRUE(pdf.out.starts_with("%PDF-")) << pdf.out.substr(0, 10);
+  std::ofstream(folder_ / "out.pdf", std::ios::binary) << pdf.out;
+  EXPECT_TRUE(
+      PageSizes(folder_ / "out.pdf").starts_with("Page    1 size:  792 x 612 pts (letter)\n"));
+  const Result profile = Draw({"--profile-only", "-o", "-"});
+  EXPECT_EQ(profile.status, 0);
+  EXPECT_NE(profile.out.find("<svg"), std::string::npos);
+  // tubrix-calc --svg - hands standard output over to tubrix-draw.
+  const Result calc = Calc({"--svg", "-"});
+  EXPECT_EQ(calc.status, 0) << calc.err;
+  EXPECT_EQ(calc.out, profile.out);
+}
+
+// A PDF is bytes for a file or a program, never for a terminal.
+TEST_F(TubrixDraw, PdfIsNotWrittenToATerminal) {
+  const Result r = Shell("script -qec " +
+                         Quoted(Quoted(ProgramPath("TUBRIX_DRAW")) + " --format pdf -o -") +
+                         " /dev/null");
+  EXPECT_NE(r.out.find("tubrix-draw: a PDF is not for reading in a terminal; send standard "
+                       "output to a file or a program"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("%PDF"), std::string::npos);
+}
+
+// An upper-case ending is the same kind of file.
+TEST_F(TubrixDraw, CalcSvgTakesAnUpperCaseEnding) {
+  const Result r = Calc({"--svg", "X.SVG"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(ReadFile(folder_ / "X.SVG").find("<svg"), std::string::npos);
+}
+
+TEST_F(TubrixDraw, HelpAndVersionWinOverEverythingElse) {
+  const Result help = Draw({"--help"});
+  ASSERT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("usage: tubrix-draw -o FILE.svg|FILE.pdf"));
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"-h"}, {"-o", "c.png", "--help"}, {"--rpm=0", "stray", "-h"}}) {
+    const Result r = Draw(args);
+    EXPECT_EQ(r.status, 0) << args[0];
+    EXPECT_EQ(r.out, help.out) << args[0];
+  }
+  const Result version = Draw({"--paper", "a5", "-V"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "tubrix-draw 1.0.0.1\n");
+  EXPECT_TRUE(fs::is_empty(folder_));
+}
+
+TEST_F(TubrixDraw, EveryOutputToAFullDeviceFails) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"-o", "-"}, {"--format", "pdf", "-o", "-"}, {"--help"}, {"--version"}}) {
+    const Result r = Draw(args, ProgramIo::Input("", "/dev/full"));
+    EXPECT_EQ(r.status, 1) << testing::PrintToString(args);
+    EXPECT_EQ(r.err, "tubrix-draw: cannot write to standard output: No space left on device\n")
+        << testing::PrintToString(args);
   }
 }
