@@ -70,7 +70,7 @@ class TubrixDraw : public testing::Test {
   Result Run(const char* variable, const std::vector<std::string>& args) const {
     const char* program = std::getenv(variable);
     std::string line = Quoted(program != nullptr ? program : "missing-program");
-    for (const std::string& arg : args) line += " " + Quoted(arg);
+    for (const std::string& arg : args) line.append(" ").append(Quoted(arg));
     return Shell(line);
   }
   Result Draw(const std::vector<std::string>& args) const { return Run("TUBRIX_DRAW", args); }
