@@ -223,7 +223,10 @@ int main(int argc, char** argv) {
     return kCommand.UsageError(*error);
   }
   if (command.help) return kCommand.WriteStandardOutput(kCommand.Help());
-  if (command.version) return kCommand.WriteStandardOutput("tubrix-draw " TUBRIX_VERSION "\n");
+  if (command.version) {
+    return kCommand.WriteStandardOutput(std::string("tubrix-draw " TUBRIX_VERSION "\n") +
+                                        kCopyrightNotice);
+  }
   if (const int refused = kCommand.RefuseDesignInputs(command.design)) return refused;
   ComputeChamber(command.design);
   return Draw(command);
