@@ -315,7 +315,10 @@ int main(int argc, char** argv) {
     return text.UsageError(*error);
   }
   if (command.help) return text.WriteStandardOutput(text.Help());
-  if (command.version) return text.WriteStandardOutput("tubrix-draw " TUBRIX_VERSION "\n");
+  if (command.version) {
+    return text.WriteStandardOutput(std::string("tubrix-draw " TUBRIX_VERSION "\n") +
+                                    kCopyrightNotice);
+  }
   if (const int refused = text.RefuseDesignInputs(command.design)) return refused;
   ComputeChamber(command.design);
   return Draw(text, command);

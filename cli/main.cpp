@@ -264,7 +264,10 @@ int main(int argc, char** argv) {
     return kCommand.UsageError(*error);
   }
   if (command.help) return kCommand.WriteStandardOutput(kCommand.Help());
-  if (command.version) return kCommand.WriteStandardOutput("tubrix-calc " TUBRIX_VERSION "\n");
+  if (command.version) {
+    return kCommand.WriteStandardOutput(std::string("tubrix-calc " TUBRIX_VERSION "\n") +
+                                        kCopyrightNotice);
+  }
   if (command.svg) {
     if (const int refused = kCommand.RefuseDesignInputs(command.design)) return refused;
     return ExecProfileDrawing(kCommand, command.design, *command.svg);

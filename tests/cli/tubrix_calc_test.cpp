@@ -276,7 +276,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TubrixCalc, HelpAndVersion) {
   const Result version = Run({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "tubrix-calc 1.0.0.1\n");
+  EXPECT_EQ(version.out,
+            "tubrix-calc 1.0.0.1\n"
+            "Copyright (C) 2009 the Tubrix project\n"
+            "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n");
   EXPECT_EQ(Run({"-V"}).out, version.out);
   const Result help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
