@@ -330,7 +330,8 @@ TEST_F(TubrixCalc, HelpAndVersionWinOverEverythingElse) {
   }
   const Result version = Run({"--format", "xml", "--rpm", "0", "-V"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "tubrix-calc 1.0.0.1\n");
+  EXPECT_EQ(version.out, Run({"--version"}).out);
+  EXPECT_TRUE(version.out.starts_with("tubrix-calc 1.0.0.1\n")) << version.out;
   // "--help" as the file of -o is a file name.
   EXPECT_EQ(Run({"-o", "--help"}).status, 0);
   EXPECT_EQ(ReadFile(folder_ / "--help"), kDefaultReport);

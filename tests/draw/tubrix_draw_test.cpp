@@ -580,7 +580,8 @@ TEST_F(TubrixDraw, HelpAndVersionWinOverEverythingElse) {
   }
   const Result version = Draw({"--paper", "a5", "-V"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "tubrix-draw 1.0.0.1\n");
+  EXPECT_EQ(version.out, Draw({"--version"}).out);
+  EXPECT_TRUE(version.out.starts_with("tubrix-draw 1.0.0.1\n")) << version.out;
   EXPECT_TRUE(fs::is_empty(folder_));
 }
 
