@@ -8,6 +8,7 @@
 
 #include "calc/compute_chamber.h"
 #include "calc/design_inputs.h"
+#include "calc/tuned_speed.h"
 #include "cli/design_field.h"
 #include "cli/design_options.h"
 #include "cli/line_reader.h"
@@ -35,6 +36,16 @@ void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
     if (comma == line.npos) return;
     start = comma + 1;
   }
+}
+
+// The column of the tuned length to find the speed for: no member of the
+// design takes it.
+const DesignInput kTunedLengthColumn{"tunedLength", "tuned-length", "Tuned length", nullptr,
+                                     true};
+
+// The names of the column that asks for the speed of a tuned length.
+bool NamesTunedLength(std::string_view name) {
+  return name == "tunedLength" || name == "tuned-length" || name == "TunedLengthToBaffleMiddle";
 }
 
 }  // namespace
@@ -75,6 +86,7 @@ bool CsvBatch::ReadHeader(long number, std::string_view line) {
   SplitFields(line, fields_);
   for (const std::string_view name : fields_) {
     const DesignInput* input = FindDesignInput(name);
+    if (input == nullptr && NamesTunedLength(name)) input = &kTunedLengthColumn;
     if (input == nullptr) {
       Error(number, "unknown column \"" + std::string(name) +
                         "\"; the columns name design inputs, such as exhaustDuration");
@@ -88,6 +100,19 @@ bool CsvBatch::ReadHeader(long number, std::string_view line) {
     }
     columns_.push_back({std::string(name), input->member});
   }
+  const auto has = [&](double ChamberDesign::*member) {
+    for (const Column& column : columns_) {
+      if (column.member == member) return &column;
+    }
+    return static_cast<const Column*>(nullptr);
+  };
+  const Column* rpm = has(&ChamberDesign::rpm);
+  const Column* tuned = has(nullptr);
+  if (rpm != nullptr && tuned != nullptr) {
+    Error(number, "column \"" + tuned->name + "\" finds the engine speed; leave out \"" +
+                      rpm->name + "\"");
+    return false;
+  }
   return true;
 }
 
@@ -100,6 +125,7 @@ void CsvBatch::ComputeRow(long number, std::string_view line) {
     return;
   }
   ChamberDesign design = defaults_;
+  std::optional<double> tunedLength;
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     const std::optional<double> value = ParseNumber(fields_[i]);
     if (!value) {
@@ -107,7 +133,20 @@ void CsvBatch::ComputeRow(long number, std::string_view line) {
       badRow_ = true;
       return;
     }
-    design.*columns_[i].member = *value;
+    if (columns_[i].member == nullptr) {
+      tunedLength = *value;
+    } else {
+      design.*columns_[i].member = *value;
+    }
+  }
+  if (tunedLength) {
+    const TunedSpeed solved = SolveTunedSpeed(design, *tunedLength);
+    if (!solved.rpm) {
+      Error(number, solved.refusal);
+      badRow_ = true;
+      return;
+    }
+    design.rpm = *solved.rpm;
   }
   if (const std::optional<std::string> refused = ValidateDesignInputs(design)) {
     Error(number, *refused);

@@ -94,8 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DesignOptions options;
   std::optional<double> sheetThickness;
   options.AddValueOption("format", 0, [](std::string_view name) -> std::optional<std::string> {
-    if (name == "report" || name == "json" || name == "table") return std::nullopt;
-    return "--format: \"" + std::string(name) + "\" is not report, json or table";
+    if (name == "report" || name == "json" || name == "table" || name == "csv") return std::nullopt;
+    return "--format: \"" + std::string(name) + "\" is not report, json, table or csv";
   });
   options.AddValueOption("output", 'o', [](std::string_view) { return std::optional<std::string>(); });
   options.AddValueOption("paper", 0, [](std::string_view) { return std::optional<std::string>(); });
