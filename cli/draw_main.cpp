@@ -27,6 +27,8 @@
 #include "cli/sheet_thickness_option.h"
 #include "draw/chamber_dxf.h"
 #include "draw/chamber_pdf.h"
+#include "cli/sweep_drawing.h"
+#include "cli/sweep_option.h"
 #include "draw/chamber_svg.h"
 #include "draw/paper.h"
 #include "draw/profile_svg.h"
@@ -37,7 +39,9 @@ namespace {
 constexpr char kUsage[] =
     "usage: tubrix-draw -o FILE.svg|FILE.pdf|FILE.dxf [--paper a4|letter]\n"
     "                   [--sheet-thickness MM] [--cut-only] [--INPUT NUMBER]...\n"
-    "       tubrix-draw --profile-only -o FILE.svg [--INPUT NUMBER]...\n";
+    "       tubrix-draw --profile-only -o FILE.svg [--INPUT NUMBER]...\n"
+    "       tubrix-draw --sweep INPUT=FROM:TO:STEP -o CHART.svg|CHART.pdf\n"
+    "                   [--INPUT NUMBER]...\n";
 
 constexpr char kHelpIntro[] =
     "Computes the tuned exhaust expansion chamber of a two-stroke engine and\n"
@@ -70,6 +74,14 @@ constexpr char kHelpOutput[] =
     "  --profile-only                draw only the side profile, every diameter and\n"
     "                                length labelled, to a scale that fits it within\n"
     "                                180 mm: a small SVG diagram of the design\n"
+    "  --sweep INPUT=FROM:TO:STEP    draw how the chamber changes with one input\n"
+    "                                instead: a chart of the designs for FROM,\n"
+    "                                FROM+STEP, ... up to TO (as tubrix-calc --sweep\n"
+    "                                computes them), the input across and mm up; a\n"
+    "                                panel of the diameters above one of the lengths\n"
+    "                                and LT, a legend, the other inputs in a note, and\n"
+    "                                the input's value from its option (or default)\n"
+    "                                marked when it lies in the range\n"
     "  --help                        show this help\n"
     "  --version                     show the version\n"
     "\n"
@@ -81,6 +93,7 @@ constexpr char kHelpOutput[] =
     "  tubrix-draw --rpm 11500 --power 30 --sheet-thickness 0.8 -o chamber.pdf\n"
     "  tubrix-draw --rpm 11500 --power 30 --cut-only -o patterns.dxf\n"
     "  tubrix-draw --profile-only -o profile.svg\n"
+    "  tubrix-draw --sweep rpm=8000:13000:250 -o chart.svg\n"
     "\n"
     "Exit status: 0 done; 1 the file could not be written; 2 a usage error,\n"
     "inputs outside the model's domain, a section without a pattern, a sheet\n"
@@ -98,6 +111,7 @@ struct Command {
   std::optional<double> sheetThickness;  // mm; 0 when not given
   bool profileOnly = false;
   bool cutOnly = false;
+  std::optional<SweepRange> sweep;
   bool help = false;
   bool version = false;
 };
@@ -120,6 +134,19 @@ std::optional<Kind> KindOf(std::string_view file) {
   return std::nullopt;
 }
 
+// What --sweep goes with: a chart of its own size, and none of the
+// options that shape the chamber's drawings.
+std::optional<std::string> CheckSweep(const Command& command) {
+  if (KindOf(*command.output) == Kind::kDxf) {
+    return "--sweep draws a chart to a CHART.svg or CHART.pdf, not a DXF";
+  }
+  if (command.paper || command.sheetThickness || command.profileOnly || command.cutOnly) {
+    return "--sweep draws a chart; leave out --paper, --sheet-thickness, --profile-only and "
+           "--cut-only";
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> ParseCommandLine(std::span<const char* const> args, Command& command) {
   DesignOptions options;
   options.AddValueOption("output", 'o', [&](std::string_view file) -> std::optional<std::string> {
@@ -136,11 +163,13 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   AddSheetThicknessOption(options, command.sheetThickness);
   options.AddFlag("profile-only", 0, [&] { command.profileOnly = true; });
   options.AddFlag("cut-only", 0, [&] { command.cutOnly = true; });
+  AddSweepOption(options, command.sweep);
   options.AddFlag("help", 0, [&] { command.help = true; });
   options.AddFlag("version", 0, [&] { command.version = true; });
   if (auto error = options.Parse(args, command.design)) return error;
   if (command.help || command.version) return std::nullopt;
   if (!command.output) return "name the drawing to write with -o FILE.svg, FILE.pdf or FILE.dxf";
+  if (command.sweep) return CheckSweep(command);
   if (command.paper && KindOf(*command.output) != Kind::kPdf) {
     return "--paper applies to PDF output; an SVG or a DXF is one sheet at true size";
   }
@@ -245,6 +274,9 @@ int main(int argc, char** argv) {
   }
   if (command.help) return kCommand.WriteStandardOutput(kCommand.Help());
   if (command.version) return kCommand.WriteStandardOutput("tubrix-draw " TUBRIX_VERSION "\n");
+  if (command.sweep) {
+    return DrawSweepChart(kCommand, command.design, *command.sweep, *command.output);
+  }
   if (const int refused = kCommand.RefuseDesignInputs(command.design)) return refused;
   ComputeChamber(command.design);
   return Draw(command);
