@@ -264,9 +264,23 @@ std::string XmlEscaped(std::string_view text) {
   return escaped;
 }
 
+std::string Shortest(double value) {
+  char digits[32];
+  const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+  return std::string(digits, end);
+}
+
+// "from 0 to 125 in ticks of 25"
+std::string AxisText(const ChartAxis& axis) {
+  return "from " + Shortest(axis.low) + " to " + Shortest(axis.high) + ", ticks every " +
+         Shortest(axis.step);
+}
+
 std::string Description(const SweepChart& chart) {
   std::string text;
   for (const std::string& line : chart.note) text += line + " ";
+  text += "Across: " + chart.xTitle + " " + AxisText(chart.x) + ". Up: diameters " +
+          AxisText(chart.diameters.y) + " mm, lengths " + AxisText(chart.lengths.y) + " mm. ";
   for (const ChartPanel* panel : {&chart.diameters, &chart.lengths}) {
     text += panel == &chart.diameters ? "Diameters (mm):" : "Lengths (mm):";
     for (const ChartSeries& series : panel->series) text += " " + std::string(series.legend) + ";";
@@ -333,6 +347,7 @@ std::optional<SweepChart> BuildSweepChart(const SweepRange& range,
   quantity = quantity.substr(0, quantity.find(" ("));
   quantity[0] = static_cast<char>(quantity[0] - 'A' + 'a');
   chart.title = "Tubrix chamber dimensions against " + quantity;
+  chart.xTitle = AxisTitle(input);
   std::string others = "Other inputs:";
   const ChamberDesign& base = computed->design;
   for (const DesignInput& other : kDesignInputs) {

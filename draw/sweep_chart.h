@@ -51,6 +51,7 @@ struct SweepChart {
   ChartPanel diameters;
   ChartPanel lengths;
   std::string title;
+  std::string xTitle;             // the swept input and its unit
   std::vector<std::string> note;  // the other inputs, the values left out
 
   // Where a value of the swept input, and a figure in mm on a panel, lie
