@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -449,4 +450,60 @@ TEST_F(TubrixDraw, HelpExamplesRun) {
        {"designs.csv", "chamber.svg", "chamber.pdf", "patterns.dxf", "profile.svg"}) {
     EXPECT_TRUE(fs::exists(folder_ / file)) << file;
   }
+}
+
+// --- Sweep charts ---
+
+// The chart as a PDF is one page of the size of the SVG chart.
+TEST_F(TubrixDraw, SweepChartPdfIsOnePageOfTheChartsSize) {
+  const fs::path pdf = folder_ / "chart.pdf";
+  const fs::path svg = folder_ / "chart.svg";
+  for (const fs::path& file : {pdf, svg}) {
+    const Result r = Draw({"--sweep", "power=20:40:2", "-o", file.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+  }
+  const std::string text = ReadFile(svg);
+  double width = 0.0, height = 0.0;
+  ASSERT_EQ(std::sscanf(text.c_str() + text.find(" width=\""), " width=\"%lfmm\" height=\"%lfmm\"",
+                        &width, &height),
+            2);
+  const std::string sizes = PageSizes(pdf);
+  EXPECT_EQ(std::count(sizes.begin(), sizes.end(), '\n'), 1) << sizes;
+  double w = 0.0, h = 0.0;
+  ASSERT_EQ(std::sscanf(sizes.c_str(), "Page 1 size: %lf x %lf", &w, &h), 2) << sizes;
+  EXPECT_NEAR(w, width * 72.0 / 25.4, 0.01);  // pdfinfo rounds to 0.01 pt
+  EXPECT_NEAR(h, height * 72.0 / 25.4, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sweep, TubrixDrawUsage,
+    testing::Values(
+        UsageCase{"Dxf",
+                  {"--sweep", "rpm=8000:13000:250", "-o", "c.dxf"},
+                  "tubrix-draw: --sweep draws a chart to a CHART.svg or CHART.pdf, not a DXF\n"},
+        UsageCase{"WithPaper",
+                  {"--sweep", "rpm=8000:13000:250", "-o", "c.pdf", "--paper", "a4"},
+                  "tubrix-draw: --sweep draws a chart; leave out --paper, --sheet-thickness, "
+                  "--profile-only and --cut-only\n"},
+        UsageCase{"BadRange",
+                  {"--sweep", "rpm=8000:13000", "-o", "c.svg"},
+                  "tubrix-draw: --sweep: \"rpm=8000:13000\" is not INPUT=FROM:TO:STEP, such as "
+                  "rpm=8000:13000:250\n"},
+        UsageCase{"OtherInputOutside",
+                  {"--sweep", "rpm=8000:13000:250", "-o", "c.svg", "--port-height", "0"},
+                  "tubrix-draw: Exhaust port height must be a number greater than 0.\n"},
+        UsageCase{"NothingToChart",
+                  {"--sweep", "rpm=-1000:0:500", "-o", "c.svg"},
+                  "tubrix-draw: this sweep cannot be charted: no value of the sweep gives a "
+                  "design to chart\n"}),
+    [](const testing::TestParamInfo<UsageCase>& p) { return std::string(p.param.name); });
+
+// The swept input's own option is the current value the chart marks, even
+// where a single drawing would refuse it.
+TEST_F(TubrixDraw, SweepTakesTheSweptInputsOptionAsTheCurrentValue) {
+  const Result r =
+      Draw({"--sweep", "rpm=8000:13000:250", "--rpm", "0", "-o", (folder_ / "c.svg").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists(folder_ / "c.svg"));
 }
