@@ -44,7 +44,7 @@ constexpr char kUsage[] =
     "       tubrix-calc --svg FILE.svg [--INPUT NUMBER]...\n"
     "       tubrix-calc --sweep INPUT=FROM:TO:STEP [--format table|json|csv]\n"
     "                   [--INPUT NUMBER]...\n"
-    "       tubrix-calc --tuned-length MM [--format report|json|table|csv] [--batch]\n"
+    "       tubrix-calc --tuned-length MM [--format report|json|table|csv]\n"
     "                   [--INPUT NUMBER]...\n";
 
 constexpr char kHelpIntro[] =
