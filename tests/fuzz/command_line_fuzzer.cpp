@@ -10,6 +10,9 @@
 // - a refusal is a message that names an argument it concerns (an option's
 //   name, or the whole argument);
 // - an accepted sheet thickness is a finite number of 0 or more;
+// - an accepted sweep has between 1 and 10000 values, each a finite number
+//   from its first value up to its last, and its table, CSV and JSON are
+//   written;
 // - inputs are refused in a sentence, or the report has its 26 lines and
 //   the table is plain ASCII lines.
 
@@ -30,6 +33,8 @@
 #include "cli/json_writer.h"
 #include "cli/section_json.h"
 #include "cli/sheet_thickness_option.h"
+#include "cli/sweep_option.h"
+#include "cli/sweep_text.h"
 #include "cli/table_text.h"
 #include "report/parameter_report.h"
 
@@ -87,6 +92,25 @@ void RunDesign(ChamberDesign design, double sheetThickness) {
   WriteSectionsJson(writer, development);
 }
 
+void RunSweep(const ChamberDesign& design, const SweepRange& range) {
+  std::vector<double> values;
+  Require(!SweepValues(range, values), "an accepted sweep refused");
+  Require(!values.empty() && values.size() <= kMaxSweepValues, "a sweep of too many values");
+  // Values within a millionth of a step of the last value reach it.
+  const double slack = std::fabs(range.step) * 1e-6;
+  const double low = std::min(range.from, range.to) - slack;
+  const double high = std::max(range.from, range.to) + slack;
+  for (const double value : values) {
+    Require(std::isfinite(value) && value >= low && value <= high, "a value outside the sweep");
+  }
+  // A few of the designs are enough to check the writers.
+  values.resize(std::min<std::size_t>(values.size(), 3));
+  const std::vector<SweepPoint> points = ComputeSweep(design, *range.input, values);
+  Require(IsPlainAsciiLines(SweepTableText(range, points)), "a sweep table that is not ASCII");
+  Require(IsPlainAsciiLines(SweepCsvText(points)), "a sweep CSV that is not ASCII lines");
+  SweepJsonText(points, 0.0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -100,6 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.AddValueOption("output", 'o', [](std::string_view) { return std::optional<std::string>(); });
   options.AddValueOption("paper", 0, [](std::string_view) { return std::optional<std::string>(); });
   AddSheetThicknessOption(options, sheetThickness);
+  std::optional<SweepRange> sweep;
+  AddSweepOption(options, sweep);
   for (const char* flag : {"batch", "help", "version"}) options.AddFlag(flag, 0, [] {});
 
   ChamberDesign design;
@@ -110,6 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Require(!sheetThickness || (std::isfinite(*sheetThickness) && *sheetThickness >= 0.0),
           "a sheet thickness accepted that is not a finite number of 0 or more");
+  if (sweep) RunSweep(design, *sweep);
   RunDesign(design, sheetThickness.value_or(0.0));
   return 0;
 }
