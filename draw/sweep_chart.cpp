@@ -77,8 +77,14 @@ std::string WithUnit(const DesignInput& input, double value) {
   return text + " mm";
 }
 
-// The tick's text: as many decimals as the step has, and no "-0".
+// The tick's text: as many decimals as the step has, and no "-0"; in
+// powers of ten where the figures would be too long to read ("2e+06").
 std::string TickText(double value, double step) {
+  if (step >= 1e6 || step < 1e-4) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4g", std::fabs(value) < step * 1e-9 ? 0.0 : value);
+    return text;
+  }
   int decimals = 0;
   while (decimals < 12) {
     const double scaled = step * std::pow(10.0, decimals);
