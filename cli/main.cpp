@@ -7,6 +7,9 @@
 // the engine speed for the tuned length of an existing pipe.
 // Plain stdio only, so that a run starts as fast as a minimal C++ program.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,7 +29,9 @@
 #include "cli/design_field.h"
 #include "cli/design_json.h"
 #include "cli/design_options.h"
+#include "cli/echo_text.h"
 #include "cli/json_writer.h"
+#include "cli/number_reading.h"
 #include "cli/number_text.h"
 #include "cli/profile_drawing.h"
 #include "cli/section_json.h"
@@ -35,24 +40,26 @@
 #include "cli/sweep_text.h"
 #include "cli/table_text.h"
 #include "report/parameter_report.h"
+#include "report/replace_file.h"
 
 namespace {
 
 constexpr char kUsage[] =
     "usage: tubrix-calc [--format report|json|table] [--sheet-thickness MM] [-o FILE]\n"
-    "                   [--batch] [--INPUT NUMBER]...\n"
+    "                   [--INPUT NUMBER]...\n"
+    "       tubrix-calc --batch [FILE] [--INPUT NUMBER]...\n"
     "       tubrix-calc --svg FILE.svg [--INPUT NUMBER]...\n"
     "       tubrix-calc --sweep INPUT=FROM:TO:STEP [--format table|json|csv]\n"
     "                   [--INPUT NUMBER]...\n"
     "       tubrix-calc --tuned-length MM [--format report|json|table|csv]\n"
-    "                   [--INPUT NUMBER]...\n";
+    "                   [-o FILE] [--INPUT NUMBER]...\n";
 
 constexpr char kHelpIntro[] =
     "Computes the tuned exhaust expansion chamber of a two-stroke engine and\n"
     "prints its dimensions.\n"
     "\n"
-    "Design inputs, each a number written out in full (\"--rpm 9800\" or\n"
-    "\"--rpm=9800\"); the ones left out take these defaults:\n";
+    "Design inputs, each a number written out in full (\"--rpm 9800\",\n"
+    "\"--rpm=9800\", \"--rpm +9800\"); the ones left out take these defaults:\n";
 
 constexpr char kHelpOutput[] =
     "\n"
@@ -71,17 +78,21 @@ constexpr char kHelpOutput[] =
     "                                diameters, the patterns are developed on the\n"
     "                                sheet's mid-surface\n"
     "  -o, --output FILE             write the parameter report to FILE instead of\n"
-    "                                standard output\n"
-    "  --svg FILE.svg                draw a diagram of the chamber into FILE.svg: the\n"
-    "                                side profile, every diameter and length labelled\n"
-    "                                in mm; tubrix-draw draws it, from the same folder\n"
+    "                                standard output (\"-o -\": standard output)\n"
+    "  --svg FILE.svg                draw a diagram of the chamber into FILE.svg\n"
+    "                                (\"--svg -\": to standard output): the side\n"
+    "                                profile, every diameter and length labelled in\n"
+    "                                mm; tubrix-draw draws it, from the same folder\n"
     "                                as tubrix-calc\n"
-    "  --batch                       read CSV from standard input: a header row naming\n"
-    "                                inputs (exhaustDuration or exhaust-duration), one\n"
-    "                                design per row, missing columns from the options;\n"
-    "                                write CSV with every input, result and total per\n"
-    "                                row, NaN as nan, infinities as inf and -inf; a bad\n"
-    "                                row is reported on standard error and left out\n"
+    "  --batch [FILE]                read CSV (RFC 4180, as spreadsheets save it)\n"
+    "                                from FILE, or from standard input when FILE is\n"
+    "                                left out or \"-\": a header row naming inputs\n"
+    "                                (exhaustDuration or exhaust-duration), one\n"
+    "                                design per row, missing columns from the\n"
+    "                                options; write CSV with every input, result and\n"
+    "                                total per row, NaN as nan, infinities as inf\n"
+    "                                and -inf; a bad row is reported on standard\n"
+    "                                error and left out\n"
     "  --sweep INPUT=FROM:TO:STEP    one design per value of the input named (rpm,\n"
     "                                power, exhaust-duration, ...): FROM, FROM+STEP,\n"
     "                                FROM+2*STEP, ... each worked out on its own, up\n"
@@ -102,8 +113,13 @@ constexpr char kHelpOutput[] =
     "                                desired power must be greater than 0. With\n"
     "                                --batch, a tunedLength column in place of rpm\n"
     "                                does the same for each row\n"
-    "  --help                        show this help\n"
-    "  --version                     show the version\n"
+    "  -h, --help                    show this help and do nothing else\n"
+    "  -V, --version                 show the version and do nothing else\n"
+    "\n"
+    "A number may have a + sign and blanks around it, on the command line and\n"
+    "in a batch; its decimal separator is always a point. An argument \"--\"\n"
+    "ends the options: what follows is the batch's FILE, even if it starts\n"
+    "with -.\n"
     "\n"
     "Examples:\n"
     "  tubrix-calc --rpm 11500 --power 30\n"
@@ -119,9 +135,9 @@ constexpr char kHelpOutput[] =
     "  tubrix-calc --tuned-length 812 --format table\n"
     "      the speed a pipe measuring 812 mm is tuned for, and its design\n"
     "\n"
-    "Exit status: 0 done; 1 a file could not be written, tubrix-draw could not be\n"
-    "run, or a batch row was bad; 2 a usage error or inputs outside the model's\n"
-    "domain.\n";
+    "Exit status: 0 done; 1 a file could not be written or read, tubrix-draw\n"
+    "could not be run, or a batch row was bad; 2 a usage error, a batch without\n"
+    "a usable header row, or inputs outside the model's domain.\n";
 
 constexpr CommandText kCommand{"tubrix-calc", kUsage, kHelpIntro, kHelpOutput};
 
@@ -138,6 +154,7 @@ struct Command {
   std::optional<SweepRange> sweep;
   std::optional<double> tunedLength;  // mm, piston face to the middle of the baffle cone
   bool batch = false;
+  std::optional<std::string> batchFile;  // standard input when not given
   bool help = false;
   bool version = false;
 };
@@ -152,7 +169,7 @@ std::optional<std::string> ParseFormat(std::string_view name, Command& command) 
   } else if (name == "csv") {
     command.format = Format::kCsv;
   } else {
-    return "--format: \"" + std::string(name) + "\" is not report, json, table or csv";
+    return "--format: " + EchoText(name) + " is not report, json, table or csv";
   }
   command.formatGiven = true;
   return std::nullopt;
@@ -190,16 +207,25 @@ std::optional<std::string> CheckSweepAndTunedLength(const Command& command) {
   return std::nullopt;
 }
 
+// "-" names standard output (or input) in place of a file.
+std::optional<std::string> FileOrStandard(std::string_view file) {
+  if (file == "-") return std::nullopt;
+  return std::string(file);
+}
+
 std::optional<std::string> ParseCommandLine(std::span<const char* const> args, Command& command) {
   DesignOptions options;
+  std::vector<std::string_view> operands;
   options.AddValueOption("format", 0,
                          [&](std::string_view name) { return ParseFormat(name, command); });
   options.AddValueOption("output", 'o', [&](std::string_view file) {
-    command.output = std::string(file);
+    command.output = FileOrStandard(file);
     return std::optional<std::string>();
   });
   options.AddValueOption("svg", 0, [&](std::string_view file) -> std::optional<std::string> {
-    if (!EndsWithSvg(file)) return "--svg: \"" + std::string(file) + "\" does not end in .svg";
+    if (file != "-" && !EndsWithSvg(file)) {
+      return "--svg: " + EchoText(file) + " does not end in .svg";
+    }
     command.svg = std::string(file);
     return std::nullopt;
   });
@@ -207,14 +233,27 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   AddSweepOption(options, command.sweep);
   options.AddValueOption("tuned-length", 0,
                          [&](std::string_view text) -> std::optional<std::string> {
-                           command.tunedLength = ParseNumber(text);
-                           if (command.tunedLength) return std::nullopt;
-                           return "--tuned-length: \"" + std::string(text) + "\" is not a number";
+                           const NumberReading number = ReadNumber(text);
+                           if (number.status != NumberReading::kNumber) {
+                             return NumberProblem("--tuned-length", text, number.status);
+                           }
+                           command.tunedLength = number.value;
+                           return std::nullopt;
                          });
   options.AddFlag("batch", 0, [&] { command.batch = true; });
-  options.AddFlag("help", 0, [&] { command.help = true; });
-  options.AddFlag("version", 0, [&] { command.version = true; });
+  options.AddWinningFlag("help", 'h', [&] { command.help = true; });
+  options.AddWinningFlag("version", 'V', [&] { command.version = true; });
+  options.AcceptOperands([&](std::string_view operand) {
+    operands.push_back(operand);
+    return std::optional<std::string>();
+  });
   if (auto error = options.Parse(args, command.design)) return error;
+  if (command.help || command.version) return std::nullopt;
+  // The one operand is the batch's CSV file.
+  if (!operands.empty() && (!command.batch || operands.size() > 1)) {
+    return "unexpected argument " + EchoText(operands[command.batch ? 1 : 0]);
+  }
+  if (!operands.empty()) command.batchFile = FileOrStandard(operands.front());
   if (auto error = CheckSweepAndTunedLength(command)) return error;
   if (command.svg &&
       (command.batch || command.formatGiven || command.output || command.sheetThickness)) {
@@ -239,21 +278,13 @@ std::string JsonText(const ChamberDesign& design, double sheetThickness) {
   return text;
 }
 
+// The file name is taken as the bytes it was given, as every other program
+// takes it: any name the system accepts can be written.
 int WriteReportFile(const ChamberDesign& design, const std::string& file) {
-  std::u16string path;
-  try {
-    path = std::filesystem::path(std::u8string(file.begin(), file.end())).u16string();
-  } catch (const std::exception&) {
-    std::fprintf(stderr, "tubrix-calc: cannot write \"%s\": the name is not valid UTF-8\n",
-                 file.c_str());
-    return kExitFailure;
-  }
   errno = 0;
-  if (WriteParameterReport(design, path)) return 0;
-  const int reason = errno;
-  std::fprintf(stderr, "tubrix-calc: cannot write \"%s\": %s\n", file.c_str(),
-               reason != 0 ? std::strerror(reason) : "the file cannot be written");
-  return kExitFailure;
+  if (ReplaceFile(file, ParameterReportText(design))) return 0;
+  const int reason = errno != 0 ? errno : EIO;
+  return kCommand.Failure("cannot write \"" + file + "\": " + std::strerror(reason));
 }
 
 // Puts the engine speed for the asked tuned length into the design, or
@@ -320,10 +351,24 @@ int RunSweep(const Command& command) {
 }
 
 int RunBatch(const Command& command) {
-  // Large buffers: a million rows go through stdio in big blocks.
-  static char input[1 << 16];
-  std::setvbuf(stdin, input, _IOFBF, sizeof input);
-  return CsvBatch(command.design, stdout, stderr).Run(stdin);
+  if (!command.batchFile) {
+    // Closed (as by "<&-"), the descriptor would fail every read with a
+    // reason that does not say so.
+    if (::fcntl(STDIN_FILENO, F_GETFL) < 0 && errno == EBADF) {
+      return kCommand.Failure(
+          "--batch: standard input is closed; give the CSV there or name "
+          "its file");
+    }
+    return CsvBatch(command.design, stdout, stderr).Run(stdin);
+  }
+  const std::string& file = *command.batchFile;
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (in == nullptr) {
+    return kCommand.Failure("cannot read " + EchoText(file) + ": " + std::strerror(errno));
+  }
+  const int status = CsvBatch(command.design, stdout, stderr).Run(in, EchoText(file));
+  std::fclose(in);
+  return status;
 }
 
 }  // namespace

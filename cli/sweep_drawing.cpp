@@ -1,26 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/sweep_drawing.h"
 
-#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <vector>
 
 #include "draw/sweep_chart.h"
 #include "report/replace_file.h"
 
-namespace {
-
-bool IsPdf(const std::string& file) {
-  if (file.size() < 4) return false;
-  std::string ending = file.substr(file.size() - 4);
-  for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ending == ".pdf";
-}
-
-}  // namespace
-
 int DrawSweepChart(const CommandText& command, const ChamberDesign& design,
-                   const SweepRange& range, const std::string& file) {
+                   const SweepRange& range, SweepChartKind kind,
+                   const std::optional<std::string>& file) {
   if (const std::optional<std::string> refused = ValidateFixedInputs(design, *range.input)) {
     command.Failure(*refused);
     return kExitUsage;
@@ -36,8 +27,11 @@ int DrawSweepChart(const CommandText& command, const ChamberDesign& design,
     return kExitUsage;
   }
   const std::optional<std::string> bytes =
-      IsPdf(file) ? RenderSweepChartPdf(*chart) : RenderSweepChartSvg(*chart);
+      kind == SweepChartKind::kPdf ? RenderSweepChartPdf(*chart) : RenderSweepChartSvg(*chart);
   if (!bytes) return command.Failure("the chart could not be made (out of memory?)");
-  if (!ReplaceFile(file, *bytes)) return command.Failure("cannot write \"" + file + "\"");
-  return 0;
+  if (!file) return command.WriteStandardOutput(*bytes);
+  errno = 0;
+  if (ReplaceFile(*file, *bytes)) return 0;
+  const int reason = errno != 0 ? errno : EIO;
+  return command.Failure("cannot write \"" + *file + "\": " + std::strerror(reason));
 }

@@ -5,15 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "cli/echo_text.h"
+#include "cli/number_reading.h"
+
 std::optional<std::string> ParseSweep(std::string_view text, SweepRange& range) {
-  const std::string quoted = "--sweep: \"" + std::string(text) + "\"";
+  const std::string quoted = "--sweep: " + EchoText(text);
   const std::size_t equals = text.find('=');
   if (equals == text.npos) return quoted + " is not INPUT=FROM:TO:STEP, such as rpm=8000:13000:250";
   const std::string_view name = text.substr(0, equals);
   const DesignInput* input = FindDesignInput(name);
   if (input == nullptr) {
-    return "--sweep: \"" + std::string(name) +
-           "\" is not a design input; name one as its option is spelt, such as rpm or "
+    return "--sweep: " + EchoText(name) +
+           " is not a design input; name one as its option is spelt, such as rpm or "
            "exhaust-duration";
   }
   std::array<double, 3> numbers{};
@@ -24,9 +27,11 @@ std::optional<std::string> ParseSweep(std::string_view text, SweepRange& range) 
       return quoted + " is not INPUT=FROM:TO:STEP, such as rpm=8000:13000:250";
     }
     const std::string_view part = rest.substr(0, colon);
-    const std::optional<double> number = ParseNumber(part);
-    if (!number) return "--sweep: \"" + std::string(part) + "\" is not a number";
-    numbers[i] = *number;
+    const NumberReading number = ReadNumber(part);
+    if (number.status != NumberReading::kNumber) {
+      return NumberProblem("--sweep", part, number.status);
+    }
+    numbers[i] = number.value;
     rest = colon == rest.npos ? std::string_view() : rest.substr(colon + 1);
   }
   const SweepRange parsed{input, numbers[0], numbers[1], numbers[2]};
