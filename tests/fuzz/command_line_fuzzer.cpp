@@ -13,6 +13,9 @@
 // - an accepted sweep has between 1 and 10000 values, each a finite number
 //   from its first value up to its last, and its table, CSV and JSON are
 //   written;
+// - an accepted tuned length either gives a speed from 100 to 100000 rpm
+//   at which the inputs are in the model's domain, or is refused in a
+//   sentence;
 // - inputs are refused in a sentence, or the report has its 26 lines and
 //   the table is plain ASCII lines.
 
@@ -29,9 +32,11 @@
 #include "calc/chamber_development.h"
 #include "calc/compute_chamber.h"
 #include "calc/design_inputs.h"
+#include "calc/tuned_speed.h"
 #include "cli/design_options.h"
 #include "cli/echo_text.h"
 #include "cli/json_writer.h"
+#include "cli/number_reading.h"
 #include "cli/section_json.h"
 #include "cli/sheet_thickness_option.h"
 #include "cli/sweep_option.h"
@@ -95,6 +100,20 @@ void RunDesign(ChamberDesign design, double sheetThickness) {
   WriteSectionsJson(writer, development);
 }
 
+void RunTunedLength(const ChamberDesign& design, double length) {
+  const TunedSpeed solved = SolveTunedSpeed(design, length);
+  if (!solved.rpm) {
+    Require(!solved.refusal.empty() && solved.refusal.back() == '.',
+            "a tuned length refused not in a sentence");
+    return;
+  }
+  Require(*solved.rpm >= kLowestTunedSpeed && *solved.rpm <= kHighestTunedSpeed,
+          "a tuned speed outside the range searched");
+  ChamberDesign atSpeed = design;
+  atSpeed.rpm = *solved.rpm;
+  Require(!ValidateDesignInputs(atSpeed), "a tuned speed whose design is refused");
+}
+
 void RunSweep(const ChamberDesign& design, const SweepRange& range) {
   std::vector<double> values;
   Require(!SweepValues(range, values), "an accepted sweep refused");
@@ -129,6 +148,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   AddSheetThicknessOption(options, sheetThickness);
   std::optional<SweepRange> sweep;
   AddSweepOption(options, sweep);
+  std::optional<double> tunedLength;
+  options.AddValueOption("tuned-length", 0, [&](std::string_view text) {
+    const NumberReading number = ReadNumber(text);
+    if (number.status != NumberReading::kNumber) {
+      return std::optional<std::string>(NumberProblem("--tuned-length", text, number.status));
+    }
+    tunedLength = number.value;
+    return std::optional<std::string>();
+  });
   for (const char* flag : {"batch", "help", "version"}) options.AddFlag(flag, 0, [] {});
 
   ChamberDesign design;
@@ -140,6 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(!sheetThickness || (std::isfinite(*sheetThickness) && *sheetThickness >= 0.0),
           "a sheet thickness accepted that is not a finite number of 0 or more");
   if (sweep) RunSweep(design, *sweep);
+  if (tunedLength) RunTunedLength(design, *tunedLength);
   RunDesign(design, sheetThickness.value_or(0.0));
   return 0;
 }
