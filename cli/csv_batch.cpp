@@ -7,6 +7,7 @@
 
 #include "calc/compute_chamber.h"
 #include "calc/design_inputs.h"
+#include "calc/tuned_speed.h"
 #include "cli/csv_reader.h"
 #include "cli/design_field.h"
 #include "cli/echo_text.h"
@@ -19,6 +20,16 @@ constexpr std::size_t kFlushSize = 1 << 16;
 
 std::string Fields(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " field" : " fields");
+}
+
+// The column of the tuned length to find the speed for: no member of the
+// design takes it.
+const DesignInput kTunedLengthColumn{"tunedLength", "tuned-length", "Tuned length", nullptr,
+                                     true};
+
+// The names of the column that asks for the speed of a tuned length.
+bool NamesTunedLength(std::string_view name) {
+  return name == "tunedLength" || name == "tuned-length" || name == "TunedLengthToBaffleMiddle";
 }
 
 }  // namespace
@@ -65,11 +76,12 @@ BatchStatus CsvBatch::Run(std::FILE* in, std::string_view source) {
 }
 
 bool CsvBatch::ReadHeader(const CsvReader& reader) {
-  // Every field is kept: nine names cannot all be different inputs, so a
-  // problem shows among the first nine.
+  // Every field is kept: ten names cannot all be different columns, so a
+  // problem shows among the first ten.
   for (const CsvReader::Field& field : reader.Fields()) {
-    const DesignInput* input =
-        field.cut || field.textAfterQuote ? nullptr : FindDesignInput(field.text);
+    const bool usable = !field.cut && !field.textAfterQuote;
+    const DesignInput* input = usable ? FindDesignInput(field.text) : nullptr;
+    if (input == nullptr && usable && NamesTunedLength(field.text)) input = &kTunedLengthColumn;
     if (input == nullptr) {
       Error(reader.Line(), "unknown column " + EchoText(field.text) +
                                "; the columns name design inputs, such as exhaustDuration");
@@ -83,6 +95,19 @@ bool CsvBatch::ReadHeader(const CsvReader& reader) {
       }
     }
     columns_.push_back({field.text, input->member});
+  }
+  const auto has = [&](double ChamberDesign::*member) {
+    for (const Column& column : columns_) {
+      if (column.member == member) return &column;
+    }
+    return static_cast<const Column*>(nullptr);
+  };
+  const Column* rpm = has(&ChamberDesign::rpm);
+  const Column* tuned = has(nullptr);
+  if (rpm != nullptr && tuned != nullptr) {
+    Error(reader.Line(), "column " + EchoText(tuned->name) + " finds the engine speed; leave out " +
+                             EchoText(rpm->name));
+    return false;
   }
   return true;
 }
@@ -98,6 +123,7 @@ bool CsvBatch::ComputeRow(const CsvReader& reader) {
     return false;
   }
   ChamberDesign design = defaults_;
+  std::optional<double> tunedLength;
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     const CsvReader::Field& field = reader.Fields()[i];
     if (field.textAfterQuote) {
@@ -110,7 +136,19 @@ bool CsvBatch::ComputeRow(const CsvReader& reader) {
       Error(reader.Line(), NumberProblem(columns_[i].name, field.text, number.status));
       return false;
     }
-    design.*columns_[i].member = number.value;
+    if (columns_[i].member == nullptr) {
+      tunedLength = number.value;
+    } else {
+      design.*columns_[i].member = number.value;
+    }
+  }
+  if (tunedLength) {
+    const TunedSpeed solved = SolveTunedSpeed(design, *tunedLength);
+    if (!solved.rpm) {
+      Error(reader.Line(), solved.refusal);
+      return false;
+    }
+    design.rpm = *solved.rpm;
   }
   if (const std::optional<std::string> refused = ValidateDesignInputs(design)) {
     Error(reader.Line(), *refused);

@@ -25,6 +25,11 @@ enum BatchStatus { kBatchOk = 0, kBatchBadRows = 1, kBatchUnusable = 2 };
 // (the columns of kDesignFields) in the shortest text that reads back to the
 // same double, NaN as "nan" and infinities as "inf" and "-inf".
 //
+// A "tunedLength" column (also "tuned-length" or, as the output names it,
+// "TunedLengthToBaffleMiddle") takes the place of "rpm": each row's engine
+// speed is the one SolveTunedSpeed finds for that length, and a row for which
+// it finds none is refused with its message.
+//
 // A row that does not parse or whose inputs ValidateDesignInputs refuses is
 // left out of the output, and a message naming its line and field goes to
 // the error stream; the following rows are still computed. Streams: memory
@@ -42,7 +47,7 @@ class CsvBatch {
  private:
   struct Column {
     std::string name;  // as the header spells it
-    double ChamberDesign::*member;
+    double ChamberDesign::*member;  // null for the tuned length
   };
 
   bool ReadHeader(const CsvReader& reader);

@@ -30,6 +30,8 @@
 #include "cli/design_options.h"
 #include "cli/echo_text.h"
 #include "cli/sheet_thickness_option.h"
+#include "cli/sweep_drawing.h"
+#include "cli/sweep_option.h"
 #include "draw/chamber_dxf.h"
 #include "draw/chamber_pdf.h"
 #include "draw/chamber_svg.h"
@@ -43,7 +45,9 @@ constexpr char kUsage[] =
     "usage: tubrix-draw -o FILE.svg|FILE.pdf|FILE.dxf [--paper a4|letter]\n"
     "                   [--sheet-thickness MM] [--cut-only] [--INPUT NUMBER]...\n"
     "       tubrix-draw -o - [--format svg|pdf|dxf] [--cut-only] [--INPUT NUMBER]...\n"
-    "       tubrix-draw --profile-only -o FILE.svg [--INPUT NUMBER]...\n";
+    "       tubrix-draw --profile-only -o FILE.svg [--INPUT NUMBER]...\n"
+    "       tubrix-draw --sweep INPUT=FROM:TO:STEP -o CHART.svg|CHART.pdf|-\n"
+    "                   [--format svg|pdf] [--INPUT NUMBER]...\n";
 
 constexpr char kHelpIntro[] =
     "Computes the tuned exhaust expansion chamber of a two-stroke engine and\n"
@@ -79,6 +83,14 @@ constexpr char kHelpOutput[] =
     "  --profile-only                draw only the side profile, every diameter and\n"
     "                                length labelled, to a scale that fits it within\n"
     "                                180 mm: a small SVG diagram of the design\n"
+    "  --sweep INPUT=FROM:TO:STEP    draw how the chamber changes with one input\n"
+    "                                instead: a chart of the designs for FROM,\n"
+    "                                FROM+STEP, ... up to TO (as tubrix-calc --sweep\n"
+    "                                computes them), the input across and mm up; a\n"
+    "                                panel of the diameters above one of the lengths\n"
+    "                                and LT, a legend, the other inputs in a note, and\n"
+    "                                the input's value from its option (or default)\n"
+    "                                marked when it lies in the range\n"
     "  -h, --help                    show this help and do nothing else\n"
     "  -V, --version                 show the version and do nothing else\n"
     "\n"
@@ -94,6 +106,7 @@ constexpr char kHelpOutput[] =
     "  tubrix-draw --rpm 11500 --power 30 --cut-only -o patterns.dxf\n"
     "  tubrix-draw --profile-only -o profile.svg\n"
     "  tubrix-draw --format pdf -o - --rpm 11500 | gzip >chamber.pdf.gz\n"
+    "  tubrix-draw --sweep rpm=8000:13000:250 -o chart.svg\n"
     "\n"
     "Exit status: 0 done; 1 the file or standard output could not be written;\n"
     "2 a usage error, inputs outside the model's domain, a section without a\n"
@@ -122,6 +135,7 @@ struct Command {
   std::optional<double> sheetThickness;  // mm; 0 when not given
   bool profileOnly = false;
   bool cutOnly = false;
+  std::optional<SweepRange> sweep;
   bool help = false;
   bool version = false;
 
@@ -159,6 +173,28 @@ Kind Command::OutputKind() const {
   return *KindOf(*output);
 }
 
+// A PDF is bytes for a file or a program, never for a terminal.
+std::optional<std::string> RefusePdfToTerminal(const Command& command) {
+  if (command.ToStandardOutput() && command.OutputKind() == Kind::kPdf &&
+      ::isatty(STDOUT_FILENO) == 1) {
+    return "a PDF is not for reading in a terminal; send standard output to a file or a program";
+  }
+  return std::nullopt;
+}
+
+// What --sweep goes with: a chart of its own size, and none of the
+// options that shape the chamber's drawings.
+std::optional<std::string> CheckSweep(const Command& command) {
+  if (command.OutputKind() == Kind::kDxf) {
+    return "--sweep draws a chart to a CHART.svg or CHART.pdf, not a DXF";
+  }
+  if (command.paper || command.sheetThickness || command.profileOnly || command.cutOnly) {
+    return "--sweep draws a chart; leave out --paper, --sheet-thickness, --profile-only and "
+           "--cut-only";
+  }
+  return RefusePdfToTerminal(command);
+}
+
 std::optional<std::string> ParseCommandLine(std::span<const char* const> args, Command& command) {
   DesignOptions options;
   options.AddValueOption("output", 'o', [&](std::string_view file) -> std::optional<std::string> {
@@ -185,6 +221,7 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   AddSheetThicknessOption(options, command.sheetThickness);
   options.AddFlag("profile-only", 0, [&] { command.profileOnly = true; });
   options.AddFlag("cut-only", 0, [&] { command.cutOnly = true; });
+  AddSweepOption(options, command.sweep);
   options.AddWinningFlag("help", 'h', [&] { command.help = true; });
   options.AddWinningFlag("version", 'V', [&] { command.version = true; });
   if (auto error = options.Parse(args, command.design)) return error;
@@ -194,6 +231,7 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
     return "--format " + std::string(NameOf(*command.format)) + " does not match " +
            EchoText(*command.output) + "; --format chooses what -o - writes";
   }
+  if (command.sweep) return CheckSweep(command);
   if (command.paper && command.OutputKind() != Kind::kPdf) {
     return "--paper applies to PDF output; an SVG or a DXF is one sheet at true size";
   }
@@ -207,11 +245,7 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   if (command.profileOnly && command.sheetThickness) {
     return "--sheet-thickness shapes the flat patterns, which --profile-only leaves out";
   }
-  if (command.ToStandardOutput() && command.OutputKind() == Kind::kPdf &&
-      ::isatty(STDOUT_FILENO) == 1) {
-    return "a PDF is not for reading in a terminal; send standard output to a file or a program";
-  }
-  return std::nullopt;
+  return RefusePdfToTerminal(command);
 }
 
 // The name messages go under: the one the program was run by, as usual,
@@ -318,6 +352,12 @@ int main(int argc, char** argv) {
   if (command.version) {
     return text.WriteStandardOutput(std::string("tubrix-draw " TUBRIX_VERSION "\n") +
                                     kCopyrightNotice);
+  }
+  if (command.sweep) {
+    return DrawSweepChart(text, command.design, *command.sweep,
+                          command.OutputKind() == Kind::kPdf ? SweepChartKind::kPdf
+                                                             : SweepChartKind::kSvg,
+                          command.ToStandardOutput() ? std::nullopt : command.output);
   }
   if (const int refused = text.RefuseDesignInputs(command.design)) return refused;
   ComputeChamber(command.design);

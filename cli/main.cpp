@@ -3,6 +3,8 @@
 // eight design inputs from the command line (or one design per CSV row with
 // --batch), computes the chamber and prints the parameter report, a JSON
 // object or CSV; --svg hands the design over to tubrix-draw for a diagram.
+// --sweep computes one design per value of an input; --tuned-length finds
+// the engine speed for the tuned length of an existing pipe.
 // Plain stdio only, so that a run starts as fast as a minimal C++ program.
 
 #include <fcntl.h>
@@ -20,15 +22,22 @@
 
 #include "calc/chamber_development.h"
 #include "calc/compute_chamber.h"
+#include "calc/design_sweep.h"
+#include "calc/tuned_speed.h"
 #include "cli/command_text.h"
 #include "cli/csv_batch.h"
 #include "cli/design_field.h"
+#include "cli/design_json.h"
 #include "cli/design_options.h"
 #include "cli/echo_text.h"
 #include "cli/json_writer.h"
+#include "cli/number_reading.h"
+#include "cli/number_text.h"
 #include "cli/profile_drawing.h"
 #include "cli/section_json.h"
 #include "cli/sheet_thickness_option.h"
+#include "cli/sweep_option.h"
+#include "cli/sweep_text.h"
 #include "cli/table_text.h"
 #include "report/parameter_report.h"
 #include "report/replace_file.h"
@@ -39,7 +48,11 @@ constexpr char kUsage[] =
     "usage: tubrix-calc [--format report|json|table] [--sheet-thickness MM] [-o FILE]\n"
     "                   [--INPUT NUMBER]...\n"
     "       tubrix-calc --batch [FILE] [--INPUT NUMBER]...\n"
-    "       tubrix-calc --svg FILE.svg [--INPUT NUMBER]...\n";
+    "       tubrix-calc --svg FILE.svg [--INPUT NUMBER]...\n"
+    "       tubrix-calc --sweep INPUT=FROM:TO:STEP [--format table|json|csv]\n"
+    "                   [--INPUT NUMBER]...\n"
+    "       tubrix-calc --tuned-length MM [--format report|json|table|csv]\n"
+    "                   [-o FILE] [--INPUT NUMBER]...\n";
 
 constexpr char kHelpIntro[] =
     "Computes the tuned exhaust expansion chamber of a two-stroke engine and\n"
@@ -58,7 +71,8 @@ constexpr char kHelpOutput[] =
     "                                and a \"sections\" array with each section's\n"
     "                                flat pattern (null where it has none);\n"
     "                                table: the dimensions and the sections' patterns\n"
-    "                                in columns, for reading in a terminal\n"
+    "                                in columns, for reading in a terminal;\n"
+    "                                csv: the header and row that --batch writes\n"
     "  --sheet-thickness MM          the sheet's thickness for the sections of json\n"
     "                                and table (default 0): the diameters are inner\n"
     "                                diameters, the patterns are developed on the\n"
@@ -79,6 +93,26 @@ constexpr char kHelpOutput[] =
     "                                total per row, NaN as nan, infinities as inf\n"
     "                                and -inf; a bad row is reported on standard\n"
     "                                error and left out\n"
+    "  --sweep INPUT=FROM:TO:STEP    one design per value of the input named (rpm,\n"
+    "                                power, exhaust-duration, ...): FROM, FROM+STEP,\n"
+    "                                FROM+2*STEP, ... each worked out on its own, up\n"
+    "                                to TO, which is included when the steps reach it\n"
+    "                                to within a millionth of a step; at most 10000\n"
+    "                                values; the other inputs from their options.\n"
+    "                                --format table (the default for a sweep): the\n"
+    "                                swept input, every dimension and the totals per\n"
+    "                                row; json: an array of the objects of single\n"
+    "                                designs; csv: the columns of --batch and a last\n"
+    "                                one, \"refused\". A value outside the model's\n"
+    "                                domain is a row that says why\n"
+    "  --tuned-length MM             find the engine speed at which the design has\n"
+    "                                this \"Total Tuned Length (piston face to middle\n"
+    "                                of baffle cone)\", as measured on an existing\n"
+    "                                pipe, between 100 and 100000 rpm and to the last\n"
+    "                                bit; print it and the design at that speed; the\n"
+    "                                desired power must be greater than 0. With\n"
+    "                                --batch, a tunedLength column in place of rpm\n"
+    "                                does the same for each row\n"
     "  -h, --help                    show this help and do nothing else\n"
     "  -V, --version                 show the version and do nothing else\n"
     "\n"
@@ -96,6 +130,10 @@ constexpr char kHelpOutput[] =
     "      one CSV row of inputs and results per design\n"
     "  tubrix-calc --rpm 11500 --power 30 --svg chamber.svg\n"
     "      a diagram of that chamber\n"
+    "  tubrix-calc --sweep rpm=8000:13000:250\n"
+    "      how the chamber changes from 8000 to 13000 rpm, a row per 250 rpm\n"
+    "  tubrix-calc --tuned-length 812 --format table\n"
+    "      the speed a pipe measuring 812 mm is tuned for, and its design\n"
     "\n"
     "Exit status: 0 done; 1 a file could not be written or read, tubrix-draw\n"
     "could not be run, or a batch row was bad; 2 a usage error, a batch without\n"
@@ -104,7 +142,7 @@ constexpr char kHelpOutput[] =
 constexpr CommandText kCommand{"tubrix-calc", kUsage, kHelpIntro, kHelpOutput};
 
 // The output formats of a single design.
-enum class Format { kReport, kJson, kTable };
+enum class Format { kReport, kJson, kTable, kCsv };
 
 struct Command {
   ChamberDesign design;
@@ -113,6 +151,8 @@ struct Command {
   std::optional<double> sheetThickness;  // mm; 0 when not given
   std::optional<std::string> output;
   std::optional<std::string> svg;
+  std::optional<SweepRange> sweep;
+  std::optional<double> tunedLength;  // mm, piston face to the middle of the baffle cone
   bool batch = false;
   std::optional<std::string> batchFile;  // standard input when not given
   bool help = false;
@@ -126,8 +166,10 @@ std::optional<std::string> ParseFormat(std::string_view name, Command& command) 
     command.format = Format::kJson;
   } else if (name == "table") {
     command.format = Format::kTable;
+  } else if (name == "csv") {
+    command.format = Format::kCsv;
   } else {
-    return "--format: " + EchoText(name) + " is not report, json or table";
+    return "--format: " + EchoText(name) + " is not report, json, table or csv";
   }
   command.formatGiven = true;
   return std::nullopt;
@@ -138,6 +180,31 @@ bool EndsWithSvg(std::string_view file) {
   std::string ending(file.substr(file.size() - 4));
   for (char& c : ending) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   return ending == ".svg";
+}
+
+// What --sweep and --tuned-length go with.
+std::optional<std::string> CheckSweepAndTunedLength(const Command& command) {
+  if (command.sweep && command.tunedLength) {
+    return "--sweep and --tuned-length each make their own designs; leave out one";
+  }
+  if ((command.sweep || command.tunedLength) && command.svg) {
+    return "--svg draws one design of given inputs; leave out --sweep and --tuned-length";
+  }
+  if (command.sweep && command.batch) return "--sweep and --batch make their own rows; leave out one";
+  if (command.sweep && command.output) return "--sweep writes to standard output; leave out -o";
+  if (command.sweep && command.formatGiven && command.format == Format::kReport) {
+    return "--sweep writes --format table, json or csv, not report";
+  }
+  if (command.sweep && command.sheetThickness && command.format != Format::kJson) {
+    return "--sheet-thickness shapes the sections, which only --format json of a sweep has";
+  }
+  if (command.tunedLength && command.batch) {
+    return "--batch finds the speed for a tunedLength column; leave out --tuned-length";
+  }
+  if (command.format == Format::kCsv && command.sheetThickness) {
+    return "--sheet-thickness shapes the sections of --format json or table";
+  }
+  return std::nullopt;
 }
 
 // "-" names standard output (or input) in place of a file.
@@ -163,6 +230,16 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
     return std::nullopt;
   });
   AddSheetThicknessOption(options, command.sheetThickness);
+  AddSweepOption(options, command.sweep);
+  options.AddValueOption("tuned-length", 0,
+                         [&](std::string_view text) -> std::optional<std::string> {
+                           const NumberReading number = ReadNumber(text);
+                           if (number.status != NumberReading::kNumber) {
+                             return NumberProblem("--tuned-length", text, number.status);
+                           }
+                           command.tunedLength = number.value;
+                           return std::nullopt;
+                         });
   options.AddFlag("batch", 0, [&] { command.batch = true; });
   options.AddWinningFlag("help", 'h', [&] { command.help = true; });
   options.AddWinningFlag("version", 'V', [&] { command.version = true; });
@@ -177,14 +254,16 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
     return "unexpected argument " + EchoText(operands[command.batch ? 1 : 0]);
   }
   if (!operands.empty()) command.batchFile = FileOrStandard(operands.front());
+  if (auto error = CheckSweepAndTunedLength(command)) return error;
   if (command.svg &&
       (command.batch || command.formatGiven || command.output || command.sheetThickness)) {
     return "--svg draws one design; leave out --batch, --format, -o and --sheet-thickness";
   }
   if (command.batch && command.formatGiven) return "--batch writes CSV; leave out --format";
   if (command.batch && command.output) return "--batch writes to standard output; leave out -o";
+  if (command.sweep) return std::nullopt;  // checked above
   if (command.output && command.format != Format::kReport) {
-    return "-o writes the parameter report; leave out --format json and table";
+    return "-o writes the parameter report; leave out --format json, table and csv";
   }
   if (command.sheetThickness && command.format == Format::kReport) {
     return "--sheet-thickness shapes the sections of --format json or table";
@@ -195,16 +274,7 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
 std::string JsonText(const ChamberDesign& design, double sheetThickness) {
   std::string text;
   JsonWriter json(text);
-  json.BeginObject();
-  for (const DesignField& field : kDesignFields) {
-    json.Key(field.name);
-    json.Number(field.Value(design));
-  }
-  json.Key("sheetThickness");
-  json.Number(sheetThickness);
-  json.Key("sections");
-  WriteSectionsJson(json, DevelopChamber(design, sheetThickness));
-  json.EndObject();
+  WriteDesignJson(json, design, sheetThickness);
   return text;
 }
 
@@ -217,11 +287,35 @@ int WriteReportFile(const ChamberDesign& design, const std::string& file) {
   return kCommand.Failure("cannot write \"" + file + "\": " + std::strerror(reason));
 }
 
+// Puts the engine speed for the asked tuned length into the design, or
+// reports why there is none and returns kExitUsage; the line that tells the
+// speed goes to standard output before the design.
+int SolveSpeed(Command& command) {
+  const TunedSpeed solved = SolveTunedSpeed(command.design, *command.tunedLength);
+  if (!solved.rpm) {
+    std::fprintf(stderr, "tubrix-calc: %s\n", solved.refusal.c_str());
+    return kExitUsage;
+  }
+  command.design.rpm = *solved.rpm;
+  if (command.format == Format::kJson || command.format == Format::kCsv) return 0;
+  std::string line = "Engine RPM for a tuned length of ";
+  AppendNumberText(line, *command.tunedLength);
+  line += " mm: ";
+  AppendNumberText(line, *solved.rpm);
+  line += command.output ? "\n" : "\n\n";
+  return kCommand.WriteStandardOutput(line);
+}
+
 int RunSingle(Command& command) {
+  if (command.tunedLength) {
+    if (const int failed = SolveSpeed(command)) return failed;
+  }
   if (const int refused = kCommand.RefuseDesignInputs(command.design)) return refused;
   ComputeChamber(command.design);
   if (command.output) return WriteReportFile(command.design, *command.output);
   switch (command.format) {
+    case Format::kCsv:
+      return kCommand.WriteStandardOutput(DesignCsvText(command.design));
     case Format::kJson:
       return kCommand.WriteStandardOutput(
           JsonText(command.design, command.sheetThickness.value_or(0.0)));
@@ -232,6 +326,28 @@ int RunSingle(Command& command) {
       break;
   }
   return kCommand.WriteStandardOutput(ParameterReportText(command.design));
+}
+
+int RunSweep(const Command& command) {
+  const SweepRange& range = *command.sweep;
+  if (const std::optional<std::string> refused = ValidateFixedInputs(command.design, *range.input)) {
+    std::fprintf(stderr, "tubrix-calc: %s\n", refused->c_str());
+    return kExitUsage;
+  }
+  std::vector<double> values;
+  SweepValues(range, values);  // checked when the option was read
+  const std::vector<SweepPoint> points = ComputeSweep(command.design, *range.input, values);
+  switch (command.format) {
+    case Format::kJson:
+      return kCommand.WriteStandardOutput(
+          SweepJsonText(points, command.sheetThickness.value_or(0.0)));
+    case Format::kCsv:
+      return kCommand.WriteStandardOutput(SweepCsvText(points));
+    case Format::kReport:
+    case Format::kTable:
+      break;
+  }
+  return kCommand.WriteStandardOutput(SweepTableText(range, points));
 }
 
 int RunBatch(const Command& command) {
@@ -272,5 +388,6 @@ int main(int argc, char** argv) {
     if (const int refused = kCommand.RefuseDesignInputs(command.design)) return refused;
     return ExecProfileDrawing(kCommand, command.design, *command.svg);
   }
+  if (command.sweep) return RunSweep(command);
   return command.batch ? RunBatch(command) : RunSingle(command);
 }

@@ -45,6 +45,25 @@ void UseInk(cairo_t* cairo, Ink ink) {
       cairo_set_source_rgb(cairo, 0.0, 0.0, 0.0);
       cairo_set_line_width(cairo, 0.25);
       break;
+    case Ink::kSeries1:
+    case Ink::kSeries2:
+    case Ink::kSeries3:
+    case Ink::kSeries4:
+    case Ink::kSeries5:
+    case Ink::kSeries6:
+    case Ink::kSeries7: {
+      // Okabe and Ito's colours, less the yellow that white paper washes out.
+      static const double rgb[][3] = {{0.0, 0.447, 0.698}, {0.835, 0.369, 0.0},
+                                      {0.0, 0.620, 0.451}, {0.800, 0.475, 0.655},
+                                      {0.337, 0.706, 0.914}, {0.902, 0.624, 0.0},
+                                      {0.0, 0.0, 0.0}};
+      const auto* colour = rgb[static_cast<int>(ink) - static_cast<int>(Ink::kSeries1)];
+      cairo_set_source_rgb(cairo, colour[0], colour[1], colour[2]);
+      cairo_set_line_width(cairo, 0.5);
+      cairo_set_line_join(cairo, CAIRO_LINE_JOIN_ROUND);
+      cairo_set_line_cap(cairo, CAIRO_LINE_CAP_ROUND);
+      break;
+    }
   }
 }
 

@@ -30,6 +30,16 @@ enum class Ink {
   kText,       // names and figures (DXF layer TEXT)
   kOutline,    // the chamber's side profile
   kDimension,  // dimension and leader lines, frames
+  // The lines of a chart's data series, each in its own colour of Okabe
+  // and Ito's palette, which readers with a colour vision deficiency also
+  // tell apart (DXF layer CHART).
+  kSeries1,
+  kSeries2,
+  kSeries3,
+  kSeries4,
+  kSeries5,
+  kSeries6,
+  kSeries7,
 };
 
 // A straight segment.

@@ -78,6 +78,14 @@ Layer LayerOf(Ink ink) {
       return {"PROFILE", 5};  // blue
     case Ink::kDimension:
       return {"DIMENSION", 8};
+    case Ink::kSeries1:
+    case Ink::kSeries2:
+    case Ink::kSeries3:
+    case Ink::kSeries4:
+    case Ink::kSeries5:
+    case Ink::kSeries6:
+    case Ink::kSeries7:
+      return {"CHART", 3};  // green
   }
   return {"0", 7};
 }
@@ -175,10 +183,13 @@ class EntityWriter {
 
 std::vector<Layer> LayersUsed(const Drawing& drawing) {
   std::vector<Layer> layers{{"0", 7}};
-  for (Ink ink : {Ink::kCut, Ink::kMark, Ink::kGuide, Ink::kText, Ink::kOutline, Ink::kDimension}) {
+  for (Ink ink : {Ink::kCut, Ink::kMark, Ink::kGuide, Ink::kText, Ink::kOutline, Ink::kDimension,
+                  Ink::kSeries1}) {
     const Layer layer = LayerOf(ink);
     bool used = false, listed = false;
-    for (const Shape& shape : drawing.Shapes()) used = used || shape.ink == ink;
+    for (const Shape& shape : drawing.Shapes()) {
+      used = used || std::string_view(LayerOf(shape.ink).name) == layer.name;
+    }
     for (const Layer& known : layers) listed = listed || std::string_view(known.name) == layer.name;
     if (used && !listed) layers.push_back(layer);
   }

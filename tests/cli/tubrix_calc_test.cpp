@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -26,7 +29,11 @@ constexpr const char* kUsageLine =
     "usage: tubrix-calc [--format report|json|table] [--sheet-thickness MM] [-o FILE]\n"
     "                   [--INPUT NUMBER]...\n"
     "       tubrix-calc --batch [FILE] [--INPUT NUMBER]...\n"
-    "       tubrix-calc --svg FILE.svg [--INPUT NUMBER]...\n";
+    "       tubrix-calc --svg FILE.svg [--INPUT NUMBER]...\n"
+    "       tubrix-calc --sweep INPUT=FROM:TO:STEP [--format table|json|csv]\n"
+    "                   [--INPUT NUMBER]...\n"
+    "       tubrix-calc --tuned-length MM [--format report|json|table|csv]\n"
+    "                   [-o FILE] [--INPUT NUMBER]...\n";
 
 constexpr const char* kCsvHeader =
     "displacement,exhaustDuration,portHeight,portWidth,exhaustInCylinder,power,rpm,"
@@ -246,14 +253,14 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"UnknownOption", {"--speed=5"}, "tubrix-calc: unknown option \"--speed=5\""},
         ErrorCase{"UnknownFormat",
                   {"--format", "xml"},
-                  "tubrix-calc: --format: \"xml\" is not report, json or table"},
+                  "tubrix-calc: --format: \"xml\" is not report, json, table or csv"},
         ErrorCase{"Positional", {"report.txt"}, "tubrix-calc: unexpected argument \"report.txt\""},
         ErrorCase{"BatchWithOutput",
                   {"--batch", "-o", "r.txt"},
                   "tubrix-calc: --batch writes to standard output; leave out -o"},
         ErrorCase{"OutputWithJson",
                   {"-o", "r.txt", "--format", "json"},
-                  "tubrix-calc: -o writes the parameter report; leave out --format json and table"},
+                  "tubrix-calc: -o writes the parameter report; leave out --format json, table and csv"},
         ErrorCase{"SheetThicknessWithReport",
                   {"--sheet-thickness", "1"},
                   "tubrix-calc: --sheet-thickness shapes the sections of --format json or table"},
@@ -300,12 +307,16 @@ TEST_F(TubrixCalc, HelpAndVersion) {
       "                                standard output (\"-o -\": standard output)\n",
       "  --svg FILE.svg                draw a diagram of the chamber into FILE.svg\n",
       "  --batch [FILE]                read CSV (RFC 4180, as spreadsheets save it)\n",
+      "  --sweep INPUT=FROM:TO:STEP    one design per value of the input named (rpm,\n",
+      "  --tuned-length MM             find the engine speed at which the design has\n",
       "  -h, --help                    show this help and do nothing else\n",
       "  -V, --version                 show the version and do nothing else\n",
       "An argument \"--\"\nends the options:",
       "\nExamples:\n  tubrix-calc --rpm 11500 --power 30\n",
       "  printf 'rpm,power\\n9800,27\\n11500,30\\n' | tubrix-calc --batch >designs.csv\n",
       "  tubrix-calc --rpm 11500 --power 30 --svg chamber.svg\n",
+      "  tubrix-calc --sweep rpm=8000:13000:250\n",
+      "  tubrix-calc --tuned-length 812 --format table\n",
   };
   for (const char* line : kLines) EXPECT_NE(help.out.find(line), std::string::npos) << line;
 }
@@ -663,6 +674,323 @@ TEST_F(TubrixCalc, TableColumnsStayApartForWideFigures) {
        }) {
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "in\n" << r.out;
   }
+}
+
+// --- Sweeps and the speed for a tuned length ---
+
+// The columns of a CSV row after its header, by name.
+std::vector<std::pair<std::string, std::string>> CsvRecord(const std::string& header,
+                                                           const std::string& row) {
+  const std::vector<std::string> names = SplitCsv(header);
+  const std::vector<std::string> values = SplitCsv(row);
+  std::vector<std::pair<std::string, std::string>> record;
+  for (std::size_t i = 0; i < names.size() && i < values.size(); ++i) {
+    record.emplace_back(names[i], values[i]);
+  }
+  return record;
+}
+
+// Every row of a sweep is what a single run with that value writes, bit for
+// bit (the shortest texts of two doubles are equal only when the doubles
+// are), and a value outside the model's domain is a row with the message a
+// single run refuses it with.
+TEST_F(TubrixCalc, SweepRowsAreSingleRuns) {
+  const Result sweep =
+      Run({"--sweep", "rpm=-3000:12000:3000", "--format", "csv", "--power", "31.5"});
+  ASSERT_EQ(sweep.status, 0) << sweep.err;
+  const std::vector<std::string> lines = SplitLines(sweep.out);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0] + "\n", std::string(kCsvHeader).insert(std::strlen(kCsvHeader) - 1,
+                                                            ",refused"));
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    std::string rpm;
+    rpm += std::to_string(-3000 + 3000 * static_cast<int>(i - 1));
+    const Result single = Run({"--format", "csv", "--power", "31.5", "--rpm", rpm});
+    const std::vector<std::string> row = SplitCsv(lines[i]);
+    ASSERT_EQ(row.size(), 30u) << lines[i];
+    EXPECT_EQ(row[6], rpm);
+    if (single.status == 2) {
+      EXPECT_EQ(single.err, "tubrix-calc: " + row[29].substr(1, row[29].size() - 2) + "\n");
+      for (std::size_t f = 8; f < 29; ++f) EXPECT_EQ(row[f], "") << rpm;
+      continue;
+    }
+    ASSERT_EQ(single.status, 0) << single.err;
+    const std::vector<std::string> singleLines = SplitLines(single.out);
+    ASSERT_EQ(singleLines.size(), 2u);
+    EXPECT_EQ(lines[i], singleLines[1] + ",") << rpm;
+  }
+  EXPECT_EQ(lines[1].substr(lines[1].rfind(',') + 1),
+            "\"Engine RPM must be a number greater than 0.\"");
+}
+
+// The JSON of a sweep is an array of the objects single runs write.
+TEST_F(TubrixCalc, SweepJsonIsAnArrayOfSingleDesigns) {
+  // Lines without their indentation, which nesting changes.
+  const auto unindented = [](const std::string& text) {
+    std::string flat;
+    for (const std::string& line : SplitLines(text)) {
+      flat += line.substr(std::min(line.find_first_not_of(' '), line.size())) + "\n";
+    }
+    return flat;
+  };
+  const Result sweep = Run({"--sweep=horn-coefficient=1:2:1", "--format=json",
+                            "--sheet-thickness=0.8"});
+  ASSERT_EQ(sweep.status, 0) << sweep.err;
+  std::string expected = "[\n";
+  for (const char* horn : {"1", "2"}) {
+    const Result single =
+        Run({"--format=json", "--sheet-thickness=0.8", "--horn-coefficient", horn});
+    expected += unindented(single.out);
+    expected.back() = ',';
+    expected += '\n';
+  }
+  expected.erase(expected.size() - 2, 1);
+  expected += "]\n";
+  EXPECT_EQ(unindented(sweep.out), expected);
+}
+
+TEST_F(TubrixCalc, SweepJsonNamesTheRefusal) {
+  const Result r = Run({"--sweep", "displacement=0:1:1", "--format", "json"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("    \"hornCoefficient\": 1.6,\n"
+                       "    \"refused\": \"Displacement must be a number greater than 0.\"\n"
+                       "  },\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\"TunedLengthToBaffleMiddle\""), std::string::npos);
+}
+
+// The table for reading: what was swept, the other inputs, a heading and a
+// row per value.
+TEST_F(TubrixCalc, SweepTableIsTheDefault) {
+  const Result r = Run({"--sweep", "power=-10:27:18.5"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = SplitLines(r.out);
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[0], "Desired power from -10 to 27 in steps of 18.5: 3 values");
+  EXPECT_EQ(lines[1], "Other inputs: displacement 124.9, exhaust-duration 180.8, port-height 25,");
+  EXPECT_EQ(lines[2], "  port-width 35, exhaust-in-cylinder 52, rpm 9800, horn-coefficient 1.6");
+  EXPECT_EQ(lines[6],
+            "    power      D0      D1      D2      D3      D4      D5      D6      D7     L01"
+            "     L12     L23     L34     L45     L56     L67      LT  LT-L67   Tuned");
+  EXPECT_TRUE(lines[7].starts_with("   -10.00   82.15   82.15     nan     nan   17.98"))
+      << lines[7];
+  EXPECT_EQ(lines[9],
+            "    27.00   37.41   37.41   50.12   72.49   94.58   94.58   21.06   21.06   38.53"
+            "  248.97  165.68   83.29   99.59  217.28  217.28 1070.62  853.34  796.70");
+}
+
+TEST_F(TubrixCalc, SweepTableRowOfARefusal) {
+  const Result r = Run({"--sweep", "port-width=0:35:35"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = SplitLines(r.out);
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[7], "       0.00   Exhaust port width must be a number greater than 0.");
+  EXPECT_TRUE(lines[8].starts_with("      35.00   37.41")) << lines[8];
+}
+
+// The speed printed, put back in, gives the length asked for.
+TEST_F(TubrixCalc, TunedLengthSpeedPutBackGivesTheLength) {
+  for (const char* length : {"812", "796.6998276113269", "1234.5"}) {
+    const Result solved = Run({"--tuned-length", length, "--power", "30"});
+    ASSERT_EQ(solved.status, 0) << solved.err;
+    const std::string prefix = "Engine RPM for a tuned length of " + std::string(length) + " mm: ";
+    ASSERT_TRUE(solved.out.starts_with(prefix)) << solved.out;
+    const std::size_t end = solved.out.find('\n');
+    const std::string rpm = solved.out.substr(prefix.size(), end - prefix.size());
+    EXPECT_EQ(solved.out.substr(end, 2), "\n\n");
+    const Result report = Run({"--rpm", rpm, "--power", "30"});
+    EXPECT_EQ(solved.out.substr(end + 2), report.out);
+
+    const Result csv = Run({"--rpm", rpm, "--power", "30", "--format", "csv"});
+    const std::vector<std::string> lines = SplitLines(csv.out);
+    ASSERT_EQ(lines.size(), 2u);
+    const double asked = ReadBack(length);
+    const double got = ReadBack(CsvRecord(lines[0], lines[1]).back().second);
+    EXPECT_LE(std::fabs(got - asked), std::nextafter(asked, 1e9) - asked) << rpm;
+  }
+}
+
+TEST_F(TubrixCalc, TunedLengthInEveryFormat) {
+  const Result csv = Run({"--tuned-length", "812", "--format", "csv"});
+  ASSERT_EQ(csv.status, 0);
+  const std::vector<std::string> lines = SplitLines(csv.out);
+  ASSERT_EQ(lines.size(), 2u);
+  const std::string rpm = CsvRecord(lines[0], lines[1])[6].second;
+  const Result json = Run({"--tuned-length", "812", "--format", "json"});
+  EXPECT_EQ(json.out, Run({"--rpm", rpm, "--format", "json"}).out);
+  const Result table = Run({"--tuned-length", "812", "--format", "table"});
+  EXPECT_EQ(table.out, "Engine RPM for a tuned length of 812 mm: " + rpm + "\n\n" +
+                           Run({"--rpm", rpm, "--format", "table"}).out);
+  const Result file = Run({"--tuned-length", "812", "-o", (folder_ / "r.txt").string()});
+  EXPECT_EQ(file.out, "Engine RPM for a tuned length of 812 mm: " + rpm + "\n");
+  EXPECT_EQ(ReadFile(folder_ / "r.txt"), Run({"--rpm", rpm}).out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TunedLength, Refused,
+    testing::Values(
+        ErrorCase{"ZeroPower",
+                  {"--tuned-length", "800", "--power", "0"},
+                  "tubrix-calc: Desired power must be a number greater than 0 to find the speed "
+                  "for a tuned length.\n"},
+        ErrorCase{"NegativeLength",
+                  {"--tuned-length=-800"},
+                  "tubrix-calc: The tuned length must be a number greater than 0.\n"},
+        ErrorCase{"OtherInputs",
+                  {"--tuned-length=800", "--exhaust-duration", "0"},
+                  "tubrix-calc: Exhaust duration must be a number greater than 0.\n"},
+        ErrorCase{"OutOfReach",
+                  {"--tuned-length", "50"},
+                  "tubrix-calc: No engine speed from 100 to 100000 rpm gives a tuned length of "
+                  "50.00 mm: at these inputs it runs from 1.56e+17 mm at 100 rpm to 60.00 mm at "
+                  "100000 rpm.\n"},
+        // Every row would be refused for the same reason: the sweep is.
+        ErrorCase{"SweepWithFixedInputOutside",
+                  {"--sweep", "rpm=8000:9000:500", "--displacement", "0"},
+                  "tubrix-calc: Displacement must be a number greater than 0.\n"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    SweepAndTunedLength, UsageError,
+    testing::Values(
+        ErrorCase{"SweepWithoutEquals",
+                  {"--sweep", "rpm"},
+                  "tubrix-calc: --sweep: \"rpm\" is not INPUT=FROM:TO:STEP, such as "
+                  "rpm=8000:13000:250"},
+        ErrorCase{"SweepMissingStep",
+                  {"--sweep", "rpm=1:2"},
+                  "tubrix-calc: --sweep: \"rpm=1:2\" is not INPUT=FROM:TO:STEP, such as "
+                  "rpm=8000:13000:250"},
+        ErrorCase{"SweepUnknownInput",
+                  {"--sweep", "speed=1:2:1"},
+                  "tubrix-calc: --sweep: \"speed\" is not a design input; name one as its "
+                  "option is spelt, such as rpm or exhaust-duration"},
+        ErrorCase{"SweepNotANumber",
+                  {"--sweep", "rpm=1:2x:1"},
+                  "tubrix-calc: --sweep: \"2x\" is not a number"},
+        ErrorCase{"SweepZeroStep",
+                  {"--sweep=power=1:2:0"},
+                  "tubrix-calc: --sweep: \"power=1:2:0\": the step must not be 0"},
+        ErrorCase{"SweepTooMany",
+                  {"--sweep=rpm=1:20001:2"},
+                  "tubrix-calc: --sweep: \"rpm=1:20001:2\": the range has more than 10000 "
+                  "values; take a larger step"},
+        ErrorCase{"SweepWrongWay",
+                  {"--sweep=rpm=2:1:1"},
+                  "tubrix-calc: --sweep: \"rpm=2:1:1\": a step of 1 does not lead from 2 to 1"},
+        ErrorCase{"SweepAsReport",
+                  {"--sweep=rpm=1:2:1", "--format=report"},
+                  "tubrix-calc: --sweep writes --format table, json or csv, not report"},
+        ErrorCase{"SweepWithBatch",
+                  {"--sweep=rpm=1:2:1", "--batch"},
+                  "tubrix-calc: --sweep and --batch make their own rows; leave out one"},
+        ErrorCase{"SweepWithOutput",
+                  {"--sweep=rpm=1:2:1", "-o", "x.txt"},
+                  "tubrix-calc: --sweep writes to standard output; leave out -o"},
+        ErrorCase{"SweepTableWithSheet",
+                  {"--sweep=rpm=1:2:1", "--sheet-thickness=1"},
+                  "tubrix-calc: --sheet-thickness shapes the sections, which only --format json "
+                  "of a sweep has"},
+        ErrorCase{"SweepWithTunedLength",
+                  {"--sweep=power=1:2:1", "--tuned-length=800"},
+                  "tubrix-calc: --sweep and --tuned-length each make their own designs; leave "
+                  "out one"},
+        ErrorCase{"TunedLengthNotANumber",
+                  {"--tuned-length", "80cm"},
+                  "tubrix-calc: --tuned-length: \"80cm\" is not a number"},
+        ErrorCase{"TunedLengthOutOfRange",
+                  {"--tuned-length", "1e400"},
+                  "tubrix-calc: --tuned-length: \"1e400\" is out of range"},
+        ErrorCase{"SweepOutOfRange",
+                  {"--sweep", "rpm=1:1e-400:1"},
+                  "tubrix-calc: --sweep: \"1e-400\" is out of range"},
+        ErrorCase{"SweepSecondSign",
+                  {"--sweep", "rpm=+-1:2:1"},
+                  "tubrix-calc: --sweep: \"+-1\" is not a number"},
+        ErrorCase{"SweepEchoesControlCharacters",
+                  {"--sweep", "rpm\r\x1b[2J=1:2:1"},
+                  "tubrix-calc: --sweep: \"rpm\\r\\x1b[2J\" is not a design input; name one as "
+                  "its option is spelt, such as rpm or exhaust-duration"},
+        ErrorCase{"FormatUnknown",
+                  {"--format", "xml"},
+                  "tubrix-calc: --format: \"xml\" is not report, json, table or csv"},
+        ErrorCase{"TunedLengthWithBatch",
+                  {"--tuned-length", "800", "--batch"},
+                  "tubrix-calc: --batch finds the speed for a tunedLength column; leave out "
+                  "--tuned-length"},
+        ErrorCase{"TunedLengthWithSvg",
+                  {"--tuned-length", "800", "--svg", "c.svg"},
+                  "tubrix-calc: --svg draws one design of given inputs; leave out --sweep and "
+                  "--tuned-length"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// A tunedLength column solves each row for its speed, as --tuned-length
+// does; a row without an answer is named and left out.
+TEST_F(TubrixCalc, BatchFindsTheSpeedForATunedLengthColumn) {
+  const Result r = Run({"--batch"},
+                       "power,tunedLength\n"
+                       "30,812\n"
+                       "0,812\n"
+                       "27,50\n"
+                       "27,796.6998276113269\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "tubrix-calc: line 3: Desired power must be a number greater than 0 to find the "
+            "speed for a tuned length.\n"
+            "tubrix-calc: line 4: No engine speed from 100 to 100000 rpm gives a tuned length "
+            "of 50.00 mm: at these inputs it runs from 1.56e+17 mm at 100 rpm to 60.00 mm at "
+            "100000 rpm.\n");
+  const std::vector<std::string> lines = SplitLines(r.out);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0] + "\n", kCsvHeader);
+  const Result single = Run({"--tuned-length", "812", "--power", "30", "--format", "csv"});
+  EXPECT_EQ(lines[1], SplitLines(single.out)[1]);
+  EXPECT_EQ(CsvRecord(lines[0], lines[2])[28].second, "796.6998276113269");
+}
+
+TEST_F(TubrixCalc, BatchTunedLengthColumnReplacesRpm) {
+  const Result r = Run({"--batch"}, "rpm,TunedLengthToBaffleMiddle\n9800,800\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "tubrix-calc: line 1: column \"TunedLengthToBaffleMiddle\" finds the engine speed; "
+            "leave out \"rpm\"\n");
+}
+
+// FROM, TO and STEP are read as every other number: a + sign and blanks
+// around them; "-o -" is the standard output a sweep writes to anyway.
+TEST_F(TubrixCalc, SweepReadsNumbersAsTheOptionsDo) {
+  const Result plain = Run({"--sweep", "rpm=8000:9000:500", "--format", "csv"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--sweep", "rpm=+8000: 9000 :\t+5e2", "--format", "csv"},
+           {"--sweep", "rpm=8000:9000:500", "--format", "csv", "-o", "-"}}) {
+    const Result r = Run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, plain.out) << args[1];
+  }
+  EXPECT_EQ(SplitLines(plain.out).size(), 4u);
+  const Result tuned = Run({"--tuned-length", " +812 ", "-o", "-"});
+  EXPECT_EQ(tuned.status, 0) << tuned.err;
+  EXPECT_EQ(tuned.out, Run({"--tuned-length", "812"}).out);
+}
+
+// The tunedLength column reads its numbers as every column does, quoted or
+// not, and names a bad one.
+TEST_F(TubrixCalc, BatchTunedLengthColumnReadsNumbersAsEveryColumn) {
+  const Result r = Run({"--batch"},
+                       "\"tuned-length\",power\r\n"
+                       "\" +812 \",30\r\n"
+                       "1e400,30\r\n"
+                       "\"81\r2\",30\r\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "tubrix-calc: line 3: tuned-length: \"1e400\" is out of range\n"
+            "tubrix-calc: line 4: tuned-length: \"81\\r2\" is not a number\n");
+  const std::vector<std::string> lines = SplitLines(r.out);
+  ASSERT_EQ(lines.size(), 2u);
+  const Result single = Run({"--tuned-length", "812", "--power", "30", "--format", "csv"});
+  EXPECT_EQ(lines[1], SplitLines(single.out)[1]);
 }
 
 }  // namespace

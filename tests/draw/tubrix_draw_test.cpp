@@ -388,14 +388,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "tubrix-draw: Engine RPM must be a number greater than 0.\n"},
         UsageCase{"UnknownFormat",
                   {"-o", "-", "--format", "dxf2"},
-                  "tubrix-draw: --format: \"dxf2\" is not svg or pdf\n"},
+                  "tubrix-draw: --format: \"dxf2\" is not svg, pdf or dxf\n"},
         UsageCase{"FormatAgainstTheFile",
                   {"-o", "c.svg", "--format", "pdf"},
                   "tubrix-draw: --format pdf does not match \"c.svg\"; --format chooses what -o - "
                   "writes\n"},
         UsageCase{"PaperForSvgOnStandardOutput",
                   {"-o", "-", "--paper", "a4"},
-                  "tubrix-draw: --paper applies to PDF output; an SVG is one sheet at true size\n"},
+                  "tubrix-draw: --paper applies to PDF output; an SVG or a DXF is one sheet at "
+                  "true size\n"},
         UsageCase{"Operand", {"-o", "c.svg", "c.pdf"}, "tubrix-draw: unexpected argument \"c.pdf\"\n"},
         UsageCase{"ProfileOnlyAsPdf",
                   {"--profile-only", "-o", "c.pdf"},
@@ -593,4 +594,90 @@ TEST_F(TubrixDraw, EveryOutputToAFullDeviceFails) {
     EXPECT_EQ(r.err, "tubrix-draw: cannot write to standard output: No space left on device\n")
         << testing::PrintToString(args);
   }
+}
+
+// --- Sweep charts ---
+
+// The chart as a PDF is one page of the size of the SVG chart.
+TEST_F(TubrixDraw, SweepChartPdfIsOnePageOfTheChartsSize) {
+  const fs::path pdf = folder_ / "chart.pdf";
+  const fs::path svg = folder_ / "chart.svg";
+  for (const fs::path& file : {pdf, svg}) {
+    const Result r = Draw({"--sweep", "power=20:40:2", "-o", file.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+  }
+  const std::string text = ReadFile(svg);
+  double width = 0.0, height = 0.0;
+  ASSERT_EQ(std::sscanf(text.c_str() + text.find(" width=\""), " width=\"%lfmm\" height=\"%lfmm\"",
+                        &width, &height),
+            2);
+  const std::string sizes = PageSizes(pdf);
+  EXPECT_EQ(std::count(sizes.begin(), sizes.end(), '\n'), 1) << sizes;
+  double w = 0.0, h = 0.0;
+  ASSERT_EQ(std::sscanf(sizes.c_str(), "Page 1 size: %lf x %lf", &w, &h), 2) << sizes;
+  EXPECT_NEAR(w, width * 72.0 / 25.4, 0.01);  // pdfinfo rounds to 0.01 pt
+  EXPECT_NEAR(h, height * 72.0 / 25.4, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sweep, TubrixDrawUsage,
+    testing::Values(
+        UsageCase{"Dxf",
+                  {"--sweep", "rpm=8000:13000:250", "-o", "c.dxf"},
+                  "tubrix-draw: --sweep draws a chart to a CHART.svg or CHART.pdf, not a DXF\n"},
+        UsageCase{"WithPaper",
+                  {"--sweep", "rpm=8000:13000:250", "-o", "c.pdf", "--paper", "a4"},
+                  "tubrix-draw: --sweep draws a chart; leave out --paper, --sheet-thickness, "
+                  "--profile-only and --cut-only\n"},
+        UsageCase{"BadRange",
+                  {"--sweep", "rpm=8000:13000", "-o", "c.svg"},
+                  "tubrix-draw: --sweep: \"rpm=8000:13000\" is not INPUT=FROM:TO:STEP, such as "
+                  "rpm=8000:13000:250\n"},
+        UsageCase{"OtherInputOutside",
+                  {"--sweep", "rpm=8000:13000:250", "-o", "c.svg", "--port-height", "0"},
+                  "tubrix-draw: Exhaust port height must be a number greater than 0.\n"},
+        UsageCase{"DxfOnStandardOutput",
+                  {"--sweep", "rpm=8000:13000:250", "-o", "-", "--format", "dxf"},
+                  "tubrix-draw: --sweep draws a chart to a CHART.svg or CHART.pdf, not a DXF\n"},
+        UsageCase{"OutOfRange",
+                  {"--sweep", "rpm=8000:1e400:250", "-o", "c.svg"},
+                  "tubrix-draw: --sweep: \"1e400\" is out of range\n"},
+        UsageCase{"NothingToChart",
+                  {"--sweep", "rpm=-1000:0:500", "-o", "c.svg"},
+                  "tubrix-draw: this sweep cannot be charted: no value of the sweep gives a "
+                  "design to chart\n"}),
+    [](const testing::TestParamInfo<UsageCase>& p) { return std::string(p.param.name); });
+
+// The swept input's own option is the current value the chart marks, even
+// where a single drawing would refuse it.
+TEST_F(TubrixDraw, SweepTakesTheSweptInputsOptionAsTheCurrentValue) {
+  const Result r =
+      Draw({"--sweep", "rpm=8000:13000:250", "--rpm", "0", "-o", (folder_ / "c.svg").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists(folder_ / "c.svg"));
+}
+
+// "-o -" writes the chart to standard output: the bytes of the file, an SVG
+// or, with --format pdf, a PDF; a file that cannot be written says why.
+TEST_F(TubrixDraw, SweepChartToStandardOutput) {
+  ASSERT_EQ(Draw({"--sweep", "power=20:40:2", "-o", "c.svg"}).status, 0);
+  const Result svg = Draw({"--sweep", "power=+20: 40:2", "-o", "-"});
+  ASSERT_EQ(svg.status, 0) << svg.err;
+  EXPECT_EQ(svg.out, ReadFile(folder_ / "c.svg"));
+  EXPECT_FALSE(fs::exists(folder_ / "-"));
+  const Result pdf = Draw({"--sweep", "power=20:40:2", "--format", "pdf", "-o", "-"});
+  ASSERT_EQ(pdf.status, 0) << pdf.err;
+  std::ofstream(folder_ / "out.pdf", std::ios::binary) << pdf.out;
+  const std::string sizes = PageSizes(folder_ / "out.pdf");
+  EXPECT_EQ(std::count(sizes.begin(), sizes.end(), '\n'), 1) << sizes;
+  const Result full =
+      Draw({"--sweep", "power=20:40:2", "-o", "-"}, ProgramIo::Input("", "/dev/full"));
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, "tubrix-draw: cannot write to standard output: No space left on device\n");
+  const fs::path missing = folder_ / "missing" / "c.svg";
+  const Result unwritable = Draw({"--sweep", "power=20:40:2", "-o", missing.string()});
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_EQ(unwritable.err,
+            "tubrix-draw: cannot write \"" + missing.string() + "\": No such file or directory\n");
 }

@@ -10,6 +10,12 @@
 // - a refusal is a message that names an argument it concerns (an option's
 //   name, or the whole argument as a message echoes it);
 // - an accepted sheet thickness is a finite number of 0 or more;
+// - an accepted sweep has between 1 and 10000 values, each a finite number
+//   from its first value up to its last, and its table, CSV and JSON are
+//   written;
+// - an accepted tuned length either gives a speed from 100 to 100000 rpm
+//   at which the inputs are in the model's domain, or is refused in a
+//   sentence;
 // - inputs are refused in a sentence, or the report has its 26 lines and
 //   the table is plain ASCII lines.
 
@@ -26,11 +32,15 @@
 #include "calc/chamber_development.h"
 #include "calc/compute_chamber.h"
 #include "calc/design_inputs.h"
+#include "calc/tuned_speed.h"
 #include "cli/design_options.h"
 #include "cli/echo_text.h"
 #include "cli/json_writer.h"
+#include "cli/number_reading.h"
 #include "cli/section_json.h"
 #include "cli/sheet_thickness_option.h"
+#include "cli/sweep_option.h"
+#include "cli/sweep_text.h"
 #include "cli/table_text.h"
 #include "report/parameter_report.h"
 
@@ -90,6 +100,39 @@ void RunDesign(ChamberDesign design, double sheetThickness) {
   WriteSectionsJson(writer, development);
 }
 
+void RunTunedLength(const ChamberDesign& design, double length) {
+  const TunedSpeed solved = SolveTunedSpeed(design, length);
+  if (!solved.rpm) {
+    Require(!solved.refusal.empty() && solved.refusal.back() == '.',
+            "a tuned length refused not in a sentence");
+    return;
+  }
+  Require(*solved.rpm >= kLowestTunedSpeed && *solved.rpm <= kHighestTunedSpeed,
+          "a tuned speed outside the range searched");
+  ChamberDesign atSpeed = design;
+  atSpeed.rpm = *solved.rpm;
+  Require(!ValidateDesignInputs(atSpeed), "a tuned speed whose design is refused");
+}
+
+void RunSweep(const ChamberDesign& design, const SweepRange& range) {
+  std::vector<double> values;
+  Require(!SweepValues(range, values), "an accepted sweep refused");
+  Require(!values.empty() && values.size() <= kMaxSweepValues, "a sweep of too many values");
+  // Values within a millionth of a step of the last value reach it.
+  const double slack = std::fabs(range.step) * 1e-6;
+  const double low = std::min(range.from, range.to) - slack;
+  const double high = std::max(range.from, range.to) + slack;
+  for (const double value : values) {
+    Require(std::isfinite(value) && value >= low && value <= high, "a value outside the sweep");
+  }
+  // A few of the designs are enough to check the writers.
+  values.resize(std::min<std::size_t>(values.size(), 3));
+  const std::vector<SweepPoint> points = ComputeSweep(design, *range.input, values);
+  Require(IsPlainAsciiLines(SweepTableText(range, points)), "a sweep table that is not ASCII");
+  Require(IsPlainAsciiLines(SweepCsvText(points)), "a sweep CSV that is not ASCII lines");
+  SweepJsonText(points, 0.0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -97,12 +140,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DesignOptions options;
   std::optional<double> sheetThickness;
   options.AddValueOption("format", 0, [](std::string_view name) -> std::optional<std::string> {
-    if (name == "report" || name == "json" || name == "table") return std::nullopt;
-    return "--format: \"" + std::string(name) + "\" is not report, json or table";
+    if (name == "report" || name == "json" || name == "table" || name == "csv") return std::nullopt;
+    return "--format: \"" + std::string(name) + "\" is not report, json, table or csv";
   });
   options.AddValueOption("output", 'o', [](std::string_view) { return std::optional<std::string>(); });
   options.AddValueOption("paper", 0, [](std::string_view) { return std::optional<std::string>(); });
   AddSheetThicknessOption(options, sheetThickness);
+  std::optional<SweepRange> sweep;
+  AddSweepOption(options, sweep);
+  std::optional<double> tunedLength;
+  options.AddValueOption("tuned-length", 0, [&](std::string_view text) {
+    const NumberReading number = ReadNumber(text);
+    if (number.status != NumberReading::kNumber) {
+      return std::optional<std::string>(NumberProblem("--tuned-length", text, number.status));
+    }
+    tunedLength = number.value;
+    return std::optional<std::string>();
+  });
   for (const char* flag : {"batch", "help", "version"}) options.AddFlag(flag, 0, [] {});
 
   ChamberDesign design;
@@ -113,6 +167,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Require(!sheetThickness || (std::isfinite(*sheetThickness) && *sheetThickness >= 0.0),
           "a sheet thickness accepted that is not a finite number of 0 or more");
+  if (sweep) RunSweep(design, *sweep);
+  if (tunedLength) RunTunedLength(design, *tunedLength);
   RunDesign(design, sheetThickness.value_or(0.0));
   return 0;
 }

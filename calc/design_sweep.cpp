@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "calc/design_sweep.h"
+
+#include <charconv>
+#include <cmath>
+#include <iterator>
+
+#include "calc/compute_chamber.h"
+
+namespace {
+
+// The shortest text that reads back to the value.
+std::string Figure(double value) {
+  char text[32];
+  const auto result = std::to_chars(std::begin(text), std::end(text), value);
+  return std::string(text, result.ptr);
+}
+
+}  // namespace
+
+std::optional<std::string> SweepValues(const SweepRange& range, std::vector<double>& values) {
+  values.clear();
+  const double from = range.from;
+  const double to = range.to;
+  const double step = range.step;
+  if (!std::isfinite(from) || !std::isfinite(to) || !std::isfinite(step)) {
+    return std::string("the first value, the last value and the step must be finite numbers");
+  }
+  if (step == 0.0) return std::string("the step must not be 0");
+  if (from != to && (to - from > 0.0) != (step > 0.0)) {
+    return "a step of " + Figure(step) + " does not lead from " + Figure(from) + " to " +
+           Figure(to);
+  }
+  // A value this close to `to` reaches it: the steps were meant to land on
+  // it, and only the rounding of from + i * step kept them off.
+  const double slack = std::fabs(step) * 1e-6;
+  const double span = (to - from) / step;  // how many steps fit, roughly
+  if (!(span < static_cast<double>(kMaxSweepValues))) {
+    return "the range has more than " + std::to_string(kMaxSweepValues) +
+           " values; take a larger step";
+  }
+  const auto passes = [&](double value) {
+    return step > 0.0 ? value > to + slack : value < to - slack;
+  };
+  auto last = static_cast<std::size_t>(span);
+  while (!passes(from + static_cast<double>(last + 1) * step)) ++last;
+  while (last > 0 && passes(from + static_cast<double>(last) * step)) --last;
+  if (last + 1 > kMaxSweepValues) {
+    return "the range has more than " + std::to_string(kMaxSweepValues) +
+           " values; take a larger step";
+  }
+  values.reserve(last + 1);
+  for (std::size_t i = 0; i <= last; ++i) values.push_back(from + static_cast<double>(i) * step);
+  if (std::fabs(values.back() - to) <= slack) values.back() = to;
+  return std::nullopt;
+}
+
+std::vector<SweepPoint> ComputeSweep(const ChamberDesign& base, const DesignInput& input,
+                                     const std::vector<double>& values) {
+  std::vector<SweepPoint> points;
+  points.reserve(values.size());
+  for (const double value : values) {
+    SweepPoint& point = points.emplace_back(SweepPoint{base, std::nullopt});
+    point.design.*input.member = value;
+    point.refusal = ValidateDesignInputs(point.design);
+    if (!point.refusal) ComputeChamber(point.design);
+  }
+  return points;
+}
+
+std::optional<std::string> ValidateFixedInputs(const ChamberDesign& base,
+                                               const DesignInput& swept) {
+  ChamberDesign design = base;
+  design.*swept.member = 1.0;  // a value every input accepts
+  return ValidateDesignInputs(design);
+}

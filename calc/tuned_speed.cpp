@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "calc/tuned_speed.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "calc/compute_chamber.h"
+#include "calc/design_inputs.h"
+
+namespace {
+
+// The tuned length to the middle of the baffle cone at this speed, mm. At
+// a speed so low that the temperature overflows, the length is infinite
+// less half of infinite, NaN: it counts as longer than any length asked.
+double LengthAt(ChamberDesign design, double rpm) {
+  design.rpm = rpm;
+  ComputeChamber(design);
+  const double length = design.TunedLengthToBaffleMiddle();
+  return std::isnan(length) ? HUGE_VAL : length;
+}
+
+// Positive doubles are ordered as their bit patterns are, so halving the
+// distance between two patterns bisects the doubles between two speeds: 64
+// steps at most reach neighbours, whatever the magnitudes.
+std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+double Speed(std::uint64_t bits) { return std::bit_cast<double>(bits); }
+
+// Two decimals as the report writes them; the absurd lengths of very low
+// speeds in powers of ten.
+std::string Millimetres(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, value < 1e9 ? "%.2f mm" : "%.3g mm", value);
+  return text;
+}
+
+}  // namespace
+
+TunedSpeed SolveTunedSpeed(const ChamberDesign& design, double length) {
+  if (!std::isfinite(length) || !(length > 0.0)) {
+    return {std::nullopt, "The tuned length must be a number greater than 0."};
+  }
+  ChamberDesign probe = design;
+  probe.rpm = kLowestTunedSpeed;
+  if (std::optional<std::string> refused = ValidateDesignInputs(probe)) {
+    return {std::nullopt, *refused};
+  }
+  if (!(design.power > 0.0)) {
+    return {std::nullopt,
+            "Desired power must be a number greater than 0 to find the speed for a tuned "
+            "length."};
+  }
+  const double longest = LengthAt(design, kLowestTunedSpeed);
+  const double shortest = LengthAt(design, kHighestTunedSpeed);
+  if (length > longest || length < shortest) {
+    return {std::nullopt, "No engine speed from 100 to 100000 rpm gives a tuned length of " +
+                              Millimetres(length) + ": at these inputs it runs from " +
+                              Millimetres(longest) + " at 100 rpm to " + Millimetres(shortest) +
+                              " at 100000 rpm."};
+  }
+  // The length at low stays at or above `length`, the one at high at or
+  // below it.
+  std::uint64_t low = Bits(kLowestTunedSpeed);
+  std::uint64_t high = Bits(kHighestTunedSpeed);
+  double lowLength = longest;
+  double highLength = shortest;
+  while (high - low > 1 && lowLength != length && highLength != length) {
+    const std::uint64_t middle = low + (high - low) / 2;
+    const double middleLength = LengthAt(design, Speed(middle));
+    if (middleLength >= length) {
+      low = middle;
+      lowLength = middleLength;
+    } else {
+      high = middle;
+      highLength = middleLength;
+    }
+  }
+  const bool lowNearer = lowLength - length <= length - highLength;
+  return {Speed(lowNearer ? low : high), {}};
+}

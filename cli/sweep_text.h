@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "calc/design_sweep.h"
+
+// The three ways tubrix-calc writes a sweep, one design per value in the
+// order of the values. A value whose inputs are refused is a row (an
+// element) of its own that says why.
+
+// For reading in a terminal: what was swept and the other inputs, then one
+// row per value with the swept input, D0..D7, L01..L67 and the three totals
+// as FormatValue renders them (mm); a refused value has its message in
+// place of the figures. Plain ASCII, lines ended by '\n'.
+std::string SweepTableText(const SweepRange& range, const std::vector<SweepPoint>& points);
+
+// A JSON array of the objects that --format json gives for each design,
+// sections for sheet of the given thickness included; a refused value is an
+// object with the eight inputs and "refused", the message.
+std::string SweepJsonText(const std::vector<SweepPoint>& points, double sheetThickness);
+
+// CSV: the header and rows that --batch writes, with one more column,
+// "refused": empty for a computed design; for a refused one the message,
+// quoted, and every result and total left empty.
+std::string SweepCsvText(const std::vector<SweepPoint>& points);
+
+// CSV of one computed design: the header and the row that --batch writes.
+std::string DesignCsvText(const ChamberDesign& design);

@@ -1,0 +1,454 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "draw/sweep_chart.h"
+
+#include <cairo-pdf.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+#include <limits>
+
+#include "draw/cairo_bytes.h"
+#include "draw/cairo_renderer.h"
+#include "draw/sketch.h"
+
+namespace {
+
+constexpr double kMargin = 8.0;
+constexpr double kTitleSize = 5.0;
+constexpr double kTextSize = 3.2;
+constexpr double kLineStep = kTextSize * 1.5;
+constexpr double kPlotWidth = 130.0;
+constexpr double kDiameterHeight = 70.0;
+constexpr double kLengthHeight = 95.0;
+constexpr double kPanelGap = 7.0;
+constexpr double kTickLength = 1.5;
+constexpr double kLegendSample = 8.0;  // the length of a legend's line
+constexpr double kPointsPerMm = 72.0 / 25.4;
+
+using D = ChamberDesign;
+
+const std::vector<ChartSeries> kDiameterSeries = {
+    {"D0 = D1 header", [](const D& d) { return d.D1; }, Ink::kSeries1},
+    {"D2 diffuser", [](const D& d) { return d.D2; }, Ink::kSeries2},
+    {"D3 diffuser", [](const D& d) { return d.D3; }, Ink::kSeries3},
+    {"D4 = D5 belly", [](const D& d) { return d.D4; }, Ink::kSeries4},
+    {"D6 = D7 stinger", [](const D& d) { return d.D6; }, Ink::kSeries5},
+};
+
+// L56 and L67 are the same figure (the stinger is as long as the baffle
+// cone): one line, which two would hide under each other.
+const std::vector<ChartSeries> kLengthSeries = {
+    {"L01 header", [](const D& d) { return d.L01; }, Ink::kSeries1},
+    {"L12 diffuser cone 1", [](const D& d) { return d.L12; }, Ink::kSeries2},
+    {"L23 diffuser cone 2", [](const D& d) { return d.L23; }, Ink::kSeries3},
+    {"L34 diffuser cone 3", [](const D& d) { return d.L34; }, Ink::kSeries4},
+    {"L45 belly", [](const D& d) { return d.L45; }, Ink::kSeries5},
+    {"L56 = L67 baffle cone, stinger", [](const D& d) { return d.L56; }, Ink::kSeries6},
+    {"LT total length", [](const D& d) { return d.TotalLength(); }, Ink::kSeries7},
+};
+
+// The x axis' title: the input with its unit.
+std::string AxisTitle(const DesignInput& input) {
+  const std::string_view field = input.field;
+  if (field == "displacement") return "Displacement (cm\u00b3)";
+  if (field == "exhaustDuration") return "Exhaust duration (\u00b0 of crankshaft rotation)";
+  if (field == "portHeight") return "Exhaust port height (mm)";
+  if (field == "portWidth") return "Exhaust port width (mm)";
+  if (field == "exhaustInCylinder") return "Exhaust in cylinder (mm)";
+  if (field == "power") return "Desired power (hp)";
+  if (field == "rpm") return "Engine speed (rpm)";
+  return "Horn coefficient";
+}
+
+// The input's value with its unit, for the note.
+std::string WithUnit(const DesignInput& input, double value) {
+  char digits[32];
+  const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+  std::string text = std::string(input.label) + " " + std::string(digits, end);
+  const std::string_view field = input.field;
+  if (field == "displacement") return text + " cm\u00b3";
+  if (field == "exhaustDuration") return text + "\u00b0";
+  if (field == "power") return text + " hp";
+  if (field == "rpm") return text + " rpm";
+  if (field == "hornCoefficient") return text;
+  return text + " mm";
+}
+
+// The tick's text: as many decimals as the step has, and no "-0"; in
+// powers of ten where the figures would be too long to read ("2e+06").
+std::string TickText(double value, double step) {
+  if (step >= 1e6 || step < 1e-4) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4g", std::fabs(value) < step * 1e-9 ? 0.0 : value);
+    return text;
+  }
+  int decimals = 0;
+  while (decimals < 12) {
+    const double scaled = step * std::pow(10.0, decimals);
+    if (std::fabs(scaled - std::round(scaled)) <= 1e-9 * scaled) break;
+    ++decimals;
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  std::string result = text;
+  if (result[0] == '-' && result.find_first_not_of("-0.") == std::string::npos) result.erase(0, 1);
+  return result;
+}
+
+// Ticks at value low + i * step (no running sum) up to high.
+std::vector<double> Ticks(double first, double high, double step) {
+  std::vector<double> ticks;
+  for (int i = 0; i < 100; ++i) {
+    const double tick = first + static_cast<double>(i) * step;
+    if (tick > high + step * 1e-9) break;
+    ticks.push_back(std::fabs(tick) < step * 1e-9 ? 0.0 : tick);
+  }
+  return ticks;
+}
+
+// An axis whose ends are ticks, round values enclosing low..high.
+std::optional<ChartAxis> EnclosingAxis(double low, double high, int ticks) {
+  if (low == high) {
+    const double half = low != 0.0 ? std::fabs(low) * 0.05 : 0.5;
+    low -= half;
+    high += half;
+  }
+  const double step = RoundStep(high - low, ticks);
+  if (!std::isfinite(step) || !(step > 0.0)) return std::nullopt;
+  ChartAxis axis;
+  axis.step = step;
+  axis.low = std::floor(low / step) * step;
+  axis.high = std::ceil(high / step) * step;
+  axis.ticks = Ticks(axis.low, axis.high, step);
+  if (!std::isfinite(axis.low) || !std::isfinite(axis.high) || axis.low == axis.high) {
+    return std::nullopt;
+  }
+  return axis;
+}
+
+// An axis over low..high exactly, ticks at the round values inside it.
+std::optional<ChartAxis> DataAxis(double low, double high, int ticks) {
+  if (low == high) {
+    const double half = low != 0.0 ? std::fabs(low) * 0.05 : 0.5;
+    low -= half;
+    high += half;
+  }
+  const double step = RoundStep(high - low, ticks);
+  if (!std::isfinite(step) || !(step > 0.0)) return std::nullopt;
+  ChartAxis axis{low, high, step, Ticks(std::ceil(low / step - 1e-9) * step, high, step)};
+  return axis;
+}
+
+// The range of the panel's finite figures over the computed points.
+std::optional<std::pair<double, double>> FigureRange(const std::vector<ChartSeries>& series,
+                                                     const std::vector<SweepPoint>& points) {
+  double low = std::numeric_limits<double>::infinity();
+  double high = -low;
+  for (const SweepPoint& point : points) {
+    if (point.refusal) continue;
+    for (const ChartSeries& line : series) {
+      const double value = line.value(point.design);
+      if (!std::isfinite(value)) continue;
+      low = std::min(low, value);
+      high = std::max(high, value);
+    }
+  }
+  if (low > high) return std::nullopt;
+  return std::make_pair(low, high);
+}
+
+class ChartBuilder {
+ public:
+  ChartBuilder(SweepChart& chart, Sketch& sketch) : chart_(chart), sketch_(sketch) {}
+
+  void Panel(const ChartPanel& panel, bool xLabels) {
+    sketch_.SetInk(Ink::kGuide);
+    for (const double tick : panel.y.ticks) {
+      const double y = SweepChart::Y(panel, tick);
+      sketch_.Line({panel.left, y}, {panel.left + panel.width, y});
+    }
+    for (const double tick : chart_.x.ticks) {
+      const double x = chart_.X(tick);
+      sketch_.Line({x, panel.top}, {x, panel.top + panel.height});
+    }
+    sketch_.SetInk(Ink::kDimension);
+    const double right = panel.left + panel.width;
+    const double bottom = panel.top + panel.height;
+    sketch_.Add(Path::Through({{panel.left, panel.top},
+                               {right, panel.top},
+                               {right, bottom},
+                               {panel.left, bottom}},
+                              true));
+    for (const double tick : panel.y.ticks) {
+      const double y = SweepChart::Y(panel, tick);
+      sketch_.Line({panel.left - kTickLength, y}, {panel.left, y});
+      sketch_.Text({panel.left - kTickLength - 1.0, y + kTextSize * 0.35},
+                   TickText(tick, panel.y.step), kTextSize, Align::kRight);
+    }
+    for (const double tick : chart_.x.ticks) {
+      const double x = chart_.X(tick);
+      sketch_.Line({x, bottom}, {x, bottom + kTickLength});
+      if (xLabels) {
+        sketch_.Text({x, bottom + kTickLength + kTextSize + 0.5}, TickText(tick, chart_.x.step),
+                     kTextSize, Align::kCentre);
+      }
+    }
+  }
+
+  void Lines(const ChartPanel& panel, const std::vector<SweepPoint>& points) {
+    for (const ChartSeries& series : panel.series) {
+      std::vector<Point> run;
+      const auto flush = [&] {
+        if (run.size() == 1) {
+          // A lone point between gaps: a dot, so that it is not lost.
+          Path dot;
+          dot.segments.push_back(Arc{run[0], 0.6, 0.0, 360.0});
+          dot.closed = true;
+          dot.filled = true;
+          chart_.drawing.Add(series.ink, dot);
+        } else if (run.size() > 1) {
+          chart_.drawing.Add(series.ink, Path::Through(run, false));
+        }
+        run.clear();
+      };
+      for (const SweepPoint& point : points) {
+        const double value = point.refusal ? NAN : series.value(point.design);
+        if (!std::isfinite(value)) {
+          flush();
+          continue;
+        }
+        run.push_back({chart_.X(point.design.*range_->input->member), SweepChart::Y(panel, value)});
+      }
+      flush();
+    }
+  }
+
+  void Legend(const ChartPanel& panel) {
+    const double x = panel.left + panel.width + 6.0;
+    double y = panel.top + kTextSize;
+    for (const ChartSeries& series : panel.series) {
+      sketch_.SetInk(series.ink);
+      sketch_.Line({x, y - kTextSize * 0.35}, {x + kLegendSample, y - kTextSize * 0.35});
+      sketch_.Text({x + kLegendSample + 2.0, y}, series.legend, kTextSize);
+      y += kLineStep;
+    }
+  }
+
+  const SweepRange* range_ = nullptr;
+
+ private:
+  SweepChart& chart_;
+  Sketch& sketch_;
+};
+
+double LegendWidth() {
+  double width = 0.0;
+  for (const auto* list : {&kDiameterSeries, &kLengthSeries}) {
+    for (const ChartSeries& series : *list) {
+      width = std::max(width, Sketch::TextWidth(series.legend, kTextSize));
+    }
+  }
+  return 6.0 + kLegendSample + 2.0 + width;
+}
+
+std::string XmlEscaped(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) {
+    if (c == '&') {
+      escaped += "&amp;";
+    } else if (c == '<') {
+      escaped += "&lt;";
+    } else if (c == '>') {
+      escaped += "&gt;";
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string Shortest(double value) {
+  char digits[32];
+  const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+  return std::string(digits, end);
+}
+
+// "from 0 to 125 in ticks of 25"
+std::string AxisText(const ChartAxis& axis) {
+  return "from " + Shortest(axis.low) + " to " + Shortest(axis.high) + ", ticks every " +
+         Shortest(axis.step);
+}
+
+std::string Description(const SweepChart& chart) {
+  std::string text;
+  for (const std::string& line : chart.note) text += line + " ";
+  text += "Across: " + chart.xTitle + " " + AxisText(chart.x) + ". Up: diameters " +
+          AxisText(chart.diameters.y) + " mm, lengths " + AxisText(chart.lengths.y) + " mm. ";
+  for (const ChartPanel* panel : {&chart.diameters, &chart.lengths}) {
+    text += panel == &chart.diameters ? "Diameters (mm):" : "Lengths (mm):";
+    for (const ChartSeries& series : panel->series) text += " " + std::string(series.legend) + ";";
+    text.back() = '.';
+    text += " ";
+  }
+  return text;
+}
+
+void PaintChart(cairo_t* cairo, const SweepChart& chart) {
+  cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
+  cairo_paint(cairo);
+  RenderDrawing(cairo, chart.drawing);
+}
+
+}  // namespace
+
+double RoundStep(double span, int ticks) {
+  const double raw = span / static_cast<double>(ticks);
+  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  const double scaled = raw / power;
+  for (const double round : {1.0, 2.0, 2.5, 5.0}) {
+    if (scaled <= round * (1.0 + 1e-9)) return round * power;
+  }
+  return 10.0 * power;
+}
+
+double SweepChart::X(double value) const {
+  return diameters.left + (value - x.low) / (x.high - x.low) * diameters.width;
+}
+
+double SweepChart::Y(const ChartPanel& panel, double millimetres) {
+  return panel.top + panel.height - (millimetres - panel.y.low) / (panel.y.high - panel.y.low) *
+                                        panel.height;
+}
+
+std::optional<SweepChart> BuildSweepChart(const SweepRange& range,
+                                          const std::vector<SweepPoint>& points, double current,
+                                          std::string& why) {
+  const DesignInput& input = *range.input;
+  const auto computed = std::find_if(points.begin(), points.end(),
+                                     [](const SweepPoint& point) { return !point.refusal; });
+  if (computed == points.end()) {
+    why = "no value of the sweep gives a design to chart";
+    return std::nullopt;
+  }
+  SweepChart chart;
+  const auto diameters = FigureRange(kDiameterSeries, points);
+  const auto lengths = FigureRange(kLengthSeries, points);
+  const double first = points.front().design.*input.member;
+  const double last = points.back().design.*input.member;
+  const std::optional<ChartAxis> x = DataAxis(std::min(first, last), std::max(first, last), 6);
+  const std::optional<ChartAxis> yd =
+      diameters ? EnclosingAxis(diameters->first, diameters->second, 5) : std::nullopt;
+  const std::optional<ChartAxis> yl =
+      lengths ? EnclosingAxis(lengths->first, lengths->second, 6) : std::nullopt;
+  if (!x || !yd || !yl) {
+    why = "the figures of this sweep are not finite or too large to chart";
+    return std::nullopt;
+  }
+  chart.x = *x;
+
+  std::string quantity = AxisTitle(input);
+  quantity = quantity.substr(0, quantity.find(" ("));
+  quantity[0] = static_cast<char>(quantity[0] - 'A' + 'a');
+  chart.title = "Tubrix chamber dimensions against " + quantity;
+  chart.xTitle = AxisTitle(input);
+  std::string others = "Other inputs:";
+  const ChamberDesign& base = computed->design;
+  for (const DesignInput& other : kDesignInputs) {
+    if (&other == &input) continue;
+    others += " " + WithUnit(other, base.*other.member) + ",";
+  }
+  others.back() = '.';
+  // Two lines of the note: the inputs, split after the fourth.
+  const std::size_t split = others.find(',', others.find(',', others.find(',') + 1) + 1);
+  chart.note.push_back(others.substr(0, split + 1));
+  chart.note.push_back(others.substr(split + 2));
+  const long refused = std::count_if(points.begin(), points.end(),
+                                     [](const SweepPoint& point) { return point.refusal; });
+  if (refused > 0) {
+    chart.note.push_back(std::to_string(refused) + " of " + std::to_string(points.size()) +
+                         " values are outside the model's domain and left out.");
+  }
+
+  double width = 0.0;
+  width = std::max(width, Sketch::TextWidth(chart.title, kTitleSize));
+  for (const std::string& line : chart.note) {
+    width = std::max(width, Sketch::TextWidth(line, kTextSize));
+  }
+  const double left = kMargin + 18.0;
+  width = std::max(width, left - kMargin + kPlotWidth + LegendWidth()) + 2.0 * kMargin;
+  const double top =
+      kMargin + kTitleSize + static_cast<double>(chart.note.size()) * kLineStep + 9.0;
+  chart.diameters = {left, top, kPlotWidth, kDiameterHeight, *yd, kDiameterSeries};
+  chart.lengths = {left, top + kDiameterHeight + kPanelGap, kPlotWidth, kLengthHeight, *yl,
+                   kLengthSeries};
+  const double bottom = chart.lengths.top + chart.lengths.height;
+  chart.drawing.width = width;
+  chart.drawing.height = bottom + kTickLength + 2.0 * kLineStep + 2.0 + kMargin;
+
+  Sketch sketch(chart.drawing);
+  double y = kMargin + kTitleSize;
+  sketch.Text({kMargin, y}, chart.title, kTitleSize);
+  for (const std::string& line : chart.note) {
+    y += kLineStep;
+    sketch.Text({kMargin, y}, line, kTextSize);
+  }
+  ChartBuilder builder(chart, sketch);
+  builder.range_ = &range;
+  builder.Panel(chart.diameters, false);
+  builder.Panel(chart.lengths, true);
+  sketch.TextUp({kMargin + kTextSize, chart.diameters.top + chart.diameters.height / 2.0 +
+                                          Sketch::TextWidth("Diameter (mm)", kTextSize) / 2.0},
+                "Diameter (mm)", kTextSize);
+  sketch.TextUp({kMargin + kTextSize, chart.lengths.top + chart.lengths.height / 2.0 +
+                                          Sketch::TextWidth("Length (mm)", kTextSize) / 2.0},
+                "Length (mm)", kTextSize);
+  sketch.Text({left + kPlotWidth / 2.0, bottom + kTickLength + 2.0 * kLineStep + 1.0},
+              AxisTitle(input), kTextSize, Align::kCentre);
+  if (current >= chart.x.low && current <= chart.x.high) {
+    const double at = chart.X(current);
+    sketch.SetInk(Ink::kMark);
+    sketch.Line({at, chart.diameters.top}, {at, bottom});
+    char digits[32];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), current).ptr;
+    sketch.Text({at, chart.diameters.top - 1.5}, "current " + std::string(digits, end),
+                kTextSize, Align::kCentre);
+  }
+  builder.Lines(chart.diameters, points);
+  builder.Lines(chart.lengths, points);
+  builder.Legend(chart.diameters);
+  builder.Legend(chart.lengths);
+  return chart;
+}
+
+std::optional<std::string> RenderSweepChartSvg(const SweepChart& chart) {
+  std::optional<std::string> svg =
+      RenderSvgDocument(chart.drawing.width, chart.drawing.height,
+                        [&](cairo_t* cairo) { PaintChart(cairo, chart); });
+  if (!svg) return std::nullopt;
+  const std::size_t root = svg->find("<svg");
+  const std::size_t inside = root == svg->npos ? svg->npos : svg->find('>', root);
+  if (inside == svg->npos) return svg;
+  svg->insert(inside + 1, "\n<title>" + XmlEscaped(chart.title) + "</title>\n<desc>" +
+                              XmlEscaped(Description(chart)) + "</desc>");
+  return svg;
+}
+
+std::optional<std::string> RenderSweepChartPdf(const SweepChart& chart) {
+  std::string bytes;
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
+      AppendCairoBytes, &bytes, chart.drawing.width * kPointsPerMm,
+      chart.drawing.height * kPointsPerMm);
+  cairo_t* cairo = cairo_create(surface);
+  cairo_scale(cairo, kPointsPerMm, kPointsPerMm);
+  PaintChart(cairo, chart);
+  const bool drawn = cairo_status(cairo) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(cairo);
+  cairo_surface_finish(surface);
+  const bool finished = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  if (!drawn || !finished) return std::nullopt;
+  return bytes;
+}

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/chamber_design.h"
+#include "calc/design_sweep.h"
+#include "draw/drawing.h"
+
+// A chart of a sweep, to read at a glance how the chamber changes with one
+// input: the swept input across, millimetres up, on two panels that share
+// the x axis. The upper panel has a line per diameter group, the lower one
+// a line per section length and the total length LT. Axes with round ticks,
+// grid lines, a legend beside each panel, a title and a note with the
+// other inputs; the current value of the swept input, when it lies in the
+// range, is a vertical line across both panels.
+
+// One line of the chart: its legend and the figure it takes from a design.
+struct ChartSeries {
+  std::string_view legend;  // "D0 = D1 header"
+  double (*value)(const ChamberDesign&);
+  Ink ink;
+};
+
+// Round tick values from `first` to `last` in steps of `step`: the axis
+// runs from `first` to `last` (the y axes) or over the data alone, with
+// ticks at the multiples of `step` inside it (the x axis).
+struct ChartAxis {
+  double low = 0.0;   // the value at the axis' start
+  double high = 1.0;  // the value at its end
+  double step = 1.0;  // between ticks
+  std::vector<double> ticks;
+};
+
+// A panel: its plot box on the drawing (mm, y downwards) and its y axis.
+struct ChartPanel {
+  double left = 0.0;
+  double top = 0.0;
+  double width = 0.0;
+  double height = 0.0;
+  ChartAxis y;
+  std::vector<ChartSeries> series;
+};
+
+struct SweepChart {
+  Drawing drawing;  // width and height in mm
+  ChartAxis x;      // the swept input
+  ChartPanel diameters;
+  ChartPanel lengths;
+  std::string title;
+  std::string xTitle;             // the swept input and its unit
+  std::vector<std::string> note;  // the other inputs, the values left out
+
+  // Where a value of the swept input, and a figure in mm on a panel, lie
+  // on the drawing (mm).
+  double X(double value) const;
+  static double Y(const ChartPanel& panel, double millimetres);
+};
+
+// The round step for an axis over `span` that gives about `ticks` ticks:
+// 1, 2, 2.5 or 5 times a power of ten.
+double RoundStep(double span, int ticks);
+
+// Builds the chart of the sweep's computed points; refused points and
+// figures that are not finite are left out of the lines (a line breaks
+// there). `current` is the value of the swept input of the design the
+// sweep started from. Gives nothing, and says why in `why`, when no point
+// was computed or the figures span more than a chart can show.
+std::optional<SweepChart> BuildSweepChart(const SweepRange& range,
+                                          const std::vector<SweepPoint>& points, double current,
+                                          std::string& why);
+
+// The chart as an SVG document in mm, with the title and what the chart
+// shows named as text in its <title> and <desc>; or as a one-page PDF of
+// the chart's size. Nothing when cairo fails (out of memory).
+std::optional<std::string> RenderSweepChartSvg(const SweepChart& chart);
+std::optional<std::string> RenderSweepChartPdf(const SweepChart& chart);

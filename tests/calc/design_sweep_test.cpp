@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "calc/design_sweep.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "calc/compute_chamber.h"
+
+namespace {
+
+std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+SweepRange Range(const char* input, double from, double to, double step) {
+  return {FindDesignInput(input), from, to, step};
+}
+
+struct RangeCase {
+  const char* name;
+  double from, to, step;
+  std::size_t count;
+  double last;
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
+
+class SweepRangeCount : public testing::TestWithParam<RangeCase> {};
+
+// How many values a range has and where it ends.
+TEST_P(SweepRangeCount, EndsAtTheLastValueNotPastTo) {
+  const RangeCase& c = GetParam();
+  std::vector<double> values;
+  ASSERT_EQ(SweepValues(Range("rpm", c.from, c.to, c.step), values), std::nullopt);
+  ASSERT_EQ(values.size(), c.count);
+  EXPECT_EQ(Bits(values.front()), Bits(c.from));
+  EXPECT_EQ(Bits(values.back()), Bits(c.last)) << values.back();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SweepRangeCount,
+    testing::Values(RangeCase{"RpmByQuarterThousands", 8000, 13000, 250, 21, 13000},
+                    RangeCase{"StepsStopShortOfTo", 8000, 13000, 300, 17, 12800},
+                    // 0 + 3 * 0.1 is 0.30000000000000004: it reaches 0.3.
+                    RangeCase{"RoundingJustPastTo", 0, 0.3, 0.1, 4, 0.3},
+                    // 0.7 / 0.1 is 6.999999999999999: the 8th value still reaches it.
+                    RangeCase{"RoundingJustShortOfTo", 0, 0.7, 0.1, 8, 0.7},
+                    RangeCase{"Downwards", 13000, 8000, -1000, 6, 8000},
+                    RangeCase{"OneValue", 9800, 9800, 5, 1, 9800},
+                    RangeCase{"OneValueNegativeStep", 9800, 9800, -5, 1, 9800},
+                    RangeCase{"StepLongerThanTheRange", 1, 2, 5, 1, 1},
+                    RangeCase{"MostValues", 1, 10000, 1, 10000, 10000}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Value i is from + i * step, rounded twice, not a running sum whose errors
+// pile up.
+TEST(SweepValues, EachValueIsFromPlusITimesStep) {
+  std::vector<double> values;
+  ASSERT_EQ(SweepValues(Range("power", 0.1, 1000, 0.1), values), std::nullopt);
+  ASSERT_EQ(values.size(), 10000u);
+  double sum = 0.1;
+  bool sumDrifted = false;
+  for (std::size_t i = 0; i + 1 < values.size(); ++i) {
+    EXPECT_EQ(Bits(values[i]), Bits(0.1 + static_cast<double>(i) * 0.1)) << i;
+    sumDrifted = sumDrifted || Bits(sum) != Bits(values[i]);
+    sum += 0.1;
+  }
+  EXPECT_TRUE(sumDrifted) << "the case should tell a sum from a product";
+  EXPECT_EQ(values.back(), 1000.0);
+}
+
+struct RefusedRange {
+  const char* name;
+  double from, to, step;
+  const char* message;
+};
+
+void PrintTo(const RefusedRange& c, std::ostream* os) { *os << c.name; }
+
+class SweepRangeRefused : public testing::TestWithParam<RefusedRange> {};
+
+TEST_P(SweepRangeRefused, SaysWhy) {
+  const RefusedRange& c = GetParam();
+  std::vector<double> values{1.0};
+  EXPECT_EQ(SweepValues(Range("rpm", c.from, c.to, c.step), values), c.message);
+  EXPECT_TRUE(values.empty());
+}
+
+constexpr const char* kNotFinite =
+    "the first value, the last value and the step must be finite numbers";
+constexpr const char* kTooMany = "the range has more than 10000 values; take a larger step";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SweepRangeRefused,
+    testing::Values(RefusedRange{"ZeroStep", 1, 2, 0, "the step must not be 0"},
+                    RefusedRange{"ZeroStepOneValue", 1, 1, 0, "the step must not be 0"},
+                    RefusedRange{"WrongWayUp", 13000, 8000, 250,
+                                 "a step of 250 does not lead from 13000 to 8000"},
+                    RefusedRange{"WrongWayDown", 8000, 13000, -250,
+                                 "a step of -250 does not lead from 8000 to 13000"},
+                    RefusedRange{"NaNStep", 1, 2, kNaN, kNotFinite},
+                    RefusedRange{"InfiniteTo", 1, kInf, 1, kNotFinite},
+                    RefusedRange{"NaNFrom", kNaN, 2, 1, kNotFinite},
+                    RefusedRange{"OneTooMany", 0, 10000, 1, kTooMany},
+                    RefusedRange{"TinyStep", 0, 1, 1e-300, kTooMany},
+                    RefusedRange{"SpanOverflows", -1e308, 1e308, 1e300, kTooMany}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Every double a design holds, for comparing two designs bit for bit.
+std::vector<double> Figures(const ChamberDesign& d) {
+  return {d.displacement, d.exhaustDuration, d.portHeight, d.portWidth, d.exhaustInCylinder,
+          d.power,        d.rpm,             d.hornCoefficient, d.bmep, d.waveSpeed,
+          d.tunedLength,  d.D0,              d.D1, d.D2, d.D3, d.D4, d.D5, d.D6, d.D7,
+          d.L01,          d.L12,             d.L23, d.L34, d.L45, d.L56, d.L67};
+}
+
+// A swept design is the design computed alone with the same inputs, and a
+// value outside the domain is a point of its own with the refusal, not the
+// end of the sweep.
+TEST(ComputeSweep, PointsAreSingleDesignsAndRefusalsStayInPlace) {
+  ChamberDesign base;
+  base.power = 30.0;
+  const std::vector<double> values{-5.0, 0.0, 0.5, 12.0, 27.0, 200.0};
+  const std::vector<SweepPoint> points =
+      ComputeSweep(base, *FindDesignInput("portWidth"), values);
+  ASSERT_EQ(points.size(), values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    ChamberDesign alone = base;
+    alone.portWidth = values[i];
+    if (values[i] <= 0.0) {
+      EXPECT_EQ(points[i].refusal, "Exhaust port width must be a number greater than 0.");
+      EXPECT_EQ(points[i].design.portWidth, values[i]);
+      continue;
+    }
+    ASSERT_EQ(points[i].refusal, std::nullopt);
+    ComputeChamber(alone);
+    const std::vector<double> expected = Figures(alone);
+    const std::vector<double> swept = Figures(points[i].design);
+    for (std::size_t f = 0; f < expected.size(); ++f) {
+      EXPECT_EQ(Bits(swept[f]), Bits(expected[f])) << "value " << values[i] << ", figure " << f;
+    }
+  }
+}
+
+TEST(ValidateFixedInputs, ChecksAllButTheSweptInput) {
+  ChamberDesign base;
+  base.rpm = -1.0;
+  EXPECT_EQ(ValidateFixedInputs(base, *FindDesignInput("rpm")), std::nullopt);
+  EXPECT_EQ(ValidateFixedInputs(base, *FindDesignInput("power")),
+            "Engine RPM must be a number greater than 0.");
+}
+
+}  // namespace
