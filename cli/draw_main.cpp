@@ -344,7 +344,11 @@ int main(int argc, char** argv) {
   CommandText text = kCommand;
   text.name = InvokedName(argc, argv);
   Command command;
-  const std::span<const char* const> args(argv + 1, static_cast<std::size_t>(argc - 1));
+  // A program started with no arguments at all, not even its name, has no
+  // options either.
+  const std::span<const char* const> args =
+      argc > 1 ? std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1))
+               : std::span<const char* const>();
   if (const std::optional<std::string> error = ParseCommandLine(args, command)) {
     return text.UsageError(*error);
   }

@@ -92,3 +92,21 @@ ProgramResult ProgramTest::Draw(std::vector<std::string> args, const ProgramIo& 
 ProgramResult ProgramTest::Shell(const std::string& line) const {
   return Run("/bin/sh", {"-c", line});
 }
+
+int ProgramTest::StatusWithoutArguments(const std::string& program) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int nowhere = ::open("/dev/null", O_WRONLY);
+    if (nowhere >= 0) {
+      ::dup2(nowhere, STDOUT_FILENO);
+      ::dup2(nowhere, STDERR_FILENO);
+    }
+    char* const noArguments[] = {nullptr};
+    char* const noEnvironment[] = {nullptr};
+    ::execve(program.c_str(), noArguments, noEnvironment);
+    ::_exit(127);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}

@@ -55,6 +55,9 @@ class ProgramTest : public testing::Test {
   ProgramResult Shell(const std::string& line) const;
 
   static std::string ProgramPath(const char* variable);
+  // The exit status of `program` started with an empty argument vector (not
+  // even its own name) and an empty environment, its output thrown away.
+  static int StatusWithoutArguments(const std::string& program);
   static std::string ReadFile(const std::filesystem::path& path);
   // text quoted for /bin/sh
   static std::string Quoted(const std::string& text);

@@ -280,6 +280,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "--sheet-thickness"}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// A program may be started without even its own name; it reads no argument
+// past the end then.
+TEST_F(TubrixCalc, StartedWithoutArgumentsActsAsWithoutOptions) {
+  EXPECT_EQ(StatusWithoutArguments(ProgramPath("TUBRIX_CALC")), 0);
+}
+
 TEST_F(TubrixCalc, HelpAndVersion) {
   const Result version = Run({"--version"});
   EXPECT_EQ(version.status, 0);

@@ -569,6 +569,11 @@ TEST_F(TubrixDraw, CalcSvgTakesAnUpperCaseEnding) {
   EXPECT_NE(ReadFile(folder_ / "X.SVG").find("<svg"), std::string::npos);
 }
 
+// Started without even its own name, it still asks for the file to write.
+TEST_F(TubrixDraw, StartedWithoutArgumentsAsksForTheFile) {
+  EXPECT_EQ(StatusWithoutArguments(ProgramPath("TUBRIX_DRAW")), 2);
+}
+
 TEST_F(TubrixDraw, HelpAndVersionWinOverEverythingElse) {
   const Result help = Draw({"--help"});
   ASSERT_EQ(help.status, 0);
