@@ -2,8 +2,10 @@
 #include "platform/single_instance.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QThread>
+#include <QUrl>
 
 #if defined(Q_OS_UNIX)
 #include <unistd.h>
@@ -19,40 +21,74 @@ QString UserKey() {
 #endif
 }
 
-// Tells the first copy to come to the front. It may still be starting, so
-// the connection is tried a few times.
-void AskFirstCopy(const QString& name) {
+// Tells the first copy to come to the front; false when it does not take
+// the request. It may still be starting, so the connection is tried a few
+// times.
+bool AskFirstCopy(const QString& socketPath) {
   for (int attempt = 0; attempt < 20; ++attempt) {
     QLocalSocket socket;
-    socket.connectToServer(name);
+    socket.connectToServer(socketPath);
     if (socket.waitForConnected(250)) {
       socket.write("front\n");
-      socket.waitForBytesWritten(1000);
+      const bool sent = socket.waitForBytesWritten(1000) || socket.bytesToWrite() == 0;
       socket.disconnectFromServer();
-      return;
+      return sent;
     }
     QThread::msleep(100);
   }
+  return false;
+}
+
+// Text safe in a file name: letters, digits, '.', '-' and '_' stay, every
+// other byte is written %XX, so different names stay different.
+QString FileNamePart(const QString& text) {
+  return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
 }  // namespace
 
-SingleInstance::SingleInstance(const QString& programName)
-    : name_(QStringLiteral("%1-single-copy-%2").arg(programName, UserKey())) {
-  lock_ =
-      std::make_unique<QLockFile>(QDir(QDir::tempPath()).filePath(name_ + QStringLiteral(".lock")));
+QString GraphicalSessionKey(const QString& platformName, const QString& x11Display,
+                            const QString& waylandDisplay) {
+  if (platformName == QLatin1String("xcb")) {
+    // host:display.screen names one display whatever the screen.
+    QString display = x11Display;
+    const qsizetype colon = display.lastIndexOf(u':');
+    const qsizetype dot = display.indexOf(u'.', colon + 1);
+    if (colon >= 0 && dot > colon) display.truncate(dot);
+    return QStringLiteral("x11-") + FileNamePart(display);
+  }
+  if (platformName.startsWith(QLatin1String("wayland"))) {
+    return QStringLiteral("wayland-") +
+           FileNamePart(waylandDisplay.isEmpty() ? QStringLiteral("wayland-0") : waylandDisplay);
+  }
+  return FileNamePart(platformName);
+}
+
+QString SingleInstance::Folder() {
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) return runtime;
+  return QDir::tempPath();
+}
+
+SingleInstance::SingleInstance(const QString& programName, const QString& session) {
+  const QString name = QStringLiteral("%1-%2-%3").arg(FileNamePart(programName), UserKey(), session);
+  const QDir folder(Folder());
+  socketPath_ = folder.filePath(name);
+  lock_ = std::make_unique<QLockFile>(folder.filePath(name + QStringLiteral(".lock")));
   lock_->setStaleLockTime(0);  // a lock whose process is gone is stale at once
-  first_ = lock_->tryLock(0);
-  if (!first_) {
-    AskFirstCopy(name_);
+  if (!lock_->tryLock(0)) {
+    // Another copy holds the lock: hand over to it. A lock that cannot be
+    // made at all (read-only or full folder) or a copy that does not
+    // answer leaves this one to run alone.
+    if (lock_->error() == QLockFile::LockFailedError && AskFirstCopy(socketPath_)) first_ = false;
     return;
   }
   // Holding the lock, this copy owns the name: a socket left behind by a
   // copy that crashed can go.
-  QLocalServer::removeServer(name_);
+  QLocalServer::removeServer(socketPath_);
   server_ = std::make_unique<QLocalServer>();
   server_->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!server_->listen(name_)) return;
+  if (!server_->listen(socketPath_)) return;
   QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
       QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
