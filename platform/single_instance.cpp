@@ -2,14 +2,17 @@
 #include "platform/single_instance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QThread>
 #include <QUrl>
 
-#if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
-#endif
+
+#include <cerrno>
 
 namespace {
 
@@ -74,13 +77,21 @@ SingleInstance::SingleInstance(const QString& programName, const QString& sessio
   const QString name = QStringLiteral("%1-%2-%3").arg(FileNamePart(programName), UserKey(), session);
   const QDir folder(Folder());
   socketPath_ = folder.filePath(name);
-  lock_ = std::make_unique<QLockFile>(folder.filePath(name + QStringLiteral(".lock")));
-  lock_->setStaleLockTime(0);  // a lock whose process is gone is stale at once
-  if (!lock_->tryLock(0)) {
+  // The kernel's lock on an open file: it goes with the process, however
+  // that ends, so no lock is ever stale, and taking it writes nothing to
+  // the disk (QLockFile flushes its file to the disk, which costs a start
+  // tens of milliseconds on a disk-backed folder).
+  const QByteArray lockPath = QFile::encodeName(folder.filePath(name + QStringLiteral(".lock")));
+  lockFile_ = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (lockFile_ < 0) return;  // no room for the lock: run alone
+  if (::flock(lockFile_, LOCK_EX | LOCK_NB) != 0) {
+    const bool taken = errno == EWOULDBLOCK;
+    ::close(lockFile_);
+    lockFile_ = -1;
     // Another copy holds the lock: hand over to it. A lock that cannot be
-    // made at all (read-only or full folder) or a copy that does not
-    // answer leaves this one to run alone.
-    if (lock_->error() == QLockFile::LockFailedError && AskFirstCopy(socketPath_)) first_ = false;
+    // taken otherwise, or a copy that does not answer, leaves this one to
+    // run alone.
+    if (taken && AskFirstCopy(socketPath_)) first_ = false;
     return;
   }
   // Holding the lock, this copy owns the name: a socket left behind by a
@@ -99,6 +110,7 @@ SingleInstance::SingleInstance(const QString& programName, const QString& sessio
 
 SingleInstance::~SingleInstance() {
   if (server_) server_->close();
+  if (lockFile_ >= 0) ::close(lockFile_);
 }
 
 void SingleInstance::OnOtherStart(std::function<void()> bringToFront) {

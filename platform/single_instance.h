@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QLocalServer>
-#include <QLockFile>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -34,7 +33,7 @@ class SingleInstance {
 
  private:
   QString socketPath_;
-  std::unique_ptr<QLockFile> lock_;
+  int lockFile_ = -1;  // held open, with the kernel's lock on it, while this copy runs
   std::unique_ptr<QLocalServer> server_;
   std::function<void()> bringToFront_;
   bool first_ = true;
