@@ -1,42 +1,52 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/single_instance.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QThread>
 #include <QUrl>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <cstring>
+#include <optional>
 
 namespace {
 
-QString UserKey() {
-#if defined(Q_OS_UNIX)
-  return QString::number(getuid());
-#else
-  return qEnvironmentVariable("USERNAME", QStringLiteral("user"));
-#endif
+QString UserKey() { return QString::number(getuid()); }
+
+// The socket address of `path`; nothing when the path is too long for one.
+std::optional<sockaddr_un> Address(const QByteArray& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.isEmpty() || static_cast<std::size_t>(path.size()) >= sizeof address.sun_path)
+    return std::nullopt;
+  std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+  return address;
 }
 
 // Tells the first copy to come to the front; false when it does not take
 // the request. It may still be starting, so the connection is tried a few
 // times.
-bool AskFirstCopy(const QString& socketPath) {
+bool AskFirstCopy(const QByteArray& socketPath) {
+  const auto address = Address(socketPath);
+  if (!address) return false;
   for (int attempt = 0; attempt < 20; ++attempt) {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (socket.waitForConnected(250)) {
-      socket.write("front\n");
-      const bool sent = socket.waitForBytesWritten(1000) || socket.bytesToWrite() == 0;
-      socket.disconnectFromServer();
-      return sent;
-    }
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0) return false;
+    // The connection is the request: the first copy takes it, comes to the
+    // front and closes it, whether or not it read anything.
+    const bool connected =
+        ::connect(socket, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
+    if (connected) ::send(socket, "front\n", 6, MSG_NOSIGNAL);
+    ::close(socket);
+    if (connected) return true;
     QThread::msleep(100);
   }
   return false;
@@ -76,11 +86,10 @@ QString SingleInstance::Folder() {
 SingleInstance::SingleInstance(const QString& programName, const QString& session) {
   const QString name = QStringLiteral("%1-%2-%3").arg(FileNamePart(programName), UserKey(), session);
   const QDir folder(Folder());
-  socketPath_ = folder.filePath(name);
+  socketPath_ = QFile::encodeName(folder.filePath(name));
   // The kernel's lock on an open file: it goes with the process, however
   // that ends, so no lock is ever stale, and taking it writes nothing to
-  // the disk (QLockFile flushes its file to the disk, which costs a start
-  // tens of milliseconds on a disk-backed folder).
+  // the disk.
   const QByteArray lockPath = QFile::encodeName(folder.filePath(name + QStringLiteral(".lock")));
   lockFile_ = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (lockFile_ < 0) return;  // no room for the lock: run alone
@@ -94,22 +103,43 @@ SingleInstance::SingleInstance(const QString& programName, const QString& sessio
     if (taken && AskFirstCopy(socketPath_)) first_ = false;
     return;
   }
+  Listen();
+}
+
+void SingleInstance::Listen() {
+  const auto address = Address(socketPath_);
+  if (!address) return;
   // Holding the lock, this copy owns the name: a socket left behind by a
   // copy that crashed can go.
-  QLocalServer::removeServer(socketPath_);
-  server_ = std::make_unique<QLocalServer>();
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!server_->listen(socketPath_)) return;
-  QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-      QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-      if (bringToFront_) bringToFront_();
-    }
-  });
+  ::unlink(socketPath_.constData());
+  server_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (server_ < 0) return;
+  if (::bind(server_, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
+      ::chmod(socketPath_.constData(), 0600) != 0 || ::listen(server_, 8) != 0) {
+    ::close(server_);
+    server_ = -1;
+    return;
+  }
+  requests_ = std::make_unique<QSocketNotifier>(server_, QSocketNotifier::Read);
+  QObject::connect(requests_.get(), &QSocketNotifier::activated, requests_.get(),
+                   [this] { TakeRequests(); });
+}
+
+void SingleInstance::TakeRequests() {
+  bool asked = false;
+  for (int client; (client = ::accept4(server_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+    ::close(client);
+    asked = true;
+  }
+  if (asked && bringToFront_) bringToFront_();
 }
 
 SingleInstance::~SingleInstance() {
-  if (server_) server_->close();
+  requests_.reset();
+  if (server_ >= 0) {
+    ::close(server_);
+    ::unlink(socketPath_.constData());
+  }
   if (lockFile_ >= 0) ::close(lockFile_);
 }
 

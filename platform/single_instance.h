@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QLocalServer>
+#include <QSocketNotifier>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -16,10 +16,17 @@
 // The check never keeps the program from starting: when the lock cannot be
 // made (a full or read-only folder) or the first copy does not answer, this
 // copy runs as a lone copy.
+//
+// The lock is the kernel's lock on an open file and the socket a plain Unix
+// socket: QLockFile flushes its file to the disk and QLocalServer brings in
+// Qt's network library with a few dozen more libraries, which together made
+// every start noticeably slower (see bench/startup_bench.cpp).
 class SingleInstance {
  public:
   SingleInstance(const QString& programName, const QString& session);
   ~SingleInstance();
+  SingleInstance(const SingleInstance&) = delete;
+  SingleInstance& operator=(const SingleInstance&) = delete;
 
   // True unless the first copy on this display took the request to come
   // to the front; then this copy is to end.
@@ -32,9 +39,13 @@ class SingleInstance {
   static QString Folder();
 
  private:
-  QString socketPath_;
+  void Listen();
+  void TakeRequests();
+
+  QByteArray socketPath_;
   int lockFile_ = -1;  // held open, with the kernel's lock on it, while this copy runs
-  std::unique_ptr<QLocalServer> server_;
+  int server_ = -1;    // the listening socket of the first copy
+  std::unique_ptr<QSocketNotifier> requests_;
   std::function<void()> bringToFront_;
   bool first_ = true;
 };
