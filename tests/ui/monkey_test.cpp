@@ -258,6 +258,8 @@ void MonkeyTest::Run() {
 std::string MonkeyTest::Act(MonkeyDice& dice, int step) {
   // Most users put a refused input right before they go on.
   if (std::exchange(refused_, false) && !dice.OneIn(3)) return PutRight(dice);
+  // With fresh results most users look at them, then save them.
+  if (Current() && dice.OneIn(2)) return expected_.saveable ? Save(dice, step) : Show(dice);
   const std::uint32_t roll = dice.Below(100);
   if (roll < 45) return Type(dice);
   if (roll < 60) return Compute();
@@ -298,13 +300,16 @@ void MonkeyTest::Retype(std::size_t slot, const QString& text) {
   expected_.texts[static_cast<qsizetype>(slot)] = text.left(kEditLimit);
 }
 
-// Retypes the input that Compute named with a plain number.
+// Retypes the input that Compute named with a plain number and computes
+// again, as a user who was told what is wrong does; Compute may name the
+// next input.
 std::string MonkeyTest::PutRight(MonkeyDice& dice) {
   if (const auto slot = FirstNonNumber()) {
     const QString number = dice.Number();
     Retype(*slot, number);
     ExpectWindows({});
-    return "put right: '" + number.toStdString() + "' in edit " + std::to_string(kEdits[*slot].id);
+    return "put right: '" + number.toStdString() + "' in edit " +
+           std::to_string(kEdits[*slot].id) + ", then " + Compute();
   }
   const ChamberDesign design = Design();
   for (const DesignInput& input : kDesignInputs) {
