@@ -51,7 +51,8 @@ fail() {
 new_display() {
   local tag=$1
   # Xvfb picks a free display itself and writes its number to fd 3.
-  Xvfb -displayfd 3 -screen 0 480x640x24 -nolisten tcp 3>"$work/display-$tag" \
+  # -noreset: a display whose last client left takes the next one at once.
+  Xvfb -displayfd 3 -screen 0 480x640x24 -nolisten tcp -noreset 3>"$work/display-$tag" \
     2>"$work/xvfb-$tag.log" &
   server=$!
   for _ in $(seq 100); do
