@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScreen>
 
 #include "platform/dialog_controls.h"
 #include "platform/dialog_font.h"
@@ -101,11 +102,23 @@ bool DialogRun::Create(const ResourceModule& module, const DialogTemplate& dialo
   widget->setWindowTitle(QString::fromStdU16String(dialogTemplate.title));
   RECT size{0, 0, dialogTemplate.cx, dialogTemplate.cy};
   MapDialogRect(record.get(), &size);
-  widget->resize(size.right, size.bottom);
+  // Without a sizing frame the dialog keeps its template's size: the user
+  // can neither shrink it over its controls nor maximise it.
+  if ((dialogTemplate.style & WS_THICKFRAME) != 0)
+    widget->resize(size.right, size.bottom);
+  else
+    widget->setFixedSize(size.right, size.bottom);
 
   WindowRecord* self = record.get();
   widget->onCommand = [self](unsigned id) { Command(self, BN_CLICKED, id); };
   widget->onSize = [self](int cx, int cy) { Size(self, SIZE_RESTORED, cx, cy); };
+  // A screen that changes its shape (it turns) tells the dialog, as the
+  // device's own resizing of a full-screen dialog does.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QObject::connect(screen, &QScreen::geometryChanged, widget, [self, widget] {
+      Size(self, SIZE_RESTORED, widget->width(), widget->height());
+    });
+  }
   // The window exists and has its size before its controls do, as with
   // the real dialog manager: the size goes out first.
   widget->ReportSize();

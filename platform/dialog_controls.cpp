@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <variant>
 
+#include "platform/dialog_edit.h"
 #include "platform/image_records.h"
 #include "platform/window_functions.h"
 
@@ -48,6 +49,10 @@ QWidget* CreateButton(WindowRecord& record, WindowRecord& dialog, const DialogIt
   }
   record.kind = WindowKind::PushButton;
   auto* button = new QPushButton(ItemText(item), dialog.widget);
+  // Only the template makes a default button. Qt's auto-default would make
+  // every push button that once had the focus the dialog's default, and
+  // Enter in an edit would then press it.
+  button->setAutoDefault(false);
   button->setDefault(kind == BS_DEFPUSHBUTTON);
   WindowRecord* self = &record;
   QObject::connect(button, &QPushButton::clicked, button,
@@ -57,7 +62,7 @@ QWidget* CreateButton(WindowRecord& record, WindowRecord& dialog, const DialogIt
 
 QWidget* CreateEdit(WindowRecord& record, WindowRecord& dialog, const DialogItemTemplate& item) {
   record.kind = WindowKind::Edit;
-  auto* edit = new QLineEdit(ItemText(item), dialog.widget);
+  auto* edit = new DialogEdit(ItemText(item), dialog.widget);
   Qt::Alignment alignment = Qt::AlignLeft;
   if ((item.style & ES_RIGHT) != 0)
     alignment = Qt::AlignRight;
@@ -67,11 +72,13 @@ QWidget* CreateEdit(WindowRecord& record, WindowRecord& dialog, const DialogItem
   edit->setReadOnly((item.style & ES_READONLY) != 0);
   edit->setFrame((item.style & WS_BORDER) != 0);
   if ((item.style & ES_PASSWORD) != 0) edit->setEchoMode(QLineEdit::Password);
+  edit->UpdateOverflowTip();
   // The real edit is tighter than Qt's; its text must fit a 12-unit row.
   edit->setTextMargins(0, 0, 0, 0);
   edit->setContentsMargins(0, 0, 0, 0);
   WindowRecord* self = &record;
-  QObject::connect(edit, &QLineEdit::textChanged, edit, [self] {
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [self, edit] {
+    edit->UpdateOverflowTip();
     if (!self->settingText) NotifyParent(self, EN_CHANGE);
   });
   return edit;

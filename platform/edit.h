@@ -16,4 +16,7 @@ class CEdit : public CWnd {
   // Length in characters of the line holding character `charIndex` (for a
   // single-line edit: of its text).
   int LineLength(int charIndex = -1) const;
+  // Selects the characters from `startChar` up to `endChar` (-1: to the
+  // end of the text); a startChar of -1 removes the selection.
+  void SetSel(int startChar, int endChar);
 };

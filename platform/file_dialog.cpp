@@ -3,11 +3,17 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QScreen>
 #include <QStringList>
+#include <vector>
+
+#if defined(Q_OS_UNIX)
+#include <pwd.h>
+#endif
 
 #include "platform/qt_setup.h"
 #include "platform/window_record.h"
@@ -32,6 +38,28 @@ QStringList NameFilters(const QString& filter) {
   return filters;
 }
 
+// A typed path with "~" or "~user" at its start as the desktop's own file
+// dialogs and the shell read it: that user's home folder. Anything else, and
+// a user who does not exist, stays as typed.
+QString ExpandTilde(const QString& text) {
+  if (!text.startsWith(u'~')) return text;
+  const qsizetype slash = text.indexOf(u'/');
+  const QString user = text.mid(1, slash < 0 ? -1 : slash - 1);
+  const QString rest = slash < 0 ? QString() : text.mid(slash);
+  if (user.isEmpty()) return QDir::homePath() + rest;
+#if defined(Q_OS_UNIX)
+  const QByteArray name = user.toLocal8Bit();
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwnam_r(name.constData(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+      found != nullptr && found->pw_dir != nullptr) {
+    return QFile::decodeName(found->pw_dir) + rest;
+  }
+#endif
+  return text;
+}
+
 // The file the user named in the name field, as typed. The dialog's own
 // answer can differ: while a whole path is typed it selects the existing
 // entries on the way and may hand back one of them, or the typed name in
@@ -40,7 +68,7 @@ QStringList NameFilters(const QString& filter) {
 QString TypedPath(const QFileDialog& dialog, const QString& defaultSuffix) {
   const auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
   if (field == nullptr || field->text().isEmpty() || field->text().contains(u'"')) return {};
-  const QString text = field->text();
+  const QString text = ExpandTilde(field->text());
   QString path = QDir::isAbsolutePath(text) ? text : dialog.directory().absoluteFilePath(text);
   if (!defaultSuffix.isEmpty() && !QFileInfo(path).fileName().contains(u'.')) {
     path += u'.' + defaultSuffix;

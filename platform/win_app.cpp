@@ -3,7 +3,12 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
+#include "platform/command_line.h"
 #include "platform/qt_setup.h"
 #include "platform/single_instance.h"
 #include "platform/window_functions.h"
@@ -38,6 +43,45 @@ void BringToFront() {
   window->show();
   window->raise();
   window->activateWindow();
+}
+
+// The program's name before Qt is up: the application object's, else the
+// executable's file name without folder and extension.
+std::string NameBeforeQt(const char* argv0) {
+  if (currentApp != nullptr && currentApp->m_pszAppName != nullptr)
+    return QString::fromUtf16(currentApp->m_pszAppName).toStdString();
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) path = argv0 != nullptr ? argv0 : "";
+  return path.stem().string();
+}
+
+void Write(std::FILE* stream, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
+// Answers --help, --version or a bad option; the exit status, or -1 to run.
+int AnswerCommandLine(int argc, char** argv) {
+  const CommandLineRequest request = ReadCommandLine(argc, argv);
+  if (request.kind == CommandLineRequest::Run) return -1;
+  const std::string name = NameBeforeQt(argc > 0 ? argv[0] : nullptr);
+  const CWinApp::ProgramInfo info = currentApp != nullptr ? currentApp->m_programInfo
+                                                          : CWinApp::ProgramInfo{};
+  const std::string usage = "usage: " + name + " [--help] [--version] [Qt options]\n";
+  switch (request.kind) {
+    case CommandLineRequest::Help:
+      Write(stdout, usage + info.help);
+      return 0;
+    case CommandLineRequest::Version:
+      Write(stdout, name + (info.version.empty() ? "" : " " + info.version) + "\n" +
+                        info.versionNotice);
+      return 0;
+    default:
+      Write(stderr, name + ": unknown option \"" + request.option + "\"\n" + usage + "Try '" +
+                        name + " --help' for more.\n");
+      return 2;
+  }
 }
 
 }  // namespace
@@ -78,6 +122,7 @@ LPCTSTR AfxGetAppName() {
 }
 
 int AfxWinMain(int argc, char** argv) {
+  if (const int status = AnswerCommandLine(argc, argv); status >= 0) return status;
   QApplication application(argc, argv);
   PreventSettingsFiles();
   const QString executableName = ExecutableBaseName();
@@ -87,10 +132,24 @@ int AfxWinMain(int argc, char** argv) {
     app->m_pszAppName = app->appName_.c_str();
   }
   QApplication::setApplicationName(QString::fromStdU16String(AfxGetAppName()));
+  if (app != nullptr) {
+    const CWinApp::ProgramInfo& info = app->m_programInfo;
+    QApplication::setOrganizationName(QString::fromStdString(info.organisation));
+    QApplication::setApplicationVersion(QString::fromStdString(info.version));
+    QGuiApplication::setDesktopFileName(QString::fromStdString(info.desktopFileName));
+  }
   QApplication::setQuitOnLastWindowClosed(false);
 
-  SingleInstance instance(executableName);
-  if (!instance.IsFirst()) return 0;
+  const QString session =
+      GraphicalSessionKey(QGuiApplication::platformName(), qEnvironmentVariable("DISPLAY"),
+                          qEnvironmentVariable("WAYLAND_DISPLAY"));
+  SingleInstance instance(executableName, session);
+  if (!instance.IsFirst()) {
+    Write(stderr, executableName.toStdString() +
+                      ": already running on this display; its window was brought to the "
+                      "front.\n");
+    return 0;
+  }
   instance.OnOtherStart(BringToFront);
 
   if (app == nullptr) return 1;

@@ -33,6 +33,17 @@ class CWinApp : public CCmdTarget {
   // ever stored: the framework writes no settings anywhere.
   void SetRegistryKey(LPCTSTR key);
 
+  // What the desktop and the command line learn of the program; the
+  // application object's constructor fills it in. Empty texts are left
+  // out.
+  struct ProgramInfo {
+    std::string organisation;     // who makes it
+    std::string desktopFileName;  // its desktop entry, without ".desktop"
+    std::string version;          // e.g. "1.0.0.1"
+    std::string versionNotice;    // lines --version prints after "NAME VERSION"
+    std::string help;             // what --help prints after its usage line
+  } m_programInfo;
+
   CWnd* m_pMainWnd = nullptr;
   LPCTSTR m_pszAppName = nullptr;
   LPCTSTR m_pszRegistryKey = nullptr;
@@ -53,10 +64,15 @@ CWinApp* AfxGetApp();
 // executable's file name without folder and extension.
 LPCTSTR AfxGetAppName();
 
-// The framework's entry; main() returns its result. Sets up the Qt
-// application and the application name, lets only one copy run per user
-// session (a second start asks the first to come to the front and ends at
-// once, returning 0), then calls InitInstance of the application object.
-// When that returns FALSE the program ends without an event loop;
-// otherwise the event loop runs until the last window closes.
+// The framework's entry; main() returns its result. First the command line:
+// --help and --version answer on standard output and return 0, and an
+// unknown option starting with "--" (not one of Qt's) is a usage error on
+// standard error, returning 2; none of this needs a display. Then it sets
+// up the Qt application, the application name and the program's
+// organisation, version and desktop entry, and lets only one copy run per
+// user and display: a second start on the same display asks the first to
+// come to the front, says so on standard error and returns 0. Then it calls
+// InitInstance of the application object. When that returns FALSE the
+// program ends without an event loop; otherwise the event loop runs until
+// the last window closes.
 int AfxWinMain(int argc, char** argv);

@@ -2,6 +2,7 @@
 #include "platform/window_functions.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/dialog_edit.h"
 #include "platform/dialog_run.h"
 #include "platform/image_records.h"
 #include "platform/resource_images.h"
@@ -81,7 +83,7 @@ void SetText(WindowRecord& record, const QString& text) {
       // The edit's own change signal stays quiet here: EN_CHANGE follows
       // once, whether or not the text changed.
       record.settingText = true;
-      static_cast<QLineEdit*>(widget)->setText(text);
+      static_cast<DialogEdit*>(widget)->SetTextFromProgram(text);
       record.settingText = false;
       NotifyParent(&record, EN_CHANGE);
       break;
@@ -99,7 +101,7 @@ int CopyText(const QString& text, LPTSTR buffer, int maxCount) {
   return count;
 }
 
-LRESULT EditMessage(WindowRecord& record, UINT message, LPARAM lParam) {
+LRESULT EditMessage(WindowRecord& record, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* edit = static_cast<QLineEdit*>(record.widget.data());
   const QString text = edit->text();
   switch (message) {
@@ -116,6 +118,20 @@ LRESULT EditMessage(WindowRecord& record, UINT message, LPARAM lParam) {
       return text.size();
     case EM_LINEINDEX:
       return 0;
+    case EM_SETSEL: {
+      const auto length = static_cast<int>(text.size());
+      const auto first = static_cast<int>(static_cast<std::intptr_t>(wParam));
+      const auto last = static_cast<int>(lParam);
+      if (first < 0) {
+        edit->deselect();
+        return 1;
+      }
+      const int end = last < 0 ? length : std::clamp(last, 0, length);
+      const int start = std::clamp(first, 0, length);
+      // The cursor goes to the start, so that the start of a long text shows.
+      edit->setSelection(std::max(start, end), std::min(start, end) - std::max(start, end));
+      return 1;
+    }
     default:
       return 0;
   }
@@ -315,6 +331,15 @@ BOOL EnableWindow(HWND window, BOOL enable) {
   return wasDisabled;
 }
 
+HWND SetFocus(HWND window) {
+  WindowRecord* record = LiveWindow(window);
+  if (record == nullptr || record->widget == nullptr) return nullptr;
+  HWND previous = nullptr;
+  if (QWidget* focused = QApplication::focusWidget()) previous = RecordOfWidget(focused);
+  record->widget->setFocus(Qt::OtherFocusReason);
+  return previous;
+}
+
 BOOL IsWindowVisible(HWND window) {
   WindowRecord* record = LiveWindow(window);
   return record != nullptr && record->widget != nullptr && record->widget->isVisible() ? TRUE
@@ -359,7 +384,7 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WindowKind::Dialog:
       return DialogMessage(*record, message, wParam, lParam);
     case WindowKind::Edit:
-      return EditMessage(*record, message, lParam);
+      return EditMessage(*record, message, wParam, lParam);
     case WindowKind::Static:
       return StaticMessage(*record, message, wParam, lParam);
     case WindowKind::ListBox:
@@ -403,6 +428,10 @@ int GetSystemMetrics(int index) {
 void SetScreenSizeForTesting(int width, int height) {
   fakeScreenWidth = width;
   fakeScreenHeight = height;
+  for (WindowRecord* dialog : LiveDialogs()) {
+    if (LiveWindow(dialog) == nullptr || dialog->widget == nullptr) continue;
+    DialogRun::Size(dialog, SIZE_RESTORED, dialog->widget->width(), dialog->widget->height());
+  }
 }
 
 HDWP BeginDeferWindowPos(int count) {

@@ -24,6 +24,9 @@ BOOL IsWindow(HWND window);
 BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
 BOOL IsWindowVisible(HWND window);
+// Gives the keyboard focus to a window; returns the window that had it
+// (null when none of the framework's had it, or `window` is not valid).
+HWND SetFocus(HWND window);
 
 // Sets a window's text: a dialog's caption or a control's text. On an edit
 // it delivers EN_CHANGE to the dialog before returning, every time, also
@@ -43,7 +46,9 @@ BOOL SetDlgItemText(HWND dialog, int id, LPCTSTR text);
 //   (ICON_BIG or ICON_SMALL, lParam HICON; answers the previous icon);
 // - an edit: EM_GETLINE (lParam a buffer whose first 16-bit unit gives the
 //   room in characters; copies at most that many characters of the text,
-//   writes no terminator, answers the count), EM_LINELENGTH, EM_LINEINDEX;
+//   writes no terminator, answers the count), EM_LINELENGTH, EM_LINEINDEX,
+//   EM_SETSEL (wParam first, lParam end of the selection; an end of -1
+//   selects to the end of the text, a first of -1 selects nothing);
 // - a push button: BM_CLICK;
 // - a static: STM_SETIMAGE / STM_GETIMAGE with IMAGE_BITMAP or IMAGE_ICON
 //   (answers the previous image, or null);
@@ -63,8 +68,9 @@ BOOL MapDialogRect(HWND dialog, RECT* rect);
 // Screen width (SM_CXSCREEN) or height (SM_CYSCREEN) in pixels of the
 // screen the program runs on; 0 for any other index.
 int GetSystemMetrics(int index);
-// Test hook: makes GetSystemMetrics answer this screen size; 0, 0 goes back
-// to the real screen.
+// Test hook: makes GetSystemMetrics answer this screen size, and tells
+// every dialog with WM_SIZE (its own size), as a screen that turns does;
+// 0, 0 goes back to the real screen.
 void SetScreenSizeForTesting(int width, int height);
 
 // --- Deferred window placement ---------------------------------------------

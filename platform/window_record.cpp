@@ -35,6 +35,22 @@ WindowRecord* LiveWindow(HWND window) {
   return window != nullptr && LiveWindows().contains(window) ? window : nullptr;
 }
 
+std::vector<WindowRecord*> LiveDialogs() {
+  std::vector<WindowRecord*> dialogs;
+  for (WindowRecord* record : LiveWindows()) {
+    if (record->kind == WindowKind::Dialog) dialogs.push_back(record);
+  }
+  return dialogs;
+}
+
+WindowRecord* RecordOfWidget(const QWidget* widget) {
+  if (widget == nullptr) return nullptr;
+  for (WindowRecord* record : LiveWindows()) {
+    if (record->widget == widget) return record;
+  }
+  return nullptr;
+}
+
 WindowRecord* DialogRecordOfWidget(const QWidget* widget) {
   if (widget == nullptr) return nullptr;
   for (WindowRecord* record : LiveWindows()) {

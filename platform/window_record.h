@@ -56,6 +56,12 @@ struct WindowRecord {
 // The record behind a handle, or null when the handle names no live window.
 WindowRecord* LiveWindow(HWND window);
 
+// Every dialog that exists, in no particular order.
+std::vector<WindowRecord*> LiveDialogs();
+
+// The record of the window or control shown by `widget`, or null.
+WindowRecord* RecordOfWidget(const QWidget* widget);
+
 // The record of the dialog shown by `widget`, or null.
 WindowRecord* DialogRecordOfWidget(const QWidget* widget);
 

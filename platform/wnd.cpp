@@ -27,6 +27,17 @@ BOOL CWnd::EnableWindow(BOOL enable) { return ::EnableWindow(m_hWnd, enable); }
 
 BOOL CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
 
+CWnd* CWnd::SetFocus() {
+  WindowRecord* previous = LiveWindow(::SetFocus(m_hWnd));
+  if (previous == nullptr) return nullptr;
+  if (previous->bound != nullptr) return previous->bound;
+  if (!previous->temporary) {
+    previous->temporary = std::make_unique<CWnd>();
+    previous->temporary->m_hWnd = previous;
+  }
+  return previous->temporary.get();
+}
+
 void CWnd::SetWindowText(LPCTSTR text) { ::SetWindowText(m_hWnd, text); }
 
 void CWnd::GetWindowText(CString& text) const {

@@ -27,6 +27,9 @@ class CWnd : public CCmdTarget {
   // Returns TRUE when the window was disabled before the call.
   BOOL EnableWindow(BOOL enable = TRUE);
   BOOL IsWindowEnabled() const;
+  // Gives the window the keyboard focus; returns the wrapper of the window
+  // that had it, or null.
+  CWnd* SetFocus();
 
   // On an edit, delivers EN_CHANGE before returning (see ::SetWindowText).
   void SetWindowText(LPCTSTR text);

@@ -29,7 +29,30 @@ class MainWindowReference {
 BEGIN_MESSAGE_MAP(CzelApp, CWinApp)
 END_MESSAGE_MAP()
 
-CzelApp::CzelApp() : CWinApp(nullptr) {}
+CzelApp::CzelApp() : CWinApp(nullptr) {
+  m_programInfo.organisation = "Tubrix project";
+  m_programInfo.desktopFileName = "tubrix";
+  m_programInfo.version = TUBRIX_VERSION;
+  m_programInfo.versionNotice =
+      "License GPL-3.0-or-later: GNU GPL version 3 or later "
+      "<https://gnu.org/licenses/gpl.html>.\n"
+      "This is free software: you are free to change and redistribute it.\n"
+      "There is NO WARRANTY, to the extent permitted by law.\n";
+  m_programInfo.help =
+      "Designs the tuned exhaust expansion chamber of a two-stroke engine: a form\n"
+      "takes eight engine figures, Compute derives the chamber, Show lists its\n"
+      "diameters and lengths, and Save writes the parameter report.\n"
+      "\n"
+      "Options:\n"
+      "  --help       show this help\n"
+      "  --version    show the version and the licence\n"
+      "Qt's own options are taken too, e.g. -platform NAME, -display DISPLAY,\n"
+      "-style NAME, -reverse.\n"
+      "\n"
+      "One copy runs per user and display: starting it again on the same display\n"
+      "brings the running copy's window to the front.\n"
+      "See also tubrix-calc(1) and tubrix-draw(1).\n";
+}
 
 BOOL CzelApp::InitInstance() {
   SHInitExtraControls();

@@ -15,6 +15,19 @@
 #include "ui/field_text.h"
 #include "ui/output_dlg.h"
 
+namespace {
+
+// The eight inputs in screen order, top to bottom, with the labels the form
+// shows beside them.
+struct FormInput {
+  int id;
+  const char16_t* label;
+  CEdit CzelDlg::*edit;
+  double ChamberDesign::*field;
+};
+
+}  // namespace
+
 CzelDlg::CzelDlg(CWnd* parent)
     : CDialog(IDD_ZEL_DIALOG, parent),
       formIcon(LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME))) {}
@@ -85,10 +98,55 @@ void CzelDlg::DisplayInputs() {
   }
 }
 
-void CzelDlg::StoreInput(const CEdit& edit, double& field) { field = ParseFieldText(edit); }
+void CzelDlg::StoreInput(const CEdit& edit, double& field) {
+  field = ParseFieldText(edit);
+  // The redisplay of Compute writes back what the computation used; only
+  // a change of the user's counts.
+  if (redisplaying_ || record_.computed == 0) return;
+  stale_ = InputsUsed() != inputsUsed_;
+  UpdateCommands();
+}
 
-void CzelDlg::EnableControl(int id) {
-  if (CWnd* control = GetDlgItem(id)) control->EnableWindow(TRUE);
+std::array<double, 8> CzelDlg::InputsUsed() const {
+  return {record_.displacement, record_.exhaustDuration, record_.portHeight,
+          record_.portWidth,    record_.exhaustInCylinder, record_.power,
+          record_.rpm,          record_.hornCoefficient};
+}
+
+void CzelDlg::UpdateCommands() {
+  const bool current = record_.computed != 0 && !stale_;
+  if (CWnd* show = GetDlgItem(IDC_SHOW)) show->EnableWindow(current ? TRUE : FALSE);
+  if (CWnd* save = GetDlgItem(IDC_SAVE)) save->EnableWindow(current && saveable_ ? TRUE : FALSE);
+}
+
+bool CzelDlg::CheckFieldTexts() {
+  static constexpr FormInput kScreenOrder[] = {
+      {IDC_DISPLACEMENT, u"Displacement", &CzelDlg::displacementEdit,
+       &ChamberDesign::displacement},
+      {IDC_EXHAUST_DURATION, u"Exhaust duration", &CzelDlg::exhaustDurationEdit,
+       &ChamberDesign::exhaustDuration},
+      {IDC_PORT_WIDTH, u"Exhaut port width", &CzelDlg::portWidthEdit, &ChamberDesign::portWidth},
+      {IDC_PORT_HEIGHT, u"Exhaust port height", &CzelDlg::portHeightEdit,
+       &ChamberDesign::portHeight},
+      {IDC_EXHAUST_IN_CYLINDER, u"Exhaust in cylinder", &CzelDlg::exhaustInCylinderEdit,
+       &ChamberDesign::exhaustInCylinder},
+      {IDC_RPM, u"Engine RPM", &CzelDlg::rpmEdit, &ChamberDesign::rpm},
+      {IDC_POWER, u"Desired power", &CzelDlg::powerEdit, &ChamberDesign::power},
+      {IDC_HORN_COEFFICIENT, u"Horn coefficient", &CzelDlg::hornCoefficientEdit,
+       &ChamberDesign::hornCoefficient},
+  };
+  for (const FormInput& input : kScreenOrder) {
+    CEdit& edit = this->*input.edit;
+    if (edit.m_hWnd == nullptr) continue;
+    CString text;
+    edit.GetWindowText(text);
+    if (ParseWholeNumber(text)) continue;
+    AfxMessageBox(NotANumberMessage(input.label, text).c_str(), MB_OK);
+    edit.SetFocus();
+    edit.SetSel(0, -1);
+    return false;
+  }
+  return true;
 }
 
 void CzelDlg::OnSize(UINT, int, int) {
@@ -104,34 +162,45 @@ void CzelDlg::OnAbout() {
 }
 
 void CzelDlg::OnCompute() {
-  // Inputs outside the model's domain would only give infinities and NaN:
-  // they are refused with a message that names the input, and nothing
-  // changes.
+  // A text that is not wholly a number ("12,5") and inputs outside the
+  // model's domain, which would only give infinities and NaN, are refused
+  // with a message that names the input, and nothing changes.
+  if (!CheckFieldTexts()) return;
   if (const auto refusal = ValidateDesignInputs(record_)) {
     AfxMessageBox(WidenAscii(*refusal).c_str(), MB_OK);
     return;
   }
   ComputeChamber(record_);
-  EnableControl(IDC_SHOW);
+  // New results from other inputs must be looked at again before they can
+  // be saved.
+  if (stale_) saveable_ = false;
+  redisplaying_ = true;
   DisplayInputs();
+  redisplaying_ = false;
+  inputsUsed_ = InputsUsed();
+  stale_ = false;
+  UpdateCommands();
 }
 
 void CzelDlg::OnShow() {
-  if (record_.computed == 0) {
+  // Results of other inputs than those on the form are not shown.
+  if (record_.computed == 0 || stale_) {
     AfxMessageBox(u"Hits Compute first", MB_OK);
     return;
   }
   COutputDlg output;
   output.CopyFigures(record_);
   if (output.DoModal() == IDOK) {
-    EnableControl(IDC_SAVE);
+    saveable_ = true;
+    UpdateCommands();
   } else {
     AfxMessageBox(u"New Computation", MB_OK);
   }
 }
 
 void CzelDlg::OnSave() {
-  if (record_.computed == 0) return;
+  // Only results of the inputs on the form, looked at with OK, are saved.
+  if (record_.computed == 0 || stale_ || !saveable_) return;
   CFileDialog dialog(FALSE, u".txt", nullptr, 0, u"Pipe Parameters (*.txt)|*.txt||", nullptr);
   if (dialog.DoModal() != IDOK) return;
   const CString path = dialog.GetPathName();

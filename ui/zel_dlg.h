@@ -14,7 +14,17 @@
 // template 102 or 103 (ApplyTemplateLayout).
 //
 // Command states, by the enabled buttons: Fresh (neither Show nor Save),
-// Computed (Show), Saveable (Show and Save); nothing leads back.
+// Computed (Show), Saveable (Show and Save). Once an input differs from the
+// value the last computation used, the results no longer belong to the
+// inputs: Show and Save are disabled until the next Compute (or until the
+// inputs are back at those values), so that no report pairs new inputs
+// with old dimensions. New results from changed inputs need OK in the
+// results dialog again before Save.
+//
+// Compute first refuses a text that is not wholly a number ("12,5"),
+// naming the first such input in screen order and selecting its text.
+
+#include <array>
 
 #include "calc/chamber_design.h"
 #include "platform/framework.h"
@@ -39,8 +49,15 @@ class CzelDlg : public CDialog {
   // Writes the eight inputs, in record order, into their edits with
   // FormatValue; each write stores its own read-back through EN_CHANGE.
   void DisplayInputs();
+  // Stores the edit's number into its field, and disables Show and Save
+  // while the inputs differ from those the last computation used.
   void StoreInput(const CEdit& edit, double& field);
-  void EnableControl(int id);
+  // The record's eight inputs, in record order.
+  std::array<double, 8> InputsUsed() const;
+  // Enables Show and Save as the state of the results says.
+  void UpdateCommands();
+  // False, after the message, when an edit's text is not wholly a number.
+  bool CheckFieldTexts();
 
   void OnSize(UINT type, int cx, int cy);
   void OnAbout();
@@ -66,6 +83,12 @@ class CzelDlg : public CDialog {
   CEdit displacementEdit;
   CEdit hornCoefficientEdit;
   ChamberDesign record_;
+
+  // The inputs the last computation used, as its redisplay left them.
+  std::array<double, 8> inputsUsed_{};
+  bool stale_ = false;         // an input differs from inputsUsed_
+  bool saveable_ = false;      // the results were left with OK
+  bool redisplaying_ = false;  // Compute writes the inputs back
 
   DECLARE_MESSAGE_MAP()
 };

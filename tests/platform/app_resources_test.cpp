@@ -81,7 +81,7 @@ const ExpectedDialog kInputForm{
         {1007, kEdit, u"", 0x50810082, 83, 92, 28, 12},
         {1008, kEdit, u"", 0x50810082, 83, 104, 28, 12},
         {0xFFFF, kButton, u"Inputs", 0x50000007, 7, 5, 108, 115},
-        {1009, kButton, u"Compute", 0x50010000, 115, 25, 34, 14},
+        {1009, kButton, u"Compute", 0x50010001, 115, 25, 34, 14},  // the default button
         {0xFFFF, kStatic, u"Displacement", 0x50000002, 14, 22, 62, 8},
         {0xFFFF, kStatic, u"Exhaust duration", 0x50000002, 14, 33, 62, 8},
         {0xFFFF, kStatic, u"Exhaut port width", 0x50000002, 14, 45, 62, 8},
@@ -122,8 +122,8 @@ const ExpectedDialog kAboutBox{
         {1, kButton, u"OK", 0x50010001, 135, 7, 14, 14},
         {2, kButton, u"Cancel", 0x50010000, 123, 24, 26, 14},
         {0xFFFF, kStatic, u"Tubrix\n\nFor windows Mobile\nVersion 1.2", 0x50020000, 15, 14, 81, 47},
-        {0xFFFF, kStatic, u"Tubrix project\n2009\nhttps://tubrix.example.org", 0x50020001, 33, 79,
-         103, 35},
+        {0xFFFF, kStatic, u"Tubrix project\n2009\nTubrix " TUBRIX_VERSION, 0x50020001, 33, 79, 103,
+         35},
         {0xFFFF, kStatic, std::uint16_t{134}, 0x5000000E, 113, 46, 32, 30},
     }};
 

@@ -101,6 +101,31 @@ TEST_F(SaveDialog, WholeTypedPathComesBackAsTyped) {
   }
 }
 
+// "~" at the start of a typed path is the home folder, as in the desktop's
+// own dialogs; a "~name" of no user stays a name.
+TEST_F(SaveDialog, TildeStandsForTheHomeFolder) {
+  const QByteArray savedHome = qgetenv("HOME");
+  qputenv("HOME", folder.path().toLocal8Bit());
+  struct Case {
+    const char* typed;
+    QString chosen;
+  };
+  const Case cases[] = {{"~/pipe", folder.path() + "/pipe.txt"},
+                        {"~/sub/../pipe2.txt", folder.path() + "/pipe2.txt"},
+                        {"~no-such-user-here/pipe", folder.path() + "/~no-such-user-here/pipe.txt"}};
+  for (const Case& c : cases) {
+    const QString typed = c.typed;
+    answers.Expect<QFileDialog>([&](QFileDialog* dialog) {
+      dialog->setDirectory(folder.path());
+      TypeFileNameAndAccept(dialog, typed);
+    });
+    CFileDialog dialog = MakeDialog();
+    ASSERT_EQ(dialog.DoModal(), IDOK) << c.typed;
+    EXPECT_EQ(QString::fromStdU16String(dialog.GetPathName()), c.chosen) << c.typed;
+  }
+  qputenv("HOME", savedHome);
+}
+
 TEST_F(SaveDialog, WritesNoSettingsFile) {
   // HOME and XDG_CONFIG_HOME point into the build tree for this test.
   const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);

@@ -25,7 +25,8 @@ DialogItemTemplate Item(std::uint16_t windowClass, std::uint16_t id, std::u16str
 
 DialogTemplate Probe() {
   DialogTemplate dialog;
-  dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT;
+  // A sizing frame, so that the tests can resize it.
+  dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFONT;
   dialog.cx = 160;
   dialog.cy = 120;
   dialog.menu = Key{std::u16string()};

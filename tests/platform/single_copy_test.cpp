@@ -29,6 +29,10 @@ TEST(SingleCopy, SecondStartBringsTheFirstToTheFrontAndEndsWithoutShowingAnythin
   ASSERT_TRUE(second.waitForFinished(10000));
   EXPECT_EQ(second.exitCode(), 0);
   EXPECT_EQ(second.readAllStandardOutput(), "");
+  // It says why it shows nothing.
+  EXPECT_TRUE(second.readAllStandardError().split('\n').contains(
+      "platform_single_copy_app: already running on this display; its window was brought to the "
+      "front."));
 
   EXPECT_TRUE(WaitForLine(first, "raised"));
   ASSERT_TRUE(first.waitForFinished(10000));

@@ -47,7 +47,7 @@ TEST_P(AboutBoxTest, LeavesTheFormExactlyAsItWas) {
         EXPECT_EQ(about->windowTitle(), "A Propos Tubrix");
         EXPECT_EQ(LabelTexts(about),
                   (QStringList{"Tubrix\n\nFor windows Mobile\nVersion 1.2",
-                               "Tubrix project\n2009\nhttps://tubrix.example.org"}));
+                               "Tubrix project\n2009\nTubrix " TUBRIX_VERSION}));
         GetParam().close(about);
       });
       ExpectNoMessageBox([&] { Click(IDC_APROPOS); });

@@ -3,7 +3,9 @@
 // user actions through the real widgets (typing anything into any edit,
 // Compute, Show, Save, About, turning the screen), checking after every
 // action what a user relies on:
-// - the commands only move forward: Fresh, Computed, Saveable;
+// - Show and Save are enabled only while every input is what the last
+//   Compute used (Save only once those results were left with OK), so that
+//   no report pairs new inputs with old dimensions;
 // - each edit shows what it should, and its input in the record is the
 //   number that text reads as;
 // - the results are those of ComputeChamber on the inputs of the last
@@ -35,6 +37,7 @@
 #include <cstdlib>
 #include <deque>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,18 +65,19 @@ constexpr int kEditLimit = 32767;  // characters an edit holds
 struct InputEdit {
   int id;
   double ChamberDesign::*field;
+  const char16_t* label;  // as the form shows it
 };
 
 // The edits top to bottom, each with the input it sets.
 constexpr std::array<InputEdit, 8> kEdits = {{
-    {IDC_DISPLACEMENT, &ChamberDesign::displacement},
-    {IDC_EXHAUST_DURATION, &ChamberDesign::exhaustDuration},
-    {IDC_PORT_WIDTH, &ChamberDesign::portWidth},
-    {IDC_PORT_HEIGHT, &ChamberDesign::portHeight},
-    {IDC_EXHAUST_IN_CYLINDER, &ChamberDesign::exhaustInCylinder},
-    {IDC_RPM, &ChamberDesign::rpm},
-    {IDC_POWER, &ChamberDesign::power},
-    {IDC_HORN_COEFFICIENT, &ChamberDesign::hornCoefficient},
+    {IDC_DISPLACEMENT, &ChamberDesign::displacement, u"Displacement"},
+    {IDC_EXHAUST_DURATION, &ChamberDesign::exhaustDuration, u"Exhaust duration"},
+    {IDC_PORT_WIDTH, &ChamberDesign::portWidth, u"Exhaut port width"},
+    {IDC_PORT_HEIGHT, &ChamberDesign::portHeight, u"Exhaust port height"},
+    {IDC_EXHAUST_IN_CYLINDER, &ChamberDesign::exhaustInCylinder, u"Exhaust in cylinder"},
+    {IDC_RPM, &ChamberDesign::rpm, u"Engine RPM"},
+    {IDC_POWER, &ChamberDesign::power, u"Desired power"},
+    {IDC_HORN_COEFFICIENT, &ChamberDesign::hornCoefficient, u"Horn coefficient"},
 }};
 
 constexpr std::array<double ChamberDesign::*, 18> kResults = {
@@ -117,7 +121,8 @@ struct Expected {
   QStringList texts = kDefaultTexts;  // edits 1001..1008
   ChamberDesign results;              // its results: those of the last Compute
   bool computed = false;
-  bool saveable = false;
+  std::array<double, 8> used{};  // the inputs of the last Compute, as it left them (kEdits order)
+  bool saveable = false;         // those results were left with OK
   QStringList folder;  // FolderContent of the folder the saves go to
 };
 
@@ -149,6 +154,10 @@ class MonkeyTest : public FormTest, public ::testing::WithParamInterface<std::ui
 
   // The record as the program should hold it now.
   ChamberDesign Design() const;
+  // Whether every input is what the last Compute used.
+  bool Current() const;
+  // The first edit, top to bottom, whose text is not wholly a number.
+  std::optional<std::size_t> FirstNonNumber() const;
   QString Path(const QString& name) const { return folder_.filePath(name); }
   void Add(const QString& entry);
   void Remove(const QString& prefix);
@@ -156,7 +165,6 @@ class MonkeyTest : public FormTest, public ::testing::WithParamInterface<std::ui
   QTemporaryDir folder_;
   Expected expected_;
   ModalResponder* responder_ = nullptr;
-  int lastRank_ = 0;
   bool refused_ = false;  // the last Compute was refused
 };
 
@@ -202,6 +210,23 @@ ChamberDesign MonkeyTest::Design() const {
   return design;
 }
 
+bool MonkeyTest::Current() const {
+  if (!expected_.computed) return false;
+  const ChamberDesign design = Design();
+  for (std::size_t i = 0; i < kEdits.size(); ++i) {
+    if (!(design.*kEdits[i].field == expected_.used[i])) return false;
+  }
+  return true;
+}
+
+std::optional<std::size_t> MonkeyTest::FirstNonNumber() const {
+  for (std::size_t i = 0; i < kEdits.size(); ++i) {
+    if (!ParseWholeNumber(expected_.texts[static_cast<qsizetype>(i)].toStdU16String()))
+      return i;
+  }
+  return std::nullopt;
+}
+
 void MonkeyTest::Run() {
   const std::uint32_t seed = GetParam();
   const int steps = static_cast<int>(NumberFromEnvironment("TUBRIX_MONKEY_STEPS", kDefaultSteps));
@@ -233,6 +258,8 @@ void MonkeyTest::Run() {
 std::string MonkeyTest::Act(MonkeyDice& dice, int step) {
   // Most users put a refused input right before they go on.
   if (std::exchange(refused_, false) && !dice.OneIn(3)) return PutRight(dice);
+  // With fresh results most users look at them, then save them.
+  if (Current() && dice.OneIn(2)) return expected_.saveable ? Save(dice, step) : Show(dice);
   const std::uint32_t roll = dice.Below(100);
   if (roll < 45) return Type(dice);
   if (roll < 60) return Compute();
@@ -273,8 +300,17 @@ void MonkeyTest::Retype(std::size_t slot, const QString& text) {
   expected_.texts[static_cast<qsizetype>(slot)] = text.left(kEditLimit);
 }
 
-// Retypes the input that Compute named with a plain number.
+// Retypes the input that Compute named with a plain number and computes
+// again, as a user who was told what is wrong does; Compute may name the
+// next input.
 std::string MonkeyTest::PutRight(MonkeyDice& dice) {
+  if (const auto slot = FirstNonNumber()) {
+    const QString number = dice.Number();
+    Retype(*slot, number);
+    ExpectWindows({});
+    return "put right: '" + number.toStdString() + "' in edit " +
+           std::to_string(kEdits[*slot].id) + ", then " + Compute();
+  }
   const ChamberDesign design = Design();
   for (const DesignInput& input : kDesignInputs) {
     const double value = design.*input.member;
@@ -341,6 +377,19 @@ std::string MonkeyTest::Type(MonkeyDice& dice) {
 
 std::string MonkeyTest::Compute() {
   ChamberDesign design = Design();
+  if (const auto slot = FirstNonNumber()) {
+    const QString text = expected_.texts[static_cast<qsizetype>(*slot)];
+    const QString message = QString::fromStdU16String(
+        NotANumberMessage(kEdits[*slot].label, text.toStdU16String()));
+    Click(IDC_COMPUTE);
+    refused_ = true;
+    ExpectWindows({"message: " + message});
+    // The edit named takes the focus with its text selected, to be typed over.
+    QLineEdit* edit = Edit(kEdits[*slot].id);
+    EXPECT_EQ(edit->window()->focusWidget(), edit);
+    EXPECT_EQ(edit->selectedText(), edit->text());
+    return "Compute, refused: " + message.toStdString();
+  }
   const auto refusal = ValidateDesignInputs(design);
   Click(IDC_COMPUTE);
   if (refusal) {
@@ -349,12 +398,16 @@ std::string MonkeyTest::Compute() {
     return "Compute, refused: " + *refusal;
   }
   ExpectWindows({});
+  // New results of other inputs must be looked at again before a Save.
+  if (!Current()) expected_.saveable = false;
   ComputeChamber(design);
   expected_.results = design;
   expected_.computed = true;
   for (std::size_t i = 0; i < kEdits.size(); ++i) {
     expected_.texts[static_cast<qsizetype>(i)] = Format(design.*kEdits[i].field);
   }
+  const ChamberDesign shown = Design();  // the redisplay read back
+  for (std::size_t i = 0; i < kEdits.size(); ++i) expected_.used[i] = shown.*kEdits[i].field;
   return "Compute";
 }
 
@@ -378,7 +431,7 @@ std::string MonkeyTest::Show(MonkeyDice& dice) {
     leaving.leave(results);
   });
   Click(IDC_SHOW);
-  if (!expected_.computed) {  // the button is disabled: the click goes nowhere
+  if (!Current()) {  // the button is disabled: the click goes nowhere
     ExpectWindows({});
     return "Show, disabled";
   }
@@ -412,7 +465,7 @@ void MonkeyTest::SaveAnswered(const QString& typed, const std::function<void()>&
 }
 
 std::string MonkeyTest::Save(MonkeyDice& dice, int step) {
-  if (!expected_.saveable) {
+  if (!expected_.saveable || !Current()) {
     Click(IDC_SAVE);  // disabled: nothing comes up
     ExpectWindows({});
     return "Save, disabled";
@@ -496,12 +549,11 @@ std::string MonkeyTest::About(MonkeyDice& dice) {
   return std::string("About, closed by ") + closing.name;
 }
 
-// The screen turns (or changes) and the form takes its new shape, as the
-// device does: the form's size handler runs.
+// The screen turns (or changes): the form keeps its size and its size
+// handler runs.
 std::string MonkeyTest::Turn(MonkeyDice& dice) {
   const Screen& screen = dice.Pick(kScreens);
   SetScreenSizeForTesting(screen.width, screen.height);
-  WidgetForWindow(form_.m_hWnd)->resize(screen.width, screen.height);
   QTest::qWait(0);
   ExpectWindows({});
   return "screen " + std::to_string(screen.width) + "x" + std::to_string(screen.height);
@@ -514,11 +566,8 @@ void MonkeyTest::ExpectWindows(const QStringList& windows) {
 }
 
 void MonkeyTest::CheckInvariants() {
-  const int rank = (Enabled(IDC_SHOW) ? 1 : 0) + (Enabled(IDC_SAVE) ? 1 : 0);
-  EXPECT_GE(rank, lastRank_) << "a command state went back";
-  lastRank_ = rank;
-  EXPECT_EQ(Enabled(IDC_SHOW), expected_.computed);
-  EXPECT_EQ(Enabled(IDC_SAVE), expected_.saveable);
+  EXPECT_EQ(Enabled(IDC_SHOW), Current());
+  EXPECT_EQ(Enabled(IDC_SAVE), Current() && expected_.saveable);
   EXPECT_EQ(Record().computed, expected_.computed ? 1 : 0);
 
   const ChamberDesign design = Design();

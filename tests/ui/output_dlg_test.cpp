@@ -58,15 +58,21 @@ TEST_F(ShowCommandTest, ResultsThatAreNotNumbersShowAsNan) {
   });
 }
 
-// LT takes the exhaust in cylinder as typed since, with the tuned length and
-// the stinger of the last Compute.
-TEST_F(ShowCommandTest, TotalLengthUsesTheCurrentExhaustInCylinder) {
+// With the exhaust in cylinder changed since Compute, the results dialog
+// would pair it with the tuned length and lengths of the old one (LT
+// 1022.62 beside lengths that add up to 1070.62): Show waits for Compute.
+TEST_F(ShowCommandTest, AnInputChangedSinceComputeWaitsForTheNextCompute) {
   RunForm([&] {
     Click(IDC_COMPUTE);
     Retype(IDC_EXHAUST_IN_CYLINDER, "100");
+    EXPECT_FALSE(Enabled(IDC_SHOW));
+    ExpectMessage("Hits Compute first");
+    SendCommand(IDC_SHOW);  // as if the button could be clicked
+    EXPECT_EQ(answers_.pending(), 0);
+    Click(IDC_COMPUTE);
     answers_.Expect<QDialog>([](QDialog* results) {
       const QStringList texts = ResultTexts(results);
-      EXPECT_EQ(texts[8], " 38.53");    // L01 of the last Compute
+      EXPECT_EQ(texts[8], " -9.47");    // L01 of the new Compute
       EXPECT_EQ(texts[15], "1022.62");  // (905.34 - 100) + 217.28
       QTest::keyClick(results, Qt::Key_Return);
     });

@@ -127,12 +127,10 @@ std::vector<std::uint64_t> RecordBits(const ChamberDesign& d) {
   return bits;
 }
 
-// Turns the screen to `width` x `height` pixels and resizes the form to
-// match, as the device does; the form gets WM_SIZE.
-void TurnScreen(HWND form, int width, int height) {
+// Turns the screen to `width` x `height` pixels; the form, which keeps its
+// size, gets WM_SIZE as from a screen that turns.
+void TurnScreen(HWND, int width, int height) {
   SetScreenSizeForTesting(width, height);
-  QWidget* window = WidgetForWindow(form);
-  window->resize(window->size().transposed());
   QTest::qWait(0);
 }
 

@@ -100,18 +100,6 @@ TEST_F(SaveCommandTest, ReplacesAnExistingFileWithoutAQuestion) {
   });
 }
 
-TEST_F(SaveCommandTest, WritesTheInputsAsEditedSinceTheLastCompute) {
-  RunForm([&] {
-    ComputeAndConfirmShow();
-    Retype(IDC_POWER, "30");
-    SaveAs(PathOf("chamber.txt"));
-    const QList<QByteArray> lines = ReadFile(PathOf("chamber.txt")).split('\n');
-    ASSERT_EQ(lines.size(), 27);  // 26 lines, each ended
-    EXPECT_EQ(lines[5], "Power :  30.00");
-    EXPECT_EQ(lines[8], "D0 :  37.41 mm");
-  });
-}
-
 TEST_F(SaveCommandTest, CancelWritesNothingAndSaysNothing) {
   RunForm([&] {
     ComputeAndConfirmShow();

@@ -181,7 +181,8 @@ TEST_F(InputFormTest, ComputeTwiceWritesTheSameBits) {
   });
 }
 
-// Fresh -> Computed -> Saveable, and nothing leads back.
+// Fresh -> Computed -> Saveable; an input changed since Compute takes the
+// form back to where Show and Save wait for the next Compute.
 TEST_F(InputFormTest, CommandsMoveFromFreshToComputedToSaveable) {
   RunForm([&] {
     ExpectNoModalWindow([&] { Click(IDC_SHOW); });  // disabled: the click goes nowhere
@@ -191,24 +192,29 @@ TEST_F(InputFormTest, CommandsMoveFromFreshToComputedToSaveable) {
     EXPECT_FALSE(Enabled(IDC_SAVE));
 
     Retype(IDC_POWER, "30");
-    EXPECT_TRUE(Enabled(IDC_SHOW));
+    EXPECT_FALSE(Enabled(IDC_SHOW));
     EXPECT_FALSE(Enabled(IDC_SAVE));
     Click(IDC_COMPUTE);
+    EXPECT_TRUE(Enabled(IDC_SHOW));
     EXPECT_FALSE(Enabled(IDC_SAVE));
 
     answers_.Expect<QDialog>([](QDialog* results) { QTest::keyClick(results, Qt::Key_Return); });
     Click(IDC_SHOW);
     EXPECT_TRUE(Enabled(IDC_SHOW));
     EXPECT_TRUE(Enabled(IDC_SAVE));
+    Click(IDC_COMPUTE);  // the same inputs: the state stays
+    EXPECT_TRUE(Enabled(IDC_SAVE));
 
     Retype(IDC_RPM, "abc");
-    ExpectMessage("Engine RPM must be a number greater than 0.");
-    Click(IDC_COMPUTE);  // refused: no speed
+    EXPECT_FALSE(Enabled(IDC_SHOW));
+    EXPECT_FALSE(Enabled(IDC_SAVE));
+    ExpectMessage("Engine RPM: \"abc\" is not a number.");
+    Click(IDC_COMPUTE);
     Retype(IDC_RPM, "9000");
     Click(IDC_COMPUTE);
     EXPECT_EQ(Record().computed, 1);
     EXPECT_TRUE(Enabled(IDC_SHOW));
-    EXPECT_TRUE(Enabled(IDC_SAVE));
+    EXPECT_FALSE(Enabled(IDC_SAVE));  // new results: OK in them first
   });
 }
 
@@ -220,9 +226,14 @@ struct RefusalCase {
 };
 
 const RefusalCase kRefusals[] = {
-    {"EmptyDisplacement", IDC_DISPLACEMENT, "", "Displacement must be a number greater than 0."},
+    {"EmptyDisplacement", IDC_DISPLACEMENT, "", "Displacement: \"\" is not a number."},
     {"LettersAsDuration", IDC_EXHAUST_DURATION, "abc",
-     "Exhaust duration must be a number greater than 0."},
+     "Exhaust duration: \"abc\" is not a number."},
+    {"CommaDecimal", IDC_DISPLACEMENT, "12,5",
+     "Displacement: \"12,5\" is not a number (use a point for decimals)."},
+    {"NumberThenLetters", IDC_PORT_WIDTH, "35mm", "Exhaut port width: \"35mm\" is not a number."},
+    {"TwoNumbers", IDC_HORN_COEFFICIENT, "1 6", "Horn coefficient: \"1 6\" is not a number."},
+    {"BlanksOnly", IDC_POWER, "   ", "Desired power: \"   \" is not a number."},
     {"NegativePortWidth", IDC_PORT_WIDTH, "-3",
      "Exhaust port width must be a number greater than 0."},
     {"ZeroPortHeight", IDC_PORT_HEIGHT, "0",
@@ -254,6 +265,58 @@ TEST_P(RefusalTest, ComputeNamesTheInputAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(InputForm, RefusalTest, ::testing::ValuesIn(kRefusals), CaseName());
 
+// The form keeps the size of its template: it can be neither shrunk over
+// its controls nor stretched into empty space.
+TEST_F(InputFormTest, KeepsTheSizeOfItsTemplate) {
+  RunForm([&] {
+    QWidget* window = WidgetForWindow(form_.m_hWnd);
+    RECT rect{0, 0, 156, 129};
+    ASSERT_TRUE(MapDialogRect(form_.m_hWnd, &rect));
+    const QSize size(rect.right, rect.bottom);
+    EXPECT_EQ(window->size(), size);
+    EXPECT_EQ(window->minimumSize(), size);
+    EXPECT_EQ(window->maximumSize(), size);
+    window->resize(60, 40);
+    window->resize(2000, 2000);
+    QTest::qWait(0);
+    EXPECT_EQ(window->size(), size);
+    // No maximise button; the window manager takes min = max as "fixed".
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  });
+}
+
+// The first input, top to bottom, whose text is not a number is named; it
+// takes the focus with its text selected, so that typing replaces it.
+TEST_F(InputFormTest, TheFirstTextThatIsNoNumberIsNamedAndSelected) {
+  RunForm([&] {
+    Retype(IDC_HORN_COEFFICIENT, "1,6");
+    Retype(IDC_PORT_HEIGHT, "25 mm");
+    Retype(IDC_DISPLACEMENT, "124.9");
+    ExpectMessage("Exhaust port height: \"25 mm\" is not a number.");
+    Click(IDC_COMPUTE);
+    EXPECT_EQ(Edit(IDC_PORT_HEIGHT)->window()->focusWidget(), Edit(IDC_PORT_HEIGHT));
+    EXPECT_EQ(Edit(IDC_PORT_HEIGHT)->selectedText(), "25 mm");
+    QTest::keyClicks(Edit(IDC_PORT_HEIGHT), "25");
+    ExpectMessage("Horn coefficient: \"1,6\" is not a number (use a point for decimals).");
+    Click(IDC_COMPUTE);
+    EXPECT_EQ(Edit(IDC_HORN_COEFFICIENT)->window()->focusWidget(), Edit(IDC_HORN_COEFFICIENT));
+    EXPECT_EQ(Record().computed, 0);
+  });
+}
+
+// Blanks around a number are no fault.
+TEST_F(InputFormTest, BlanksAroundANumberAreTaken) {
+  ChamberDesign expected;
+  expected.rpm = 12500.0;
+  ComputeChamber(expected);
+  RunForm([&] {
+    Retype(IDC_RPM, "  12500 ");
+    ExpectNoModalWindow([&] { Click(IDC_COMPUTE); });
+    EXPECT_EQ(FigureBits(Record()), FigureBits(expected));
+    EXPECT_EQ(Text(IDC_RPM), "12500.00");
+  });
+}
+
 TEST_F(InputFormTest, ARefusalAfterComputeKeepsTheLastResults) {
   RunForm([&] {
     ComputeAndConfirmShow();
@@ -262,8 +325,9 @@ TEST_F(InputFormTest, ARefusalAfterComputeKeepsTheLastResults) {
     ExpectMessage("Displacement must be a number greater than 0.");
     Click(IDC_COMPUTE);
     EXPECT_EQ(State(), before);
-    EXPECT_TRUE(before.showEnabled);
-    EXPECT_TRUE(before.saveEnabled);
+    // The results are kept, but are not those of the inputs shown.
+    EXPECT_FALSE(before.showEnabled);
+    EXPECT_FALSE(before.saveEnabled);
   });
 }
 

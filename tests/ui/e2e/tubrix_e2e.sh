@@ -10,6 +10,15 @@
 #                                         program's name, then the window
 #                                         manager's close: exit status 0 and
 #                                         no window left
+#   tubrix_e2e.sh enter TUBRIX WM_CLOSE   Enter in an edit computes, Enter on
+#                                         a focused button presses it
+#   tubrix_e2e.sh copies TUBRIX WM_CLOSE  a second start on the same display
+#                                         hands over and says so; one on
+#                                         another display, or with no room
+#                                         for the lock, shows its own form
+#   tubrix_e2e.sh options TUBRIX WM_CLOSE --help and --version without a
+#                                         display; an unknown option is a
+#                                         usage error
 #
 # Exits 77 (skipped) when no X server can be started.
 set -euo pipefail
@@ -23,8 +32,10 @@ report_header="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../support" && pwd)/defau
 work=$(mktemp -d)
 xvfb=""
 app=""
+others=()  # further programs and X servers a flow starts
 cleanup() {
   [[ -n $app ]] && kill "$app" 2>/dev/null || true
+  for pid in "${others[@]}"; do kill "$pid" 2>/dev/null || true; done
   [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -35,18 +46,29 @@ fail() {
   exit 1
 }
 
-start_display() {
-  command -v Xvfb >/dev/null && command -v xdotool >/dev/null || exit 77
+# Starts a private X server; its display name goes to $display and its
+# process to $server.
+new_display() {
+  local tag=$1
   # Xvfb picks a free display itself and writes its number to fd 3.
-  Xvfb -displayfd 3 -screen 0 480x640x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb=$!
+  # -noreset: a display whose last client left takes the next one at once.
+  Xvfb -displayfd 3 -screen 0 480x640x24 -nolisten tcp -noreset 3>"$work/display-$tag" \
+    2>"$work/xvfb-$tag.log" &
+  server=$!
   for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    kill -0 "$xvfb" 2>/dev/null || break
+    [[ -s $work/display-$tag ]] && break
+    kill -0 "$server" 2>/dev/null || break
     sleep 0.05
   done
-  [[ -s $work/display ]] || { echo "Xvfb did not start; skipping" >&2; exit 77; }
-  export DISPLAY=":$(head -n1 "$work/display")"
+  [[ -s $work/display-$tag ]] || { echo "Xvfb did not start; skipping" >&2; exit 77; }
+  display=":$(head -n1 "$work/display-$tag")"
+}
+
+start_display() {
+  command -v Xvfb >/dev/null && command -v xdotool >/dev/null || exit 77
+  new_display main
+  xvfb=$server
+  export DISPLAY=$display
 }
 
 # A clean environment of the program's own: its single-copy lock and Qt's
@@ -157,11 +179,119 @@ close_flow() {
   [[ $left -eq 0 ]] || fail "$left window(s) left behind"
 }
 
+# Enter as a keyboard user meets it. The focus starts on "A propos"; Enter
+# in an edit must compute, not open the about box.
+enter_flow() {
+  xdotool windowfocus --sync "$form"
+  wait_focus "$form"
+  keys Tab                 # Displacement
+  type_text 124.9
+  keys Return              # Compute, the form's default button
+  sleep 0.5
+  if xdotool search --onlyvisible --name '^A Propos Tubrix$' >/dev/null 2>&1; then
+    fail "Enter in an edit opened the about box"
+  fi
+  # Show is enabled only after a Compute: the tab stops after the first
+  # edit are the seven other edits, Compute and Show.
+  keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Return
+  local outputs about
+  outputs=$(wait_window '^Tubrix Outputs$')
+  wait_focus "$outputs"
+  keys Return              # OK
+  wait_gone '^Tubrix Outputs$'
+  wait_focus "$form"
+  keys Tab Tab Return      # Save, then A propos, pressed by Enter
+  about=$(wait_window '^A Propos Tubrix$')
+  wait_focus "$about"
+  keys Return
+  wait_gone '^A Propos Tubrix$'
+  keys Escape
+  wait_exit
+  [[ $status -eq 0 ]] || fail "exit status $status"
+}
+
+# Counts the visible forms on a display.
+forms_on() { DISPLAY=$1 xdotool search --onlyvisible --name '^Tubrix 1\.2$' 2>/dev/null | wc -l; }
+
+copies_flow() {
+  # The same user on the same display: the second copy hands over.
+  local second_status=0
+  TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime" LC_ALL=C timeout 30 "$program" \
+    >"$work/second.out" 2>"$work/second.err" || second_status=$?
+  [[ $second_status -eq 0 ]] || fail "the second copy ended with status $second_status"
+  grep -qx "tubrix: already running on this display; its window was brought to the front." \
+    "$work/second.err" || fail "the second copy did not say it handed over: $(cat "$work/second.err")"
+  [[ $(forms_on "$DISPLAY") -eq 1 ]] || fail "a second form came up on the same display"
+
+  # The same user on another display gets a form of its own there.
+  local other other_server other_app
+  new_display other
+  other=$display
+  other_server=$server
+  others+=("$other_server")
+  DISPLAY=$other TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime" LC_ALL=C "$program" \
+    >"$work/other.log" 2>&1 &
+  other_app=$!
+  others+=("$other_app")
+  for _ in $(seq 200); do
+    [[ $(forms_on "$other") -eq 1 ]] && break
+    kill -0 "$other_app" 2>/dev/null || break
+    sleep 0.1
+  done
+  [[ $(forms_on "$other") -eq 1 ]] || fail "no form on the other display: $(cat "$work/other.log")"
+  kill "$other_app"
+  wait "$other_app" 2>/dev/null || true
+
+  # No room for the lock (nothing can be created in /proc): it still starts.
+  DISPLAY=$other TMPDIR=/proc XDG_RUNTIME_DIR=/proc LC_ALL=C "$program" >"$work/alone.log" 2>&1 &
+  other_app=$!
+  others+=("$other_app")
+  for _ in $(seq 200); do
+    [[ $(forms_on "$other") -eq 1 ]] && break
+    kill -0 "$other_app" 2>/dev/null || break
+    sleep 0.1
+  done
+  [[ $(forms_on "$other") -eq 1 ]] || fail "no form without a lock: $(cat "$work/alone.log")"
+  kill "$other_app"
+  wait "$other_app" 2>/dev/null || true
+  kill "$other_server" 2>/dev/null || true
+
+  xdotool windowfocus --sync "$form"
+  wait_focus "$form"
+  keys Escape
+  wait_exit
+  [[ $status -eq 0 ]] || fail "exit status $status"
+}
+
+# --help and --version answer without any display; a bad option is a usage
+# error.
+options_flow() {
+  local out status_help status_version status_bad=0
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --help) || fail "--help failed"
+  [[ $out == "usage: tubrix "* ]] || fail "--help printed: $out"
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version) || fail "--version failed"
+  [[ $(head -n1 <<<"$out") =~ ^tubrix\ [0-9]+(\.[0-9]+)+$ ]] || fail "--version printed: $out"
+  grep -q "^License GPL-3.0-or-later" <<<"$out" || fail "--version names no licence: $out"
+  env -u DISPLAY -u WAYLAND_DISPLAY "$program" --bogus >"$work/bad.out" 2>"$work/bad.err" ||
+    status_bad=$?
+  [[ $status_bad -eq 2 ]] || fail "--bogus ended with status $status_bad"
+  [[ ! -s $work/bad.out ]] || fail "--bogus wrote to standard output"
+  grep -q 'unknown option "--bogus"' "$work/bad.err" || fail "--bogus said: $(cat "$work/bad.err")"
+}
+
+if [[ $mode == options ]]; then
+  options_flow
+  echo "PASS: $mode"
+  exit 0
+fi
+
 start_display
 start_program
 case $mode in
   save) save_flow ;;
   close) close_flow ;;
+  enter) enter_flow ;;
+  copies) copies_flow ;;
   *) fail "unknown mode $mode" ;;
 esac
 echo "PASS: $mode"

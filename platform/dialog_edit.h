@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QLineEdit>
+
+// The Qt widget of an edit control. A text too long for the box can be read
+// in full from the edit's tooltip; a text that fits has none.
+class DialogEdit final : public QLineEdit {
+ public:
+  DialogEdit(const QString& text, QWidget* parent);
+
+  // Whether the whole text shows within the box.
+  bool TextFits() const;
+  // Sets the tooltip to the text when it does not fit, else clears it.
+  void UpdateOverflowTip();
+  // Sets the text as a program does (not as typing does): the cursor and
+  // the view go to the first character, as the window system's own edit
+  // leaves them, so that a long figure shows its start, not its end.
+  void SetTextFromProgram(const QString& text);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+};

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Results that belong to the inputs on the form: once an input differs from
+// what the last Compute used, Show and Save wait for the next Compute, so
+// that no report pairs new inputs with old dimensions.
+
+#include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "calc/compute_chamber.h"
+#include "report/format_value.h"
+#include "report/parameter_report.h"
+#include "res/resource_ids.h"
+#include "tests/support/window_widgets.h"
+#include "tests/ui/form_fixture.h"
+
+namespace {
+
+struct ChangeCase {
+  const char* name;
+  int id;
+  const char* typed;
+};
+
+// Every input, each changed to another value in its domain.
+const ChangeCase kChanges[] = {
+    {"Displacement", IDC_DISPLACEMENT, "125"},
+    {"ExhaustDuration", IDC_EXHAUST_DURATION, "181"},
+    {"PortWidth", IDC_PORT_WIDTH, "35.5"},
+    {"PortHeight", IDC_PORT_HEIGHT, "24"},
+    {"ExhaustInCylinder", IDC_EXHAUST_IN_CYLINDER, "100"},
+    {"Rpm", IDC_RPM, "15000"},
+    {"Power", IDC_POWER, "30"},
+    {"HornCoefficient", IDC_HORN_COEFFICIENT, "1.5"},
+};
+
+class StaleResultsTest : public FormTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+// Show and Save come back when the value is typed back: the results then
+// belong to the inputs again.
+TEST_P(StaleResultsTest, AChangedInputDisablesShowAndSaveUntilItsValueIsBack) {
+  const ChangeCase& c = GetParam();
+  RunForm([&] {
+    ComputeAndConfirmShow();
+    const QString computed = Text(c.id).trimmed();
+    const ChamberDesign results = Record();
+    Retype(c.id, c.typed);
+    EXPECT_FALSE(Enabled(IDC_SHOW));
+    EXPECT_FALSE(Enabled(IDC_SAVE));
+    EXPECT_EQ(Record().computed, 1);
+    ExpectNoModalWindow([&] { SendCommand(IDC_SAVE); });
+    Retype(c.id, computed);
+    EXPECT_TRUE(Enabled(IDC_SHOW));
+    EXPECT_TRUE(Enabled(IDC_SAVE));
+    EXPECT_EQ(FigureBits(Record()), FigureBits(results));
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(StaleResults, StaleResultsTest, ::testing::ValuesIn(kChanges),
+                         CaseName());
+
+using StaleResultsFormTest = FormTest;
+
+// A user computes the defaults, then sets a new speed and exhaust length:
+// what is saved in the end is one design, the new one.
+TEST_F(StaleResultsFormTest, TheReportPairsTheInputsWithTheirOwnDimensions) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  ChamberDesign expected;
+  expected.rpm = 15000.0;
+  expected.exhaustInCylinder = 100.0;
+  ComputeChamber(expected);
+  RunForm([&] {
+    ComputeAndConfirmShow();
+    Retype(IDC_RPM, "15000");
+    Retype(IDC_EXHAUST_IN_CYLINDER, "100");
+    EXPECT_FALSE(Enabled(IDC_SHOW));
+    EXPECT_FALSE(Enabled(IDC_SAVE));
+    Click(IDC_COMPUTE);
+    EXPECT_TRUE(Enabled(IDC_SHOW));
+    EXPECT_FALSE(Enabled(IDC_SAVE));  // the new results are not looked at yet
+    answers_.Expect<QDialog>([&](QDialog* results) {
+      const QStringList texts = ResultTexts(results);
+      EXPECT_EQ(texts[8], QString::fromStdString(FormatValue(expected.L01)));
+      EXPECT_EQ(texts[15], QString::fromStdString(FormatValue(expected.TotalLength())));
+      QTest::keyClick(results, Qt::Key_Return);
+    });
+    Click(IDC_SHOW);
+    ASSERT_TRUE(Enabled(IDC_SAVE));
+    const QString path = folder.filePath("chamber.txt");
+    answers_.Expect<QFileDialog>([&](QFileDialog* dialog) { TypeFileNameAndAccept(dialog, path); });
+    ExpectNoMessageBox([&] { Click(IDC_SAVE); });
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), ParameterReportText(expected));
+  });
+}
+
+// Compute writes the inputs back as two-decimal text; the number read back
+// from it is what the results belong to from then on, not a change.
+TEST_F(StaleResultsFormTest, TheRedisplayOfComputeIsNoChange) {
+  RunForm([&] {
+    Retype(IDC_HORN_COEFFICIENT, "1.644");
+    ComputeAndConfirmShow();
+    EXPECT_EQ(Text(IDC_HORN_COEFFICIENT), "  1.64");
+    EXPECT_EQ(Record().hornCoefficient, 1.64);
+    EXPECT_TRUE(Enabled(IDC_SHOW));
+    EXPECT_TRUE(Enabled(IDC_SAVE));
+    Retype(IDC_HORN_COEFFICIENT, "1.640");  // another text, the same value
+    EXPECT_TRUE(Enabled(IDC_SHOW));
+    EXPECT_TRUE(Enabled(IDC_SAVE));
+  });
+}
+
+}  // namespace
