@@ -2,8 +2,10 @@
 // tubrix-draw: drawings of a chamber for the builder. Takes the same design
 // inputs as tubrix-calc (the same option parser), computes the chamber,
 // develops every section into its flat pattern and writes an SVG sheet at
-// true size or a PDF to print, with the patterns at 1:1 tiled over pages;
-// or, with --profile-only, a small SVG diagram of the profile alone.
+// true size, a PDF to print, with the patterns at 1:1 tiled over pages, or
+// a DXF of the patterns for a cutter; with --cut-only, only the patterns'
+// cut outlines (SVG, DXF); with --profile-only, a small SVG diagram of the
+// profile alone.
 // The only Tubrix command that links cairo.
 //
 // A design in which a section has no pattern (NaN D2 and D3 at a low mean
@@ -23,6 +25,7 @@
 #include "cli/command_text.h"
 #include "cli/design_options.h"
 #include "cli/sheet_thickness_option.h"
+#include "draw/chamber_dxf.h"
 #include "draw/chamber_pdf.h"
 #include "draw/chamber_svg.h"
 #include "draw/paper.h"
@@ -32,8 +35,8 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: tubrix-draw -o FILE.svg|FILE.pdf [--paper a4|letter] [--sheet-thickness MM]\n"
-    "                   [--INPUT NUMBER]...\n"
+    "usage: tubrix-draw -o FILE.svg|FILE.pdf|FILE.dxf [--paper a4|letter]\n"
+    "                   [--sheet-thickness MM] [--cut-only] [--INPUT NUMBER]...\n"
     "       tubrix-draw --profile-only -o FILE.svg [--INPUT NUMBER]...\n";
 
 constexpr char kHelpIntro[] =
@@ -53,11 +56,17 @@ constexpr char kHelpOutput[] =
     "                                FILE.pdf: page 1 the profile and a table of the\n"
     "                                sections, then each pattern at 1:1 over as many\n"
     "                                pages as it needs, to tape together; print at\n"
-    "                                100 % and check the 100 mm bar on every page\n"
+    "                                100 % and check the 100 mm bar on every page;\n"
+    "                                FILE.dxf: every pattern at 1:1 in mm for a laser\n"
+    "                                or plasma cutter, outlines on layer CUT (true\n"
+    "                                arcs and lines), marks on MARK, texts on TEXT\n"
     "  --paper a4|letter             the PDF's paper (default a4)\n"
     "  --sheet-thickness MM          the sheet's thickness (default 0): the diameters\n"
     "                                are inner diameters, and the patterns are\n"
     "                                developed on the sheet's mid-surface\n"
+    "  --cut-only                    only the patterns' cut outlines, no text, marks\n"
+    "                                or profile (FILE.svg, FILE.dxf), to go straight\n"
+    "                                into cutting software\n"
     "  --profile-only                draw only the side profile, every diameter and\n"
     "                                length labelled, to a scale that fits it within\n"
     "                                180 mm: a small SVG diagram of the design\n"
@@ -70,6 +79,7 @@ constexpr char kHelpOutput[] =
     "Examples:\n"
     "  tubrix-draw --rpm 11500 --power 30 -o chamber.svg\n"
     "  tubrix-draw --rpm 11500 --power 30 --sheet-thickness 0.8 -o chamber.pdf\n"
+    "  tubrix-draw --rpm 11500 --power 30 --cut-only -o patterns.dxf\n"
     "  tubrix-draw --profile-only -o profile.svg\n"
     "\n"
     "Exit status: 0 done; 1 the file could not be written; 2 a usage error,\n"
@@ -79,7 +89,7 @@ constexpr char kHelpOutput[] =
 
 constexpr CommandText kCommand{"tubrix-draw", kUsage, kHelpIntro, kHelpOutput};
 
-enum class Kind { kSvg, kPdf };
+enum class Kind { kSvg, kPdf, kDxf };
 
 struct Command {
   ChamberDesign design;
@@ -87,6 +97,7 @@ struct Command {
   std::optional<Paper> paper;
   std::optional<double> sheetThickness;  // mm; 0 when not given
   bool profileOnly = false;
+  bool cutOnly = false;
   bool help = false;
   bool version = false;
 };
@@ -105,13 +116,15 @@ bool EndsWith(std::string_view text, std::string_view ending) {
 std::optional<Kind> KindOf(std::string_view file) {
   if (EndsWith(file, ".svg")) return Kind::kSvg;
   if (EndsWith(file, ".pdf")) return Kind::kPdf;
+  if (EndsWith(file, ".dxf")) return Kind::kDxf;
   return std::nullopt;
 }
 
 std::optional<std::string> ParseCommandLine(std::span<const char* const> args, Command& command) {
   DesignOptions options;
   options.AddValueOption("output", 'o', [&](std::string_view file) -> std::optional<std::string> {
-    if (!KindOf(file)) return "-o: \"" + std::string(file) + "\" does not end in .svg or .pdf";
+    if (!KindOf(file))
+      return "-o: \"" + std::string(file) + "\" does not end in .svg, .pdf or .dxf";
     command.output = std::string(file);
     return std::nullopt;
   });
@@ -122,16 +135,21 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   });
   AddSheetThicknessOption(options, command.sheetThickness);
   options.AddFlag("profile-only", 0, [&] { command.profileOnly = true; });
+  options.AddFlag("cut-only", 0, [&] { command.cutOnly = true; });
   options.AddFlag("help", 0, [&] { command.help = true; });
   options.AddFlag("version", 0, [&] { command.version = true; });
   if (auto error = options.Parse(args, command.design)) return error;
   if (command.help || command.version) return std::nullopt;
-  if (!command.output) return "name the drawing to write with -o FILE.svg or -o FILE.pdf";
+  if (!command.output) return "name the drawing to write with -o FILE.svg, FILE.pdf or FILE.dxf";
   if (command.paper && KindOf(*command.output) != Kind::kPdf) {
-    return "--paper applies to PDF output; an SVG is one sheet at true size";
+    return "--paper applies to PDF output; an SVG or a DXF is one sheet at true size";
   }
   if (command.profileOnly && KindOf(*command.output) != Kind::kSvg) {
     return "--profile-only draws an SVG diagram; name a FILE.svg";
+  }
+  if (command.cutOnly && (command.profileOnly || KindOf(*command.output) == Kind::kPdf)) {
+    return "--cut-only writes the patterns' outlines to a FILE.svg or FILE.dxf, without the "
+           "profile";
   }
   if (command.profileOnly && command.sheetThickness) {
     return "--sheet-thickness shapes the flat patterns, which --profile-only leaves out";
@@ -198,8 +216,11 @@ int Draw(const Command& command) {
   std::optional<std::string> bytes;
   if (command.profileOnly) {
     bytes = RenderProfileSvg(command.design);
+  } else if (KindOf(file) == Kind::kDxf) {
+    bytes = RenderChamberDxf(command.design, development, command.cutOnly);
   } else if (KindOf(file) == Kind::kSvg) {
-    bytes = RenderChamberSvg(command.design, development);
+    bytes = command.cutOnly ? RenderCutSvg(command.design, development)
+                            : RenderChamberSvg(command.design, development);
   } else {
     bytes = RenderChamberPdf(command.design, development, paper);
   }

@@ -5,10 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+#include <utility>
 #include <vector>
 
 #include "draw/cairo_bytes.h"
+#include "draw/cairo_renderer.h"
 #include "draw/pattern_view.h"
 #include "draw/profile_view.h"
 #include "draw/sketch.h"
@@ -32,6 +33,7 @@ struct PatternPages {
   PatternView view;
   bool turned;  // a quarter turn clockwise takes fewer pages
   TileGrid grid;
+  Drawing onPage;  // the view as it goes onto the pages, turned or not
   int firstPage = 0;
 };
 
@@ -47,7 +49,8 @@ PatternPages Plan(const SectionDevelopment& section, double thickness, const Pap
   const TileGrid turned =
       PlanTiles(view.Height(), view.Width(), TileWidth(paper), TileHeight(paper), kOverlap);
   const bool turn = turned.Count() < upright.Count();
-  return {&section, view, turn, turn ? turned : upright};
+  Drawing onPage = turn ? TurnedClockwise(view.Geometry()) : view.Geometry();
+  return {&section, std::move(view), turn, turn ? turned : upright, std::move(onPage)};
 }
 
 std::string PageRange(const PatternPages& pages) {
@@ -59,7 +62,7 @@ std::string PageRange(const PatternPages& pages) {
 class PdfBook {
  public:
   PdfBook(cairo_surface_t* surface, const Paper& paper)
-      : surface_(surface), cairo_(cairo_create(surface)), sketch_(cairo_), paper_(paper) {}
+      : surface_(surface), cairo_(cairo_create(surface)), sketch_(page_), paper_(paper) {}
   ~PdfBook() { cairo_destroy(cairo_); }
   PdfBook(const PdfBook&) = delete;
   PdfBook& operator=(const PdfBook&) = delete;
@@ -71,7 +74,13 @@ class PdfBook {
 
  private:
   void BeginPage(double width, double height);
+  // Draws what the page has so far, and starts it afresh.
+  void Flush() {
+    RenderDrawing(cairo_, page_);
+    page_ = Drawing();
+  }
   void EndPage() {
+    Flush();
     cairo_show_page(cairo_);
     cairo_restore(cairo_);
   }
@@ -82,6 +91,7 @@ class PdfBook {
 
   cairo_surface_t* surface_;
   cairo_t* cairo_;
+  Drawing page_;  // the current page's geometry, until drawn
   Sketch sketch_;
   Paper paper_;
 };
@@ -183,16 +193,13 @@ void PdfBook::Tile(const PatternPages& pages, int row, int column, int page, int
   sketch_.Text({paper_.width - kMargin, kMargin + 5.0},
                "page " + std::to_string(page) + " of " + std::to_string(lastPage), 3.0,
                Align::kRight);
+  Flush();
   cairo_save(cairo_);
   cairo_rectangle(cairo_, left, top, grid.tileWidth, grid.tileHeight);
   cairo_clip(cairo_);
-  cairo_translate(cairo_, left - (column * grid.stepX - grid.offsetX),
-                  top - (row * grid.stepY - grid.offsetY));
-  if (pages.turned) {
-    cairo_translate(cairo_, pages.view.Height(), 0.0);
-    cairo_rotate(cairo_, std::numbers::pi / 2.0);
-  }
-  pages.view.Draw(sketch_, {0.0, 0.0});
+  RenderDrawing(
+      cairo_, pages.onPage,
+      {left - (column * grid.stepX - grid.offsetX), top - (row * grid.stepY - grid.offsetY)});
   cairo_restore(cairo_);
   TileMarks(grid, row, column);
   sketch_.ScaleBar({left, paper_.height - kMargin - kBarBand + 4.0}, "Print at 100 %: 100 mm");
@@ -206,8 +213,7 @@ void PdfBook::TileMarks(const TileGrid& grid, int row, int column) {
   const double right = left + grid.tileWidth, bottom = top + grid.tileHeight;
   const double half = grid.overlap / 2.0;
   sketch_.SetInk(Ink::kDimension);
-  cairo_rectangle(cairo_, left, top, grid.tileWidth, grid.tileHeight);
-  cairo_stroke(cairo_);
+  sketch_.Add(Path::Through({{left, top}, {right, top}, {right, bottom}, {left, bottom}}, true));
   sketch_.SetInk(Ink::kGuide);
   if (column > 0) sketch_.Line({left + half, top}, {left + half, bottom});
   if (column + 1 < grid.columns) sketch_.Line({right - half, top}, {right - half, bottom});

@@ -5,21 +5,20 @@
 #include <vector>
 
 #include "draw/cairo_bytes.h"
-#include "draw/pattern_view.h"
+#include "draw/cairo_renderer.h"
+#include "draw/pattern_sheet.h"
 #include "draw/profile_view.h"
+#include "draw/sketch.h"
 #include "draw/title_block.h"
 
 namespace {
 
 constexpr double kMargin = 15.0;
-constexpr double kGap = 15.0;   // between patterns
+constexpr double kGap = 15.0;   // between the profile and the patterns
 constexpr double kText = 4.0;   // labels, mm
 constexpr double kTitle = 8.0;  // first title line, mm
 
-struct Placed {
-  PatternView view;
-  Point at;
-};
+double RowWidth(const ProfileView& profile) { return std::max(profile.Width(), 400.0); }
 
 // The sheet's content: where everything goes, worked out before drawing
 // because the SVG's size must be known first.
@@ -28,38 +27,16 @@ struct SheetLayout {
   double height = 0.0;
   double profileTop = 0.0;
   double patternsTop = 0.0;
-  std::vector<Placed> patterns;
+  Drawing patterns;
 };
-
-// Fills rows left to right up to `width`, in chamber order.
-double PlacePatterns(std::vector<Placed>& patterns, double top, double width) {
-  double x = kMargin, y = top, rowHeight = 0.0;
-  for (Placed& placed : patterns) {
-    if (x > kMargin && x + placed.view.Width() > kMargin + width) {
-      x = kMargin;
-      y += rowHeight + kGap;
-      rowHeight = 0.0;
-    }
-    placed.at = {x, y};
-    x += placed.view.Width() + kGap;
-    rowHeight = std::max(rowHeight, placed.view.Height());
-  }
-  return y + rowHeight;
-}
 
 SheetLayout Layout(const ProfileView& profile, const ChamberDevelopment& development) {
   SheetLayout layout;
   layout.profileTop = kMargin + kTitle + 2.0 * kText * 1.6 + 10.0;
   layout.patternsTop = layout.profileTop + profile.Height() + 2.0 * kGap;
-  double content = std::max(profile.Width(), 400.0);
-  for (const SectionDevelopment& section : development.sections) {
-    if (!section.hasPattern) continue;
-    layout.patterns.push_back({PatternView(section, development.sheetThickness, kText), {}});
-    content = std::max(content, layout.patterns.back().view.Width());
-  }
-  const double bottom = PlacePatterns(layout.patterns, layout.patternsTop + kText * 2.0, content);
-  layout.width = content + 2.0 * kMargin;
-  layout.height = bottom + kMargin;
+  layout.patterns = PatternSheet(development, RowWidth(profile));
+  layout.width = std::max(RowWidth(profile), layout.patterns.width) + 2.0 * kMargin;
+  layout.height = layout.patternsTop + kText * 2.0 + layout.patterns.height + kMargin;
   return layout;
 }
 
@@ -72,15 +49,17 @@ void DrawTitle(Sketch& sketch, const std::vector<std::string>& lines) {
   }
 }
 
-void DrawSheet(cairo_t* cairo, const ChamberDesign& design, const ChamberDevelopment& development,
-               const ProfileView& profile, const SheetLayout& layout) {
-  Sketch sketch(cairo);
-  cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
-  cairo_paint(cairo);
+Drawing Sheet(const ChamberDesign& design, const ChamberDevelopment& development,
+              const ProfileView& profile, const SheetLayout& layout) {
+  Drawing sheet;
+  sheet.width = layout.width;
+  sheet.height = layout.height;
+  Sketch sketch(sheet);
   DrawTitle(sketch, TitleLines(design, development.sheetThickness));
   profile.Draw(sketch, {kMargin, layout.profileTop});
   sketch.Text({kMargin, layout.patternsTop}, "Flat patterns, 1:1", kText * 1.4);
-  for (const Placed& placed : layout.patterns) placed.view.Draw(sketch, placed.at);
+  sheet.Append(layout.patterns, {kMargin, layout.patternsTop + kText * 2.0});
+  return sheet;
 }
 
 }  // namespace
@@ -93,8 +72,25 @@ SheetSize ChamberSheetSize(const ChamberDesign& design, const ChamberDevelopment
 std::optional<std::string> RenderChamberSvg(const ChamberDesign& design,
                                             const ChamberDevelopment& development) {
   const ProfileView profile(design, 1.0, kText);
-  const SheetLayout layout = Layout(profile, development);
-  return RenderSvgDocument(layout.width, layout.height, [&](cairo_t* cairo) {
-    DrawSheet(cairo, design, development, profile, layout);
+  const Drawing sheet = Sheet(design, development, profile, Layout(profile, development));
+  return RenderSvgDocument(sheet.width, sheet.height, [&](cairo_t* cairo) {
+    cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
+    cairo_paint(cairo);
+    RenderDrawing(cairo, sheet);
   });
+}
+
+Drawing ChamberPatterns(const ChamberDesign& design, const ChamberDevelopment& development) {
+  return PatternSheet(development, RowWidth(ProfileView(design, 1.0, kText)));
+}
+
+std::optional<std::string> RenderCutSvg(const ChamberDesign& design,
+                                        const ChamberDevelopment& development) {
+  const Drawing cuts = OnlyInk(ChamberPatterns(design, development), Ink::kCut);
+  Drawing sheet;
+  sheet.width = cuts.width + 2.0 * kMargin;
+  sheet.height = cuts.height + 2.0 * kMargin;
+  sheet.Append(cuts, {kMargin, kMargin});
+  return RenderSvgDocument(sheet.width, sheet.height,
+                           [&](cairo_t* cairo) { RenderDrawing(cairo, sheet); });
 }

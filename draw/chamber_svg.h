@@ -6,6 +6,7 @@
 
 #include "calc/chamber_design.h"
 #include "calc/chamber_development.h"
+#include "draw/drawing.h"
 
 // The longest side, in mm, of a sheet that Tubrix draws: 1 km, beyond any
 // chamber that can be built, and well inside the coordinates cairo can
@@ -30,3 +31,14 @@ SheetSize ChamberSheetSize(const ChamberDesign& design, const ChamberDevelopment
 // Returns the document's bytes, or nothing when cairo fails (out of memory).
 std::optional<std::string> RenderChamberSvg(const ChamberDesign& design,
                                             const ChamberDevelopment& development);
+
+// The flat patterns alone as the sheet above lays them out (PatternSheet
+// in rows as wide as the chamber at 1:1, at least 400 mm): what a DXF for
+// a cutter and the cut-only SVG hold. Same expectations as above.
+Drawing ChamberPatterns(const ChamberDesign& design, const ChamberDevelopment& development);
+
+// Only the patterns' cut outlines, for laser or plasma software: no text,
+// marks or profile, on a transparent SVG sheet in true millimetres with a
+// 15 mm margin. Same expectations and failure as RenderChamberSvg.
+std::optional<std::string> RenderCutSvg(const ChamberDesign& design,
+                                        const ChamberDevelopment& development);

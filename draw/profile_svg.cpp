@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "draw/cairo_bytes.h"
+#include "draw/cairo_renderer.h"
 #include "draw/profile_view.h"
 #include "draw/sketch.h"
 
@@ -98,18 +99,20 @@ std::optional<std::string> RenderProfileSvg(const ChamberDesign& design) {
   const double profileTop =
       kMargin + kTitle + static_cast<double>(title.size() - 1) * kLineStep + 6.0;
   const double height = profileTop + profile.Height() + kMargin;
+  Drawing diagram;
+  Sketch sketch(diagram);
+  double y = kMargin + kTitle;
+  sketch.Text({kMargin, y}, title[0], kTitle);
+  for (std::size_t i = 1; i < title.size(); ++i) {
+    y += kLineStep;
+    sketch.Text({kMargin, y}, title[i], kText);
+  }
+  profile.Draw(sketch, {kMargin, profileTop});
   const std::optional<std::string> svg =
       RenderSvgDocument(width + 2.0 * kMargin, height, [&](cairo_t* cairo) {
-        Sketch sketch(cairo);
         cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
         cairo_paint(cairo);
-        double y = kMargin + kTitle;
-        sketch.Text({kMargin, y}, title[0], kTitle);
-        for (std::size_t i = 1; i < title.size(); ++i) {
-          y += kLineStep;
-          sketch.Text({kMargin, y}, title[i], kText);
-        }
-        profile.Draw(sketch, {kMargin, profileTop});
+        RenderDrawing(cairo, diagram);
       });
   if (!svg) return std::nullopt;
   return WithDescription(*svg, title, LabelText(design));

@@ -64,16 +64,14 @@ void ProfileView::Draw(Sketch& sketch, Point topLeft) const {
 }
 
 void ProfileView::DrawOutline(Sketch& sketch, Point origin) const {
-  cairo_t* cairo = sketch.Cairo();
   const double axis = origin.y + axisY_;
   sketch.SetInk(Ink::kGuide);
   sketch.Line({origin.x - 3.0, axis}, {origin.x + width_ + 3.0, axis});
   sketch.SetInk(Ink::kOutline);
-  cairo_move_to(cairo, origin.x + X(0), axis - HalfHeight(0));
-  for (int i = 1; i < 8; ++i) cairo_line_to(cairo, origin.x + X(i), axis - HalfHeight(i));
-  for (int i = 7; i >= 0; --i) cairo_line_to(cairo, origin.x + X(i), axis + HalfHeight(i));
-  cairo_close_path(cairo);
-  cairo_stroke(cairo);
+  std::vector<Point> outline;
+  for (int i = 0; i < 8; ++i) outline.push_back({origin.x + X(i), axis - HalfHeight(i)});
+  for (int i = 7; i >= 0; --i) outline.push_back({origin.x + X(i), axis + HalfHeight(i)});
+  sketch.Add(Path::Through(outline, true));
   // The joints between sections, where the builder welds.
   for (int i = 1; i < 7; ++i) {
     sketch.Line({origin.x + X(i), axis - HalfHeight(i)}, {origin.x + X(i), axis + HalfHeight(i)});

@@ -20,7 +20,8 @@ class ProfileView {
 
   double Width() const { return width_; }
   double Height() const { return height_; }
-  // Draws the view with its bounding box's top-left corner at topLeft.
+  // Adds the view to the sketch's drawing, its bounding box's top-left
+  // corner at topLeft.
   void Draw(Sketch& sketch, Point topLeft) const;
 
  private:

@@ -1,21 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "draw/sketch.h"
 
+#include <cairo.h>
+
 #include <charconv>
-#include <cmath>
-#include <numbers>
+#include <utility>
+
+#include "draw/cairo_renderer.h"
 
 namespace {
 
-constexpr const char* kFace = "DejaVu Sans";
-
-void UseFont(cairo_t* cairo, double size) {
-  cairo_select_font_face(cairo, kFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cairo, size);
-}
-
-// A context on a tiny image, only for measuring text before a drawing's
-// size is known. Made once; cairo's font machinery is thread-safe. An image
+// A context on a tiny image, only for measuring text while a drawing is
+// laid out. Made once; cairo's font machinery is thread-safe. An image
 // surface rounds each glyph's advance to whole pixels, which at a text size
 // of a few units (mm) would be far from what the SVG and PDF surfaces lay
 // out: its metrics are left unhinted, as theirs are.
@@ -44,84 +40,25 @@ std::string Figure(double value) {
   return std::string(digits, end);
 }
 
-void Sketch::SetInk(Ink ink) {
-  cairo_set_dash(cairo_, nullptr, 0, 0.0);
-  cairo_set_line_cap(cairo_, CAIRO_LINE_CAP_BUTT);
-  cairo_set_line_join(cairo_, CAIRO_LINE_JOIN_MITER);
-  switch (ink) {
-    case Ink::kCut:
-      cairo_set_source_rgb(cairo_, 0.8, 0.0, 0.0);
-      cairo_set_line_width(cairo_, 0.5);
-      break;
-    case Ink::kOutline:
-      cairo_set_source_rgb(cairo_, 0.0, 0.2, 0.6);
-      cairo_set_line_width(cairo_, 0.5);
-      break;
-    case Ink::kDimension:
-      cairo_set_source_rgb(cairo_, 0.25, 0.25, 0.25);
-      cairo_set_line_width(cairo_, 0.2);
-      break;
-    case Ink::kGuide: {
-      static const double dash[] = {3.0, 2.0};
-      cairo_set_source_rgb(cairo_, 0.55, 0.55, 0.55);
-      cairo_set_line_width(cairo_, 0.2);
-      cairo_set_dash(cairo_, dash, 2, 0.0);
-      break;
-    }
-    case Ink::kMark:
-      cairo_set_source_rgb(cairo_, 0.0, 0.0, 0.0);
-      cairo_set_line_width(cairo_, 0.25);
-      break;
-  }
-}
+void Sketch::Line(Point from, Point to) { drawing_.Add(ink_, ::Line{from, to}); }
 
-void Sketch::Line(Point from, Point to) {
-  cairo_move_to(cairo_, from.x, from.y);
-  cairo_line_to(cairo_, to.x, to.y);
-  cairo_stroke(cairo_);
-}
+void Sketch::Add(Path path) { drawing_.Add(ink_, std::move(path)); }
+
+void Sketch::Add(Arc arc) { drawing_.Add(ink_, arc); }
 
 void Sketch::Text(Point at, std::string_view text, double size, Align align, bool halo) {
-  const std::string owned(text);
-  UseFont(cairo_, size);
-  cairo_text_extents_t extents;
-  cairo_text_extents(cairo_, owned.c_str(), &extents);
-  double x = at.x;
-  if (align == Align::kCentre) x -= extents.x_advance / 2.0;
-  if (align == Align::kRight) x -= extents.x_advance;
-  cairo_save(cairo_);
-  if (halo) {
-    cairo_set_source_rgb(cairo_, 1.0, 1.0, 1.0);
-    cairo_rectangle(cairo_, x - 0.5, at.y - size * 0.8, extents.x_advance + 1.0, size);
-    cairo_fill(cairo_);
-  }
-  cairo_set_source_rgb(cairo_, 0.0, 0.0, 0.0);
-  cairo_move_to(cairo_, x, at.y);
-  cairo_show_text(cairo_, owned.c_str());
-  cairo_new_path(cairo_);
-  cairo_restore(cairo_);
+  drawing_.Add(::Text{at, std::string(text), size, align, 0.0, halo});
 }
 
 void Sketch::TextUp(Point at, std::string_view text, double size) {
-  const std::string owned(text);
-  cairo_save(cairo_);
-  UseFont(cairo_, size);
-  cairo_set_source_rgb(cairo_, 0.0, 0.0, 0.0);
-  cairo_translate(cairo_, at.x, at.y);
-  cairo_rotate(cairo_, -std::numbers::pi / 2.0);
-  cairo_move_to(cairo_, 0.0, 0.0);
-  cairo_show_text(cairo_, owned.c_str());
-  cairo_new_path(cairo_);
-  cairo_restore(cairo_);
+  drawing_.Add(::Text{at, std::string(text), size, Align::kLeft, 90.0, false});
 }
 
 void Sketch::Cross(Point at, double size) {
   SetInk(Ink::kMark);
   Line({at.x - size, at.y}, {at.x + size, at.y});
   Line({at.x, at.y - size}, {at.x, at.y + size});
-  cairo_new_sub_path(cairo_);
-  cairo_arc(cairo_, at.x, at.y, size / 3.0, 0.0, 2.0 * std::numbers::pi);
-  cairo_stroke(cairo_);
+  Add(Arc{at, size / 3.0, 0.0, 360.0});
 }
 
 void Sketch::Dimension(double x0, double x1, double y) {
@@ -132,12 +69,11 @@ void Sketch::Dimension(double x0, double x1, double y) {
 }
 
 void Sketch::ScaleBar(Point at, std::string_view label) {
-  cairo_save(cairo_);
-  cairo_set_source_rgb(cairo_, 0.0, 0.0, 0.0);
-  cairo_rectangle(cairo_, at.x, at.y, 100.0, 3.0);
-  cairo_fill(cairo_);
-  cairo_restore(cairo_);
   SetInk(Ink::kMark);
+  Path bar = Path::Through(
+      {at, {at.x + 100.0, at.y}, {at.x + 100.0, at.y + 3.0}, {at.x, at.y + 3.0}}, true);
+  bar.filled = true;
+  Add(std::move(bar));
   for (int mm = 0; mm <= 100; mm += 10) {
     const double x = at.x + mm;
     Line({x, at.y + 3.0}, {x, at.y + (mm % 50 == 0 ? 5.5 : 4.5)});
@@ -148,10 +84,5 @@ void Sketch::ScaleBar(Point at, std::string_view label) {
 }
 
 double Sketch::TextWidth(std::string_view text, double size) {
-  const std::string owned(text);
-  cairo_t* cairo = Measurer();
-  UseFont(cairo, size);
-  cairo_text_extents_t extents;
-  cairo_text_extents(cairo, owned.c_str(), &extents);
-  return extents.x_advance;
+  return CairoTextWidth(Measurer(), text, size);
 }

@@ -1,49 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <cairo.h>
-
 #include <string>
 #include <string_view>
 
-// A point on a drawing, in mm; y grows downwards as on paper.
-struct Point {
-  double x = 0.0;
-  double y = 0.0;
-};
+#include "draw/drawing.h"
 
-// The kinds of line a drawing uses, so that every view draws them alike.
-enum class Ink {
-  kCut,        // a pattern's outline: where the sheet is cut (dark red, bold)
-  kOutline,    // the chamber's profile (dark blue)
-  kDimension,  // dimension and leader lines (dark grey, thin)
-  kGuide,      // centre lines, tile edges (light grey, dashed)
-  kMark,       // alignment marks and the scale bar (black)
-};
-
-enum class Align { kLeft, kCentre, kRight };
-
-// Drawing helpers over a cairo context whose user unit is 1 mm. Text uses
-// the sans-serif face; sizes are the em height in mm.
+// Builds a Drawing from the marks that our drawings share (texts, crosses,
+// dimension lines, the scale bar), each in the current ink. Only adds
+// geometry: the cairo and DXF renderers draw it. Sizes in mm; text sizes
+// are the em height.
 class Sketch {
  public:
-  explicit Sketch(cairo_t* cairo) : cairo_(cairo) {}
+  explicit Sketch(Drawing& drawing) : drawing_(drawing) {}
 
-  cairo_t* Cairo() const { return cairo_; }
+  Drawing& Target() const { return drawing_; }
 
-  void SetInk(Ink ink);
+  // The ink of the lines and paths added from here on (texts are kText).
+  void SetInk(Ink ink) { ink_ = ink; }
   void Line(Point from, Point to);
+  void Add(Path path);
+  void Add(Arc arc);
   // Text with its baseline at `at.y`, aligned on `at.x` as asked. With
-  // halo, the lines under the text are blanked out first so that it stays
-  // readable where it crosses them.
+  // halo, the lines under the text are blanked out first.
   void Text(Point at, std::string_view text, double size, Align align = Align::kLeft,
             bool halo = false);
   // Text reading upwards, its baseline running up the line x = at.x from
   // at.y (the glyphs stand to the left of that line).
   void TextUp(Point at, std::string_view text, double size);
-  // An alignment mark: a cross of arm `size` mm with a small circle.
+  // An alignment mark in kMark: a cross of arm `size` mm with a small circle.
   void Cross(Point at, double size);
-  // A horizontal dimension line from x0 to x1 at y with end ticks.
+  // A horizontal dimension line in kDimension from x0 to x1 at y, with end
+  // ticks.
   void Dimension(double x0, double x1, double y);
   // A 100 mm bar, 3 mm high, starting at `at` (top-left), labelled.
   void ScaleBar(Point at, std::string_view label);
@@ -52,7 +40,8 @@ class Sketch {
   static double TextWidth(std::string_view text, double size);
 
  private:
-  cairo_t* cairo_;
+  Drawing& drawing_;
+  Ink ink_ = Ink::kMark;
 };
 
 // Renders a figure in mm with two decimals, locale-free ("283.51").

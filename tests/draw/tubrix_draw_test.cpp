@@ -173,15 +173,24 @@ TEST_F(TubrixDraw, SvgIsWritten) {
 }
 
 TEST_F(TubrixDraw, SectionsWithoutAPatternAreNamedAndNothingIsWritten) {
-  const fs::path pdf = folder_ / "chamber.pdf";
-  const Result r = Draw({"-o", pdf.string(), "--power", "12"});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err,
-            "tubrix-draw: this design cannot be drawn:\n"
-            "  Diffuser cone 1 (D1 to D2 over L12) has no pattern: D2 is not a number.\n"
-            "  Diffuser cone 2 (D2 to D3 over L23) has no pattern: D2 is not a number.\n"
-            "  Diffuser cone 3 (D3 to D4 over L34) has no pattern: D3 is not a number.\n");
-  EXPECT_FALSE(fs::exists(pdf));
+  const std::vector<std::vector<std::string>> kinds = {
+      {"-o", (folder_ / "chamber.pdf").string()},
+      {"-o", (folder_ / "chamber.dxf").string()},
+      {"--cut-only", "-o", (folder_ / "chamber.dxf").string()},
+      {"--cut-only", "-o", (folder_ / "chamber.svg").string()},
+  };
+  for (std::vector<std::string> args : kinds) {
+    args.insert(args.end(), {"--power", "12"});
+    const Result r = Draw(args);
+    EXPECT_EQ(r.status, 2) << args[1];
+    EXPECT_EQ(r.err,
+              "tubrix-draw: this design cannot be drawn:\n"
+              "  Diffuser cone 1 (D1 to D2 over L12) has no pattern: D2 is not a number.\n"
+              "  Diffuser cone 2 (D2 to D3 over L23) has no pattern: D2 is not a number.\n"
+              "  Diffuser cone 3 (D3 to D4 over L34) has no pattern: D3 is not a number.\n")
+        << args[1];
+  }
+  EXPECT_TRUE(fs::is_empty(folder_));
 }
 
 // Valid inputs can make a chamber whose patterns take billions of pages:
@@ -217,6 +226,8 @@ TEST_F(TubrixDraw, ASheetLongerThanAKilometreIsRefusedForEveryKindOfDrawing) {
       {"-o", (folder_ / "chamber.svg").string()},
       {"-o", (folder_ / "chamber.pdf").string()},
       {"--profile-only", "-o", (folder_ / "profile.svg").string()},
+      {"-o", (folder_ / "chamber.dxf").string()},
+      {"--cut-only", "-o", (folder_ / "cut.svg").string()},
   };
   for (std::vector<std::string> args : kinds) {
     args.insert(args.end(), {"--exhaust-duration", "1e9"});
@@ -270,18 +281,38 @@ TEST_P(TubrixDrawUsage, ExitsWithTwo) {
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, TubrixDrawUsage,
     testing::Values(
-        UsageCase{"NoOutput",
-                  {},
-                  "tubrix-draw: name the drawing to write with -o FILE.svg or -o FILE.pdf\n"},
+        UsageCase{
+            "NoOutput",
+            {},
+            "tubrix-draw: name the drawing to write with -o FILE.svg, FILE.pdf or FILE.dxf\n"},
         UsageCase{"OtherExtension",
                   {"-o", "c.png"},
-                  "tubrix-draw: -o: \"c.png\" does not end in .svg or .pdf\n"},
+                  "tubrix-draw: -o: \"c.png\" does not end in .svg, .pdf or .dxf\n"},
         UsageCase{"UnknownPaper",
                   {"-o", "c.pdf", "--paper", "a3"},
                   "tubrix-draw: --paper: \"a3\" is not a4 or letter\n"},
         UsageCase{"PaperForSvg",
                   {"-o", "c.svg", "--paper", "a4"},
-                  "tubrix-draw: --paper applies to PDF output; an SVG is one sheet at true size\n"},
+                  "tubrix-draw: --paper applies to PDF output; an SVG or a DXF is one sheet at "
+                  "true size\n"},
+        UsageCase{"PaperForDxf",
+                  {"-o", "c.dxf", "--paper", "letter"},
+                  "tubrix-draw: --paper applies to PDF output; an SVG or a DXF is one sheet at "
+                  "true size\n"},
+        UsageCase{"CutOnlyPdf",
+                  {"--cut-only", "-o", "c.pdf"},
+                  "tubrix-draw: --cut-only writes the patterns' outlines to a FILE.svg or "
+                  "FILE.dxf, without the profile\n"},
+        UsageCase{"CutOnlyProfile",
+                  {"--cut-only", "--profile-only", "-o", "c.svg"},
+                  "tubrix-draw: --cut-only writes the patterns' outlines to a FILE.svg or "
+                  "FILE.dxf, without the profile\n"},
+        UsageCase{"ProfileOnlyAsDxf",
+                  {"--profile-only", "-o", "c.dxf"},
+                  "tubrix-draw: --profile-only draws an SVG diagram; name a FILE.svg\n"},
+        UsageCase{"DxfOutsideTheModel",
+                  {"-o", "c.dxf", "--displacement", "-1"},
+                  "tubrix-draw: Displacement must be a number greater than 0.\n"},
         UsageCase{"NaNThickness",
                   {"-o", "c.pdf", "--sheet-thickness", "nan"},
                   "tubrix-draw: --sheet-thickness: \"nan\" is not a number of 0 or more (mm)\n"},
@@ -414,7 +445,8 @@ TEST_F(TubrixDraw, HelpExamplesRun) {
     }
     EXPECT_GE(count, 3u) << variable;
   }
-  for (const char* file : {"designs.csv", "chamber.svg", "chamber.pdf", "profile.svg"}) {
+  for (const char* file :
+       {"designs.csv", "chamber.svg", "chamber.pdf", "patterns.dxf", "profile.svg"}) {
     EXPECT_TRUE(fs::exists(folder_ / file)) << file;
   }
 }

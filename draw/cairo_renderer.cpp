@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "draw/cairo_renderer.h"
+
+#include <numbers>
+#include <string>
+#include <variant>
+
+namespace {
+
+constexpr const char* kFace = "DejaVu Sans";
+
+double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+
+void UseFont(cairo_t* cairo, double size) {
+  cairo_select_font_face(cairo, kFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cairo, size);
+}
+
+void UseInk(cairo_t* cairo, Ink ink) {
+  cairo_set_dash(cairo, nullptr, 0, 0.0);
+  cairo_set_line_cap(cairo, CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cairo, CAIRO_LINE_JOIN_MITER);
+  switch (ink) {
+    case Ink::kCut:
+      cairo_set_source_rgb(cairo, 0.8, 0.0, 0.0);
+      cairo_set_line_width(cairo, 0.5);
+      break;
+    case Ink::kOutline:
+      cairo_set_source_rgb(cairo, 0.0, 0.2, 0.6);
+      cairo_set_line_width(cairo, 0.5);
+      break;
+    case Ink::kDimension:
+      cairo_set_source_rgb(cairo, 0.25, 0.25, 0.25);
+      cairo_set_line_width(cairo, 0.2);
+      break;
+    case Ink::kGuide: {
+      static const double dash[] = {3.0, 2.0};
+      cairo_set_source_rgb(cairo, 0.55, 0.55, 0.55);
+      cairo_set_line_width(cairo, 0.2);
+      cairo_set_dash(cairo, dash, 2, 0.0);
+      break;
+    }
+    case Ink::kMark:
+    case Ink::kText:
+      cairo_set_source_rgb(cairo, 0.0, 0.0, 0.0);
+      cairo_set_line_width(cairo, 0.25);
+      break;
+  }
+}
+
+// Adds the arc to the current path; cairo's angles grow clockwise on paper.
+void AddArc(cairo_t* cairo, const Arc& arc) {
+  const double start = -Radians(arc.startDegrees), end = -Radians(arc.endDegrees);
+  if (arc.reversed) {
+    cairo_arc(cairo, arc.centre.x, arc.centre.y, arc.radius, end, start);
+  } else {
+    cairo_arc_negative(cairo, arc.centre.x, arc.centre.y, arc.radius, start, end);
+  }
+}
+
+struct Painter {
+  cairo_t* cairo;
+
+  void operator()(const Line& line) const {
+    cairo_move_to(cairo, line.from.x, line.from.y);
+    cairo_line_to(cairo, line.to.x, line.to.y);
+    cairo_stroke(cairo);
+  }
+  void operator()(const Arc& arc) const {
+    cairo_new_path(cairo);
+    AddArc(cairo, arc);
+    cairo_stroke(cairo);
+  }
+  void operator()(const Path& path) const {
+    cairo_new_path(cairo);
+    for (const auto& segment : path.segments) {
+      if (const Line* line = std::get_if<Line>(&segment)) {
+        if (!cairo_has_current_point(cairo)) cairo_move_to(cairo, line->from.x, line->from.y);
+        cairo_line_to(cairo, line->to.x, line->to.y);
+      } else {
+        AddArc(cairo, std::get<Arc>(segment));
+      }
+    }
+    if (path.closed) cairo_close_path(cairo);
+    if (path.filled) {
+      cairo_fill(cairo);
+    } else {
+      cairo_stroke(cairo);
+    }
+  }
+  void operator()(const Text& text) const {
+    const std::string owned(text.text);
+    cairo_save(cairo);
+    UseFont(cairo, text.size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cairo, owned.c_str(), &extents);
+    cairo_translate(cairo, text.at.x, text.at.y);
+    cairo_rotate(cairo, -Radians(text.rotationDegrees));
+    double x = 0.0;
+    if (text.align == Align::kCentre) x -= extents.x_advance / 2.0;
+    if (text.align == Align::kRight) x -= extents.x_advance;
+    if (text.halo) {
+      cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
+      cairo_rectangle(cairo, x - 0.5, -text.size * 0.8, extents.x_advance + 1.0, text.size);
+      cairo_fill(cairo);
+    }
+    cairo_set_source_rgb(cairo, 0.0, 0.0, 0.0);
+    cairo_move_to(cairo, x, 0.0);
+    cairo_show_text(cairo, owned.c_str());
+    cairo_new_path(cairo);
+    cairo_restore(cairo);
+  }
+};
+
+}  // namespace
+
+void RenderDrawing(cairo_t* cairo, const Drawing& drawing, Point offset) {
+  cairo_save(cairo);
+  cairo_translate(cairo, offset.x, offset.y);
+  for (const Shape& shape : drawing.Shapes()) {
+    UseInk(cairo, shape.ink);
+    std::visit(Painter{cairo}, shape.geometry);
+  }
+  cairo_restore(cairo);
+}
+
+double CairoTextWidth(cairo_t* cairo, std::string_view text, double size) {
+  const std::string owned(text);
+  UseFont(cairo, size);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cairo, owned.c_str(), &extents);
+  return extents.x_advance;
+}

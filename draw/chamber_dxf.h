@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "calc/chamber_design.h"
+#include "calc/chamber_development.h"
+
+// Every section's flat pattern as DXF for a laser or plasma cutter
+// (RenderDxf of ChamberPatterns): at true size in mm, side by side with
+// kPatternGap mm between them, each cone's outline two ARCs on its apex and
+// two LINEs, each pipe's four LINEs, on layer CUT; centre lines on MARK;
+// names and figures as TEXT on TEXT. cutOnly leaves only the CUT layer.
+// Same expectations as RenderChamberSvg; nothing when a figure is not
+// finite.
+std::optional<std::string> RenderChamberDxf(const ChamberDesign& design,
+                                            const ChamberDevelopment& development, bool cutOnly);

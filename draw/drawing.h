@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+// A drawing as plain geometry in mm: what every view builds once and every
+// output format (the cairo SVG and PDF, DXF) only renders. A renderer maps
+// each shape's Ink to its own look or layer and computes no geometry.
+//
+// Coordinates: x to the right and y downwards, as on paper (and in SVG);
+// a DXF renderer mirrors y. Angles are in degrees as seen on the sheet:
+// 0 along +x, 90 straight up (towards -y), growing counter-clockwise, which
+// is DXF's own convention once y is mirrored.
+
+// A point on a drawing, in mm.
+struct Point {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+// What a shape is, and so how each format shows it: a colour and line for
+// cairo, a layer for DXF.
+enum class Ink {
+  kCut,        // a pattern's outline: where the sheet is cut (DXF layer CUT)
+  kMark,       // alignment marks, the scale bar (DXF layer MARK)
+  kGuide,      // centre lines, tile edges: dashed (DXF layer MARK)
+  kText,       // names and figures (DXF layer TEXT)
+  kOutline,    // the chamber's side profile
+  kDimension,  // dimension and leader lines, frames
+};
+
+// A straight segment.
+struct Line {
+  Point from;
+  Point to;
+};
+
+// A circular arc: from startDegrees counter-clockwise to endDegrees, with
+// startDegrees < endDegrees <= startDegrees + 360 (a full circle is 0 to
+// 360). In a Path, `reversed` runs it from the end angle back to the start
+// (clockwise); it is still the same arc.
+struct Arc {
+  Point centre;
+  double radius = 0.0;
+  double startDegrees = 0.0;
+  double endDegrees = 0.0;
+  bool reversed = false;
+};
+
+// The point of the circle round `centre` at `degrees` (sheet convention).
+Point PointAt(Point centre, double radius, double degrees);
+// Where an Arc begins and ends as drawn (taking `reversed` into account).
+Point StartOf(const Arc& arc);
+Point EndOf(const Arc& arc);
+
+// A chain of segments, each beginning where the one before it ends, drawn
+// as one stroke (one path in an SVG, so that laser software sees one
+// contour). Closed: the last segment ends where the first begins, or a
+// closing line is implied. Filled: its inside is painted in its ink.
+// A DXF renderer writes each segment as its own LINE or ARC.
+struct Path {
+  std::vector<std::variant<Line, Arc>> segments;
+  bool closed = false;
+  bool filled = false;
+
+  // The polygon (closed) or polyline through the points, as lines.
+  static Path Through(const std::vector<Point>& points, bool closed);
+};
+
+enum class Align { kLeft, kCentre, kRight };
+
+// One line of text in the sans-serif face. `size` is the em height in mm;
+// `at` is on the baseline, where `align` places the text; the text turns
+// `rotationDegrees` counter-clockwise about `at` (90 reads upwards). With
+// halo, whatever lies under the text is blanked out first so that it stays
+// readable where it crosses lines.
+struct Text {
+  Point at;
+  std::string text;
+  double size = 0.0;
+  Align align = Align::kLeft;
+  double rotationDegrees = 0.0;
+  bool halo = false;
+};
+
+struct Shape {
+  Ink ink = Ink::kMark;
+  std::variant<Line, Arc, Path, Text> geometry;
+};
+
+// An ordered list of shapes (later ones are drawn over earlier ones), with
+// the size of the box that the view reserves for it, its top-left corner
+// at (0, 0).
+class Drawing {
+ public:
+  double width = 0.0;
+  double height = 0.0;
+
+  void Add(Ink ink, Line line) { shapes_.push_back({ink, line}); }
+  void Add(Ink ink, Arc arc) { shapes_.push_back({ink, arc}); }
+  void Add(Ink ink, Path path) { shapes_.push_back({ink, std::move(path)}); }
+  void Add(Text text) { shapes_.push_back({Ink::kText, std::move(text)}); }
+  void AddShape(Shape shape) { shapes_.push_back(std::move(shape)); }
+
+  // Adds every shape of `other`, moved by `offset` mm.
+  void Append(const Drawing& other, Point offset);
+
+  const std::vector<Shape>& Shapes() const { return shapes_; }
+
+ private:
+  std::vector<Shape> shapes_;
+};
+
+// The shape moved by `offset` mm.
+Shape Moved(const Shape& shape, Point offset);
+
+// The shapes of the drawing in the given ink only (the cut outlines alone
+// for a cutter, say), in the same box.
+Drawing OnlyInk(const Drawing& drawing, Ink ink);
+
+// The drawing given a quarter turn clockwise on the sheet, its box's
+// top-left corner kept at (0, 0): width and height swap.
+Drawing TurnedClockwise(const Drawing& drawing);

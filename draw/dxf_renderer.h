@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "draw/drawing.h"
+
+// The drawing as an AutoCAD R2000 ASCII DXF document, written through
+// dxflib, in millimetres ($INSUNITS 4, one unit = 1 mm) at true size, its
+// box's bottom-left corner at (0, 0) with y upwards. Each Ink goes on its
+// layer: kCut on CUT, kMark and kGuide on MARK, kText on TEXT, kOutline on
+// PROFILE, kDimension on DIMENSION; only the layers in use (and layer 0)
+// are listed. Every Line becomes a LINE, every Arc a true ARC (a full
+// circle a CIRCLE), every segment of a Path its own LINE or ARC, every Text
+// a TEXT whose height is the capitals' height of the drawn em size. Fills
+// and halos are left out. Nothing when a figure is not finite.
+std::optional<std::string> RenderDxf(const Drawing& drawing);

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "draw/pattern_sheet.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "draw/pattern_view.h"
+
+Drawing PatternSheet(const ChamberDevelopment& development, double rowWidth) {
+  std::vector<PatternView> views;
+  double width = rowWidth;
+  for (const SectionDevelopment& section : development.sections) {
+    if (!section.hasPattern) continue;
+    views.emplace_back(section, development.sheetThickness, kPatternText);
+    width = std::max(width, views.back().Width());
+  }
+  Drawing sheet;
+  double x = 0.0, y = 0.0, rowHeight = 0.0;
+  for (const PatternView& view : views) {
+    if (x > 0.0 && x + view.Width() > width) {
+      x = 0.0;
+      y += rowHeight + kPatternGap;
+      rowHeight = 0.0;
+    }
+    sheet.Append(view.Geometry(), {x, y});
+    sheet.width = std::max(sheet.width, x + view.Width());
+    x += view.Width() + kPatternGap;
+    rowHeight = std::max(rowHeight, view.Height());
+  }
+  sheet.height = y + rowHeight;
+  return sheet;
+}
