@@ -24,19 +24,22 @@
 #include "calc/compute_chamber.h"
 #include "cli/command_text.h"
 #include "cli/design_options.h"
+#include "cli/piece_options.h"
 #include "cli/sheet_thickness_option.h"
 #include "draw/chamber_dxf.h"
 #include "draw/chamber_pdf.h"
 #include "draw/chamber_svg.h"
 #include "draw/paper.h"
+#include "draw/pattern_set.h"
 #include "draw/profile_svg.h"
 #include "report/replace_file.h"
 
 namespace {
 
 constexpr char kUsage[] =
-    "usage: tubrix-draw -o FILE.svg|FILE.pdf|FILE.dxf [--paper a4|letter]\n"
-    "                   [--sheet-thickness MM] [--cut-only] [--INPUT NUMBER]...\n"
+    "usage: tubrix-draw -o FILE.svg|FILE.pdf|FILE.dxf [--paper NAME|WxH]\n"
+    "                   [--sheet-thickness MM] [--seam-allowance MM] [--max-sweep DEG]\n"
+    "                   [--units mm|in] [--cut-only] [--INPUT NUMBER]...\n"
     "       tubrix-draw --profile-only -o FILE.svg [--INPUT NUMBER]...\n";
 
 constexpr char kHelpIntro[] =
@@ -60,10 +63,22 @@ constexpr char kHelpOutput[] =
     "                                FILE.dxf: every pattern at 1:1 in mm for a laser\n"
     "                                or plasma cutter, outlines on layer CUT (true\n"
     "                                arcs and lines), marks on MARK, texts on TEXT\n"
-    "  --paper a4|letter             the PDF's paper (default a4)\n"
+    "  --paper NAME|WxH              the PDF's paper: a4 (the default), a3, letter,\n"
+    "                                legal, tabloid, or WIDTHxHEIGHT in mm (\"600x900\"\n"
+    "                                for a plotter), each side 150 to 5080\n"
     "  --sheet-thickness MM          the sheet's thickness (default 0): the diameters\n"
     "                                are inner diameters, and the patterns are\n"
     "                                developed on the sheet's mid-surface\n"
+    "  --seam-allowance MM           a strip this wide along one straight edge of\n"
+    "                                every piece, the overlap or weld tab, cut with\n"
+    "                                it; the true edge is dashed as the fold or weld\n"
+    "                                line (default 0)\n"
+    "  --max-sweep DEG               the most a cone piece may sweep, 1 to 360\n"
+    "                                (default 180): a cone sweeping more is drawn as\n"
+    "                                the fewest equal pieces within it\n"
+    "  --units mm|in                 the unit of every figure written on the drawing\n"
+    "                                and of the PDF's scale bar (100 mm or 4 in);\n"
+    "                                the drawing stays at true size either way\n"
     "  --cut-only                    only the patterns' cut outlines, no text, marks\n"
     "                                or profile (FILE.svg, FILE.dxf), to go straight\n"
     "                                into cutting software\n"
@@ -80,6 +95,7 @@ constexpr char kHelpOutput[] =
     "  tubrix-draw --rpm 11500 --power 30 -o chamber.svg\n"
     "  tubrix-draw --rpm 11500 --power 30 --sheet-thickness 0.8 -o chamber.pdf\n"
     "  tubrix-draw --rpm 11500 --power 30 --cut-only -o patterns.dxf\n"
+    "  tubrix-draw --power 60 --seam-allowance 8 --units in --paper letter -o pieces.pdf\n"
     "  tubrix-draw --profile-only -o profile.svg\n"
     "\n"
     "Exit status: 0 done; 1 the file could not be written; 2 a usage error,\n"
@@ -96,6 +112,9 @@ struct Command {
   std::optional<std::string> output;
   std::optional<Paper> paper;
   std::optional<double> sheetThickness;  // mm; 0 when not given
+  std::optional<double> seamAllowance;   // mm; 0 when not given
+  std::optional<double> maxSweep;        // degrees; 180 when not given
+  std::optional<LengthUnit> unit;        // mm when not given
   bool profileOnly = false;
   bool cutOnly = false;
   bool help = false;
@@ -130,10 +149,17 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   });
   options.AddValueOption("paper", 0, [&](std::string_view name) -> std::optional<std::string> {
     command.paper = FindPaper(name);
-    if (!command.paper) return "--paper: \"" + std::string(name) + "\" is not a4 or letter";
+    if (!command.paper) {
+      return "--paper: \"" + std::string(name) +
+             "\" is not a4, a3, letter, legal, tabloid or WIDTHxHEIGHT in mm (each side 150 to "
+             "5080)";
+    }
     return std::nullopt;
   });
   AddSheetThicknessOption(options, command.sheetThickness);
+  AddSeamAllowanceOption(options, command.seamAllowance);
+  AddMaxSweepOption(options, command.maxSweep);
+  AddUnitsOption(options, command.unit);
   options.AddFlag("profile-only", 0, [&] { command.profileOnly = true; });
   options.AddFlag("cut-only", 0, [&] { command.cutOnly = true; });
   options.AddFlag("help", 0, [&] { command.help = true; });
@@ -154,6 +180,10 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   if (command.profileOnly && command.sheetThickness) {
     return "--sheet-thickness shapes the flat patterns, which --profile-only leaves out";
   }
+  if (command.profileOnly && (command.seamAllowance || command.maxSweep || command.unit)) {
+    return "--seam-allowance, --max-sweep and --units shape the flat patterns, which "
+           "--profile-only leaves out";
+  }
   return std::nullopt;
 }
 
@@ -170,8 +200,8 @@ int RefuseMissingPatterns(const ChamberDevelopment& development) {
 // kMaxSheetSide on a side (a chamber kilometres long, which the inputs
 // allow): cairo cannot draw it, and every drawing would come out empty or
 // with a nonsense scale. Returns 0 for one that can be drawn.
-int RefuseOversizedSheet(const ChamberDesign& design, const ChamberDevelopment& development) {
-  const SheetSize sheet = ChamberSheetSize(design, development);
+int RefuseOversizedSheet(const ChamberDesign& design, const PatternSet& set) {
+  const SheetSize sheet = ChamberSheetSize(design, set);
   if (sheet.width <= kMaxSheetSide && sheet.height <= kMaxSheetSide) return 0;
   std::fprintf(stderr,
                "tubrix-draw: this design is too large to draw: at true size its sheet would be "
@@ -181,12 +211,12 @@ int RefuseOversizedSheet(const ChamberDesign& design, const ChamberDevelopment& 
 }
 
 // Refuses a PDF whose patterns would take more than kMaxPatternPages pages,
-// naming what each section takes; returns 0 for one that can be made.
-int RefuseTooManyPages(const ChamberDevelopment& development, const Paper& paper) {
-  std::vector<std::pair<const SectionDevelopment*, int>> counts;
+// naming what each piece takes; returns 0 for one that can be made.
+int RefuseTooManyPages(const PatternSet& set, const Paper& paper) {
+  std::vector<std::pair<const ChamberPiece*, int>> counts;
   long long total = 0;
-  for (const SectionDevelopment& section : development.sections) {
-    counts.emplace_back(&section, PatternPageCount(section, development.sheetThickness, paper));
+  for (const ChamberPiece& piece : set.pieces.pieces) {
+    counts.emplace_back(&piece, PatternPageCount(set, piece, paper));
     total += counts.back().second;
   }
   if (total <= kMaxPatternPages) return 0;
@@ -207,22 +237,27 @@ int Draw(const Command& command) {
   const ChamberDevelopment development =
       DevelopChamber(command.design, command.sheetThickness.value_or(0.0));
   if (!development.MissingPatterns().empty()) return RefuseMissingPatterns(development);
-  if (const int refused = RefuseOversizedSheet(command.design, development)) return refused;
+  PieceOptions pieceOptions;
+  pieceOptions.seamAllowance = command.seamAllowance.value_or(pieceOptions.seamAllowance);
+  pieceOptions.maxSweep = command.maxSweep.value_or(pieceOptions.maxSweep);
+  const PatternSet set(development, pieceOptions,
+                       command.unit.value_or(LengthUnit::kMillimetre));
+  if (const int refused = RefuseOversizedSheet(command.design, set)) return refused;
   const Paper paper = command.paper.value_or(*FindPaper("a4"));
   if (KindOf(*command.output) == Kind::kPdf) {
-    if (const int refused = RefuseTooManyPages(development, paper)) return refused;
+    if (const int refused = RefuseTooManyPages(set, paper)) return refused;
   }
   const std::string& file = *command.output;
   std::optional<std::string> bytes;
   if (command.profileOnly) {
     bytes = RenderProfileSvg(command.design);
   } else if (KindOf(file) == Kind::kDxf) {
-    bytes = RenderChamberDxf(command.design, development, command.cutOnly);
+    bytes = RenderChamberDxf(command.design, set, command.cutOnly);
   } else if (KindOf(file) == Kind::kSvg) {
-    bytes = command.cutOnly ? RenderCutSvg(command.design, development)
-                            : RenderChamberSvg(command.design, development);
+    bytes = command.cutOnly ? RenderCutSvg(command.design, set)
+                            : RenderChamberSvg(command.design, set);
   } else {
-    bytes = RenderChamberPdf(command.design, development, paper);
+    bytes = RenderChamberPdf(command.design, set, paper);
   }
   if (!bytes) {
     std::fprintf(stderr, "tubrix-draw: the drawing could not be made (out of memory?)\n");

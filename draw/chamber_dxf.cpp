@@ -5,7 +5,7 @@
 #include "draw/dxf_renderer.h"
 
 std::optional<std::string> RenderChamberDxf(const ChamberDesign& design,
-                                            const ChamberDevelopment& development, bool cutOnly) {
-  const Drawing patterns = ChamberPatterns(design, development);
+                                            const PatternSet& set, bool cutOnly) {
+  const Drawing patterns = ChamberPatterns(design, set);
   return RenderDxf(cutOnly ? OnlyInk(patterns, Ink::kCut) : patterns);
 }

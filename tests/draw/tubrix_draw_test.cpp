@@ -130,10 +130,11 @@ TEST_F(TubrixDraw, PdfOfTheDefaultDesignOnA4) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
-  // Page 1: the profile, landscape. Then the patterns: header 1 page,
-  // diffuser cones 2 + 2 + 2, belly 2, baffle cone 2, stinger 1.
+  // Page 1: the profile, landscape. Then the patterns, each kept 5 mm
+  // clear of its tiles' outer frames: header 1 page, diffuser cones
+  // 2 + 2 + 4, belly 2, baffle cone 2, stinger 2.
   std::string expected = "Page    1 size:  841.89 x 595.276 pts (A4)\n";
-  for (int page = 2; page <= 13; ++page) {
+  for (int page = 2; page <= 16; ++page) {
     char line[64];
     std::snprintf(line, sizeof line, "Page %4d size:  595.276 x 841.89 pts (A4)\n", page);
     expected += line;
@@ -203,18 +204,23 @@ TEST_F(TubrixDraw, PatternsOfMoreThanAThousandPagesAreRefusedAndNothingIsWritten
   EXPECT_EQ(r.err,
             "tubrix-draw: the patterns of this design would take more than 1000 pages:\n"
             "  Header: 34 pages\n"
-            "  Diffuser cone 1: 352 pages\n"
-            "  Diffuser cone 2: 588 pages\n"
-            "  Diffuser cone 3: 972 pages\n"
+            "  Diffuser cone 1, piece 1 of 2: 170 pages\n"
+            "  Diffuser cone 1, piece 2 of 2: 170 pages\n"
+            "  Diffuser cone 2, piece 1 of 2: 294 pages\n"
+            "  Diffuser cone 2, piece 2 of 2: 294 pages\n"
+            "  Diffuser cone 3, piece 1 of 2: 504 pages\n"
+            "  Diffuser cone 3, piece 2 of 2: 504 pages\n"
             "  Belly: 85 pages\n"
-            "  Baffle cone: 972 pages\n"
-            "  Stinger: 25 pages\n");
+            "  Baffle cone, piece 1 of 2: 504 pages\n"
+            "  Baffle cone, piece 2 of 2: 504 pages\n"
+            "  Stinger: 38 pages\n");
   EXPECT_FALSE(fs::exists(pdf));
   // Wider still: a section alone beyond the limit.
   const Result wider =
       Draw({"-o", pdf.string(), "--port-width", "20000", "--port-height", "20000"});
   EXPECT_EQ(wider.status, 2);
-  EXPECT_THAT(wider.err, testing::HasSubstr("  Diffuser cone 1: more than 1000 pages\n"));
+  EXPECT_THAT(wider.err,
+              testing::HasSubstr("  Diffuser cone 1, piece 1 of 2: more than 1000 pages\n"));
   EXPECT_FALSE(fs::exists(pdf));
 }
 
@@ -289,8 +295,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {"-o", "c.png"},
                   "tubrix-draw: -o: \"c.png\" does not end in .svg, .pdf or .dxf\n"},
         UsageCase{"UnknownPaper",
-                  {"-o", "c.pdf", "--paper", "a3"},
-                  "tubrix-draw: --paper: \"a3\" is not a4 or letter\n"},
+                  {"-o", "c.pdf", "--paper", "a5"},
+                  "tubrix-draw: --paper: \"a5\" is not a4, a3, letter, legal, tabloid or "
+                  "WIDTHxHEIGHT in mm (each side 150 to 5080)\n"},
         UsageCase{"PaperForSvg",
                   {"-o", "c.svg", "--paper", "a4"},
                   "tubrix-draw: --paper applies to PDF output; an SVG or a DXF is one sheet at "
@@ -356,7 +363,10 @@ TEST_F(TubrixDraw, CalcJsonListsTheSectionsOfTheDefaultDesign) {
   EXPECT_NEAR(NumberAfter(r.out, baffle, "includedAngle"), 19.20, 0.005);
   const std::size_t header = r.out.find("\"name\": \"Header\"");
   EXPECT_NEAR(NumberAfter(r.out, header, "circumference"), 117.53, 0.005);
-  EXPECT_TRUE(r.out.ends_with("  ]\n}\n")) << r.out.substr(r.out.size() - 20);
+  EXPECT_TRUE(r.out.ends_with("  \"material\": {\n    \"pieces\": 7,\n    \"area\": "
+                               "176805.17890151087,\n    \"areaWithAllowances\": "
+                               "176805.17890151087\n  }\n}\n"))
+      << r.out.substr(r.out.size() - 120);
 }
 
 TEST_F(TubrixDraw, CalcJsonWritesNullForSectionsWithoutAPattern) {
@@ -393,7 +403,7 @@ TEST_F(TubrixDraw, CalcTableShowsDimensionsAndSections) {
 TEST_F(TubrixDraw, CalcTableWithSheetThickness) {
   const Result r = Calc({"--format", "table", "--sheet-thickness", "1"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("Sections (mm, degrees): patterns on the mid-surface of  1.00 mm sheet\n"),
+  EXPECT_NE(r.out.find("Sections (mm, degrees): patterns on the mid-surface of 1.00 mm sheet\n"),
             std::string::npos);
   EXPECT_NE(r.out.find("  Header           D0  37.41                 38.53   rectangle 120.67 x  "
                        "38.53\n"),
