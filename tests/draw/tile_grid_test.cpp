@@ -13,6 +13,7 @@ struct TileCase {
   const char* name;
   double width, height;
   int columns, rows;
+  double offsetX = 0.0, offsetY = 0.0;  // mm the drawing sits in from the first tile's corner
 };
 
 void PrintTo(const TileCase& c, std::ostream* out) { *out << c.name; }
@@ -27,23 +28,53 @@ TEST_P(PlanTilesOnA4, CoversTheDrawingWithOverlappingTiles) {
   EXPECT_EQ(grid.rows, c.rows);
   EXPECT_EQ(grid.stepX, 180.0);
   EXPECT_EQ(grid.stepY, 242.0);
-  // The tiles cover the drawing, with the drawing centred.
-  EXPECT_GE(grid.offsetX, 0.0);
-  EXPECT_GE(grid.offsetY, 0.0);
-  EXPECT_NEAR((grid.columns - 1) * grid.stepX + grid.tileWidth - grid.offsetX,
-              c.width + grid.offsetX, 1e-9);
+  // The drawing centred in what the tiles cover: (n - 1) steps and a tile.
+  EXPECT_DOUBLE_EQ(grid.offsetX, c.offsetX);
+  EXPECT_DOUBLE_EQ(grid.offsetY, c.offsetY);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, PlanTilesOnA4,
-                         testing::Values(TileCase{"FitsOnePage", 117.5, 50.0, 1, 1},
-                                         TileCase{"ExactlyOnePage", 190.0, 252.0, 1, 1},
-                                         TileCase{"JustWiderThanAPage", 190.5, 100.0, 2, 1},
-                                         TileCase{"TwoPagesWithTheOverlap", 370.0, 100.0, 2, 1},
-                                         TileCase{"ThreeColumnsTwoRows", 370.5, 300.0, 3, 2},
-                                         TileCase{"Empty", 0.0, 0.0, 1, 1}),
-                         [](const testing::TestParamInfo<TileCase>& p) {
-                           return std::string(p.param.name);
-                         });
+// Along each axis, every point of the drawing lies on some tile, and the
+// first and last tiles reach past its ends: no tile more than needed.
+TEST_P(PlanTilesOnA4, EveryPointOfTheDrawingIsOnATile) {
+  const TileCase& c = GetParam();
+  const TileGrid grid = PlanTiles(c.width, c.height, 190.0, 252.0, 10.0);
+  struct Axis {
+    double extent, tile, step, offset;
+    int count;
+  };
+  for (const Axis& axis : {Axis{c.width, grid.tileWidth, grid.stepX, grid.offsetX, grid.columns},
+                           Axis{c.height, grid.tileHeight, grid.stepY, grid.offsetY, grid.rows}}) {
+    // Tile i shows [i * step - offset, i * step - offset + tile] of the drawing.
+    for (int k = 0; k <= 1000; ++k) {
+      const double at = axis.extent * k / 1000.0;
+      bool covered = false;
+      for (int i = 0; i < axis.count; ++i) {
+        const double from = i * axis.step - axis.offset;
+        covered = covered || (from <= at && at <= from + axis.tile);
+      }
+      EXPECT_TRUE(covered) << at;
+    }
+    EXPECT_LE(-axis.offset, 0.0);
+    EXPECT_GE((axis.count - 1) * axis.step - axis.offset + axis.tile, axis.extent);
+    if (axis.count > 1) {
+      EXPECT_LT((axis.count - 2) * axis.step - axis.offset + axis.tile, axis.extent);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, PlanTilesOnA4,
+    testing::Values(TileCase{"FitsOnePage", 117.5, 50.0, 1, 1, 36.25, 101.0},
+                    TileCase{"ExactlyOnePage", 190.0, 252.0, 1, 1, 0.0, 0.0},
+                    TileCase{"JustWiderThanAPage", 190.5, 100.0, 2, 1, 89.75, 76.0},
+                    TileCase{"TwoPagesWithTheOverlap", 370.0, 100.0, 2, 1, 0.0, 76.0},
+                    TileCase{"ThreeColumnsTwoRows", 370.5, 300.0, 3, 2, 89.75, 97.0},
+                    TileCase{"JustTallerThanAPage", 100.0, 252.5, 1, 2, 45.0, 120.75},
+                    TileCase{"ThreeRowsOneColumn", 100.0, 500.0, 1, 3, 45.0, 118.0},
+                    TileCase{"FourByFour", 700.0, 970.0, 4, 4, 15.0, 4.0},
+                    TileCase{"ThreeByFive", 550.0, 1200.0, 3, 5, 0.0, 10.0},
+                    TileCase{"Empty", 0.0, 0.0, 1, 1, 95.0, 126.0}),
+    [](const testing::TestParamInfo<TileCase>& p) { return std::string(p.param.name); });
 
 // A chamber kilometres long (valid inputs can make one) once made the count
 // of tiles overflow an int: every axis stops at kMaxPerAxis and says so.

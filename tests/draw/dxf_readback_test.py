@@ -1,0 +1,298 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Reads the DXF that tubrix-draw writes back with ezdxf, an independent
+reader, and checks every cut outline against the flat-pattern formulas
+worked out here from tubrix-calc's diameters and lengths; then has
+LibreCAD, a real CAD program, open the file and print it.
+
+Needs TUBRIX_DRAW and TUBRIX_CALC (the programs' paths) in the environment
+and Debian's python3-ezdxf and librecad."""
+
+import itertools
+import json
+import math
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+import ezdxf
+
+DRAW = os.environ.get("TUBRIX_DRAW", "tubrix-draw")
+CALC = os.environ.get("TUBRIX_CALC", "tubrix-calc")
+
+TOLERANCE = 1e-6  # mm
+GAP = 15.0  # mm between patterns
+
+# (name, design inputs): ordinary chambers, a thick sheet, cones whose
+# sweep passes 180 degrees, and cones opened out almost to a full disc.
+DESIGNS = [
+    ("default", []),
+    ("thick sheet", ["--sheet-thickness", "1.5", "--rpm", "12500", "--power", "40",
+                     "--displacement", "250"]),
+    ("wide sweeps", ["--port-width", "200", "--port-height", "100"]),
+    ("nearly flat cones", ["--displacement", "50", "--port-width", "200",
+                           "--port-height", "150"]),
+]
+
+
+def sections(design, thickness):
+    """Each section's pattern from the chamber's inner diameters and lengths:
+    developed on the sheet's mid-surface, so every diameter grows by the
+    thickness. Pipes: circumference by length; cones: R, r and sweep."""
+    d = [design["D%d" % i] for i in range(8)]
+    parts = [("Header", d[0], d[0], design["L01"]),
+             ("Diffuser cone 1", d[1], d[2], design["L12"]),
+             ("Diffuser cone 2", d[2], d[3], design["L23"]),
+             ("Diffuser cone 3", d[3], d[4], design["L34"]),
+             ("Belly", d[4], d[4], design["L45"]),
+             ("Baffle cone", d[5], d[6], design["L56"]),
+             ("Stinger", d[6], d[6], design["L67"])]
+    result = []
+    for name, start, end, length in parts:
+        small, large = min(start, end) + thickness, max(start, end) + thickness
+        if small == large:
+            result.append({"name": name, "pipe": True, "width": math.pi * large,
+                           "height": length})
+            continue
+        slant = math.hypot(length, (large - small) / 2.0)
+        outer = slant * large / (large - small)
+        result.append({"name": name, "pipe": False, "R": outer, "r": outer - slant,
+                       "sweep": 180.0 * large / outer})
+    return result
+
+
+def run(program, *args):
+    return subprocess.run([program, *args], capture_output=True, text=True, check=True)
+
+
+def ends(entity):
+    """The two end points of a LINE or an ARC, as (x, y)."""
+    if entity.dxftype() == "LINE":
+        return [(entity.dxf.start.x, entity.dxf.start.y), (entity.dxf.end.x, entity.dxf.end.y)]
+    centre, radius = entity.dxf.center, entity.dxf.radius
+    return [(centre.x + radius * math.cos(math.radians(a)),
+             centre.y + radius * math.sin(math.radians(a)))
+            for a in (entity.dxf.start_angle, entity.dxf.end_angle)]
+
+
+def layers(doc):
+    """The layers the file lists; ezdxf adds "Defpoints" of its own."""
+    return {layer.dxf.name for layer in doc.layers} - {"Defpoints"}
+
+
+def box(piece):
+    """(left, bottom, right, top) round LINEs and ARCs: an arc reaches past
+    its end points where it crosses an axis direction."""
+    points = [p for e in piece for p in ends(e)]
+    for arc in (e for e in piece if e.dxftype() == "ARC"):
+        start = arc.dxf.start_angle % 360.0
+        sweep = (arc.dxf.end_angle - start) % 360.0
+        for axis in (0.0, 90.0, 180.0, 270.0, 360.0, 450.0, 540.0, 630.0):
+            if start < axis < start + sweep:
+                points.append((arc.dxf.center.x + arc.dxf.radius * math.cos(math.radians(axis)),
+                               arc.dxf.center.y + arc.dxf.radius * math.sin(math.radians(axis))))
+    xs, ys = [x for x, _ in points], [y for _, y in points]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def close(p, q, tolerance=TOLERANCE):
+    return math.dist(p, q) <= tolerance
+
+
+def pieces(entities):
+    """The CUT entities grouped into outlines: entities that share an end
+    point belong to one piece."""
+    groups = []
+    for entity in entities:
+        joined = [g for g in groups
+                  if any(close(p, q) for e in g for p in ends(e) for q in ends(entity))]
+        merged = [entity]
+        for g in joined:
+            merged += g
+            groups.remove(g)
+        groups.append(merged)
+    return groups
+
+
+def angle_difference(a, b):
+    """a - b in degrees, brought into (-180, 180]."""
+    difference = math.fmod(a - b, 360.0)
+    if difference > 180.0:
+        difference -= 360.0
+    if difference <= -180.0:
+        difference += 360.0
+    return difference
+
+
+class DxfReadBack(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="tubrix-dxf-")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder)
+
+    def draw(self, name, args, *flags):
+        path = os.path.join(self.folder, name.replace(" ", "-") + "-".join(flags) + ".dxf")
+        run(DRAW, *flags, "-o", path, *args)
+        return path
+
+    def expected(self, args):
+        design = json.loads(run(CALC, "--format", "json", *args).stdout)
+        thickness = 0.0
+        if "--sheet-thickness" in args:
+            thickness = float(args[args.index("--sheet-thickness") + 1])
+        return sections(design, thickness)
+
+    def check_cone(self, piece, section):
+        arcs = [e for e in piece if e.dxftype() == "ARC"]
+        lines = [e for e in piece if e.dxftype() == "LINE"]
+        self.assertEqual((len(arcs), len(lines)), (2, 2))
+        outer, inner = sorted(arcs, key=lambda a: -a.dxf.radius)
+        apex = (outer.dxf.center.x, outer.dxf.center.y)
+        self.assertTrue(close(apex, (inner.dxf.center.x, inner.dxf.center.y)))
+        self.assertAlmostEqual(outer.dxf.radius, section["R"], delta=TOLERANCE)
+        self.assertAlmostEqual(inner.dxf.radius, section["r"], delta=TOLERANCE)
+        # Counter-clockwise from 90 - sweep / 2 to 90 + sweep / 2: the
+        # sector stands symmetric about straight up, the short way round.
+        start, end = 90.0 - section["sweep"] / 2.0, 90.0 + section["sweep"] / 2.0
+        for arc in arcs:
+            for got, want in ((arc.dxf.start_angle, start), (arc.dxf.end_angle, end)):
+                self.assertLessEqual(abs(math.radians(angle_difference(got, want))) * arc.dxf.radius,
+                                     TOLERANCE, (section["name"], got, want))
+        # The straight edges run from corner to corner along the radii.
+        corners = [[(apex[0] + radius * math.cos(math.radians(a)),
+                     apex[1] + radius * math.sin(math.radians(a))) for radius in
+                    (section["r"], section["R"])] for a in (start, end)]
+        for edge in corners:
+            self.assertTrue(any(all(any(close(p, q) for q in ends(line)) for p in edge)
+                                for line in lines), (section["name"], edge))
+
+    def check_pipe(self, piece, section):
+        self.assertEqual([e.dxftype() for e in piece], ["LINE"] * 4)
+        points = [p for line in piece for p in ends(line)]
+        left, right = min(x for x, _ in points), max(x for x, _ in points)
+        bottom, top = min(y for _, y in points), max(y for _, y in points)
+        self.assertAlmostEqual(right - left, section["width"], delta=TOLERANCE)
+        self.assertAlmostEqual(top - bottom, section["height"], delta=TOLERANCE)
+        corners = {(left, bottom), (right, bottom), (right, top), (left, top)}
+        for line in piece:
+            a, b = ends(line)
+            self.assertTrue(any(close(a, c) for c in corners) and any(close(b, c) for c in corners))
+            self.assertTrue(close((a[0], b[1]), a) or close((b[0], a[1]), a), "not axis-parallel")
+
+    def match(self, piece, expected):
+        """The section whose figures the piece has."""
+        arcs = [e for e in piece if e.dxftype() == "ARC"]
+        for section in expected:
+            if section["pipe"] and not arcs:
+                points = [p for e in piece for p in ends(e)]
+                width = max(x for x, _ in points) - min(x for x, _ in points)
+                if abs(width - section["width"]) <= TOLERANCE:
+                    return section
+            if not section["pipe"] and arcs:
+                if any(abs(a.dxf.radius - section["R"]) <= TOLERANCE for a in arcs):
+                    return section
+        self.fail("a piece matches no section")
+
+    def test_every_outline_is_true_arcs_and_lines_at_the_pattern_figures(self):
+        for name, args in DESIGNS:
+            with self.subTest(name):
+                doc = ezdxf.readfile(self.draw(name, args))
+                self.assertEqual(layers(doc), {"0", "CUT", "MARK", "TEXT"})
+                self.assertEqual(doc.audit().errors, [])
+                self.assertEqual(doc.header.get("$INSUNITS"), 4)
+                expected = self.expected(args)
+                msp = doc.modelspace()
+                cut = [e for e in msp if e.dxf.layer == "CUT"]
+                self.assertEqual({e.dxftype() for e in cut}, {"LINE", "ARC"})
+                found = []
+                for piece in pieces(cut):
+                    section = self.match(piece, expected)
+                    found.append(section["name"])
+                    (self.check_pipe if section["pipe"] else self.check_cone)(piece, section)
+                self.assertCountEqual(found, [s["name"] for s in expected])
+                # One centre line a section; names and figures as text.
+                self.assertEqual([e.dxftype() for e in msp if e.dxf.layer == "MARK"],
+                                 ["LINE"] * len(expected))
+                texts = [e for e in msp if e.dxf.layer == "TEXT"]
+                self.assertEqual({e.dxftype() for e in texts}, {"TEXT"})
+                for section in expected:
+                    self.assertTrue(any(t.dxf.text.startswith(section["name"] + ": ")
+                                        for t in texts), section["name"])
+                self.assertEqual(len(cut) + len(texts) + len(expected), len(msp))
+
+    def test_patterns_lie_side_by_side_with_a_clear_gap(self):
+        for name, args in DESIGNS:
+            with self.subTest(name):
+                doc = ezdxf.readfile(self.draw(name, args))
+                cut = [e for e in doc.modelspace() if e.dxf.layer == "CUT"]
+                boxes = [box(piece) for piece in pieces(cut)]
+                self.assertEqual(len(boxes), 7)
+                for a, b in itertools.combinations(boxes, 2):
+                    apart = max(b[0] - a[2], a[0] - b[2], b[1] - a[3], a[1] - b[3])
+                    self.assertGreaterEqual(apart, GAP - TOLERANCE)
+                # In the first quadrant, where the header says the drawing is.
+                limit = (doc.header.get("$EXTMAX")[0], doc.header.get("$EXTMAX")[1])
+                for b in boxes:
+                    self.assertGreaterEqual(min(b[0], b[1]), -TOLERANCE)
+                    self.assertLessEqual(b[2], limit[0] + TOLERANCE)
+                    self.assertLessEqual(b[3], limit[1] + TOLERANCE)
+
+    def test_cut_only_keeps_exactly_the_cut_layer(self):
+        for name, args in DESIGNS[:2]:
+            with self.subTest(name):
+                full = ezdxf.readfile(self.draw(name, args))
+                only = ezdxf.readfile(self.draw(name, args, "--cut-only"))
+                self.assertEqual(only.audit().errors, [])
+                self.assertEqual(layers(only), {"0", "CUT"})
+                self.assertEqual({e.dxf.layer for e in only.modelspace()}, {"CUT"})
+
+                def outline(doc):
+                    return sorted((e.dxftype(), *[round(c, 9) for p in ends(e) for c in p])
+                                  for e in doc.modelspace() if e.dxf.layer == "CUT")
+
+                self.assertEqual(outline(only), outline(full))
+
+    def test_librecad_opens_and_prints_it(self):
+        librecad = shutil.which("librecad")
+        self.assertIsNotNone(librecad, "Debian's librecad is needed to open the DXF")
+        path = self.draw("default", [])
+        environment = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+        runtime = tempfile.mkdtemp(prefix="tubrix-runtime-")
+        os.chmod(runtime, 0o700)
+        environment["XDG_RUNTIME_DIR"] = runtime
+        pdf = path[:-4] + ".pdf"
+        try:
+            subprocess.run([librecad, "dxf2pdf", "-s", "0.2", "-c", path], cwd=self.folder,
+                           env=environment, capture_output=True, timeout=300, check=True)
+        finally:
+            shutil.rmtree(runtime)
+        self.assertTrue(os.path.exists(pdf))
+        # The outlines come out in the CUT layer's red.
+        image = subprocess.run(["pdftoppm", "-r", "50", "-singlefile", pdf], check=True,
+                               capture_output=True).stdout
+        header, pixels = parse_ppm(image)
+        red = sum(1 for i in range(0, len(pixels), 3)
+                  if pixels[i] > 180 and pixels[i + 1] < 90 and pixels[i + 2] < 90)
+        self.assertGreater(red, 200, header)
+
+
+def parse_ppm(data):
+    """The header and the RGB bytes of a binary (P6) PPM image."""
+    fields, at = [], 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        start = at
+        while not data[at:at + 1].isspace():
+            at += 1
+        fields.append(data[start:at])
+    return fields, data[at + 1:]
+
+
+if __name__ == "__main__":
+    unittest.main()

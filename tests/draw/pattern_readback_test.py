@@ -1,0 +1,466 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Reads the cut outlines back from what tubrix-draw writes: the SVG sheet
+and the cut-only SVG as XML, the PDF's pattern pages from their content
+streams (and their labels through poppler's pdftotext). Each cone's outline must stay inside its
+annular sector with its corners at the sector's four corners, each pipe's
+must be its rectangle, and the PDF's tiles must cover every pattern and
+line up on their alignment crosses.
+
+Needs TUBRIX_DRAW and TUBRIX_CALC (the programs' paths) in the environment
+and poppler-utils."""
+
+import json
+import math
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import unittest
+import xml.etree.ElementTree as ElementTree
+import zlib
+
+DRAW = os.environ.get("TUBRIX_DRAW", "tubrix-draw")
+CALC = os.environ.get("TUBRIX_CALC", "tubrix-calc")
+
+SVG = "{http://www.w3.org/2000/svg}"
+MM_PER_PT = 25.4 / 72.0
+# cairo keeps coordinates to 1/256 of a unit: under 0.004 mm in an SVG
+# and 0.0014 mm in a PDF.
+LENGTH_TOLERANCE = 0.01  # mm
+# Where the apex is found from two corners and a radius, the corners'
+# rounding grows by up to R / s: still far below any drawing fault.
+SECTOR_TOLERANCE = 0.05  # mm
+TILE_OVERLAP = 10.0  # mm
+
+
+def run(*args, **kwargs):
+    return subprocess.run(args, capture_output=True, text=True, check=True, **kwargs)
+
+
+# --- reading SVG paths -------------------------------------------------------
+
+def multiply(m, n):
+    """The affine matrix (a, b, c, d, e, f) of m after n."""
+    a, b, c, d, e, f = n
+    return (m[0] * a + m[2] * b, m[1] * a + m[3] * b, m[0] * c + m[2] * d,
+            m[1] * c + m[3] * d, m[0] * e + m[2] * f + m[4], m[1] * e + m[3] * f + m[5])
+
+
+def matrix_of(element):
+    transform = element.get("transform", "")
+    found = re.match(r"matrix\(([^)]*)\)", transform)
+    if found:
+        return tuple(float(v) for v in re.split(r"[ ,]+", found.group(1).strip()))
+    found = re.match(r"translate\(([^)]*)\)", transform)
+    if found:
+        values = [float(v) for v in re.split(r"[ ,]+", found.group(1).strip())]
+        return (1.0, 0.0, 0.0, 1.0, values[0], values[1] if len(values) > 1 else 0.0)
+    return (1.0, 0.0, 0.0, 1.0, 0.0, 0.0)
+
+
+def apply(m, point):
+    x, y = point
+    return (m[0] * x + m[2] * y + m[4], m[1] * x + m[3] * y + m[5])
+
+
+def segments(d, m, scale):
+    """The path's segments in page units times scale: ("L", p, q) for a line
+    and ("C", p, c1, c2, q) for a cubic Bézier curve."""
+    tokens = re.findall(r"[MLCZ]|-?[0-9.]+(?:e-?[0-9]+)?", d)
+    result, at, start, i, command = [], None, None, 0, None
+    while i < len(tokens):
+        if tokens[i] in "MLCZ":
+            command = tokens[i]
+            i += 1
+            if command == "Z":
+                if at is not None and start is not None and math.dist(at, start) > 1e-9:
+                    result.append(("L", at, start))
+                at = start
+                continue
+        count = 6 if command == "C" else 2
+        values = [float(v) for v in tokens[i:i + count]]
+        i += count
+        points = [apply(m, (values[k], values[k + 1])) for k in range(0, count, 2)]
+        points = [(x * scale, y * scale) for x, y in points]
+        if command == "M":
+            at = start = points[0]
+        elif command == "L":
+            result.append(("L", at, points[0]))
+            at = points[0]
+        else:
+            result.append(("C", at, *points))
+            at = points[-1]
+    return result
+
+
+def stroked_paths(root, colour, scale=1.0):
+    """[(segments, clip-path)] of every path stroked in the colour, where
+    colour(r, g, b) in per cent says which, outside <defs>."""
+    found = []
+
+    def visit(element, m, clip):
+        if element.tag == SVG + "defs":
+            return
+        m = multiply(m, matrix_of(element))
+        clip = element.get("clip-path", clip)
+        if element.tag == SVG + "path":
+            stroke = re.search(r"stroke:rgb\(([0-9.]+)%,([0-9.]+)%,([0-9.]+)%\)",
+                               element.get("style", ""))
+            if stroke and colour(*(float(v) for v in stroke.groups())):
+                found.append((segments(element.get("d"), m, scale), clip))
+        for child in element:
+            visit(child, m, clip)
+
+    visit(root, (1.0, 0.0, 0.0, 1.0, 0.0, 0.0), None)
+    return found
+
+
+def is_cut(r, g, b):
+    return r > 70.0 and g < 1.0 and b < 1.0
+
+
+def is_frame(r, g, b):
+    """A tile's frame: its printable area."""
+    return all(abs(v - 25.0) < 0.1 for v in (r, g, b))
+
+
+def box(points):
+    """(left, top, right, bottom) round the points."""
+    return (min(x for x, _ in points), min(y for _, y in points),
+            max(x for x, _ in points), max(y for _, y in points))
+
+
+def is_black(r, g, b):
+    return r < 1.0 and g < 1.0 and b < 1.0
+
+
+def bezier(p0, c1, c2, p1, t):
+    u = 1.0 - t
+    return tuple(u ** 3 * a + 3 * u * u * t * b + 3 * u * t * t * c + t ** 3 * d
+                 for a, b, c, d in zip(p0, c1, c2, p1))
+
+
+def samples(path):
+    """Points along the whole path: every end point and, on curves, more."""
+    points = []
+    for segment in path:
+        if segment[0] == "L":
+            points += [segment[1], segment[2]]
+        else:
+            points += [bezier(*segment[1:], t / 8.0) for t in range(9)]
+    return points
+
+
+# --- reading PDF pages --------------------------------------------------------
+# poppler's pdftocairo -svg redraws paths at a slightly different scale, so
+# the pages' content streams are read here, with only what cairo writes:
+# paths (m l c re h), strokes (S), the graphics state (q Q cm RG) and text
+# objects, which are skipped (pdftotext reads the labels).
+
+def pdf_pages(path):
+    """[(page height in pt, content stream bytes)] in page order."""
+    with open(path, "rb") as pdf:
+        data = pdf.read()
+    objects = {int(n): body for n, body in
+               re.findall(rb"(?s)(\d+) 0 obj(.*?)endobj", data)}
+    kids = re.search(rb"/Kids\s*\[([^\]]*)\]", data).group(1)
+    pages = []
+    for number in re.findall(rb"(\d+) 0 R", kids):
+        page = objects[int(number)]
+        height = float(re.search(rb"/MediaBox\s*\[\s*\S+\s+\S+\s+\S+\s+(\S+)", page).group(1))
+        contents = objects[int(re.search(rb"/Contents\s+(\d+) 0 R", page).group(1))]
+        stream = re.search(rb"(?s)stream\r?\n(.*)endstream", contents).group(1)
+        if b"/FlateDecode" in contents:
+            stream = zlib.decompressobj().decompress(stream)
+        pages.append((height, stream))
+    return pages
+
+
+def pdf_tokens(stream):
+    at = 0
+    while at < len(stream):
+        c = stream[at:at + 1]
+        if c.isspace():
+            at += 1
+        elif c == b"(":  # a string, with nesting and escapes: skipped
+            depth, at = 1, at + 1
+            while depth:
+                c = stream[at:at + 1]
+                at += 2 if c == b"\\" else 1
+                depth += {b"(": 1, b")": -1}.get(c, 0)
+            yield b"()"
+        elif c in b"[]":
+            at += 1
+            yield c
+        elif c == b"<":
+            end = stream.index(b">", at)
+            at = end + 1
+            yield b"<>"
+        else:
+            end = at
+            while end < len(stream) and not stream[end:end + 1].isspace() and \
+                    stream[end:end + 1] not in (b"(", b"[", b"]", b"<"):
+                end += 1
+            yield stream[at:end]
+            at = end
+
+
+def pdf_strokes(height, stream):
+    """[(stroke colour (r, g, b), segments in mm, y downwards)] of a page."""
+    ctm, stack, colour, operands = (1.0, 0.0, 0.0, 1.0, 0.0, 0.0), [], (0.0, 0.0, 0.0), []
+    path, at, start, strokes, in_text = [], None, None, [], False
+
+    def point(x, y):
+        px, py = apply(ctm, (x, y))
+        return (px * MM_PER_PT, (height - py) * MM_PER_PT)
+
+    for token in pdf_tokens(stream):
+        if in_text:
+            in_text = token != b"ET"
+            continue
+        try:
+            operands.append(float(token))
+            continue
+        except ValueError:
+            pass
+        op, values, operands = token, operands, []
+        if op == b"BT":
+            in_text = True
+        elif op == b"q":
+            stack.append(ctm)
+        elif op == b"Q":
+            ctm = stack.pop()
+        elif op == b"cm":
+            ctm = multiply(ctm, tuple(values))
+        elif op == b"RG":
+            colour = tuple(values)
+        elif op == b"m":
+            at = start = point(*values)
+        elif op == b"l":
+            path.append(("L", at, point(*values)))
+            at = path[-1][2]
+        elif op == b"c":
+            path.append(("C", at, point(*values[0:2]), point(*values[2:4]), point(*values[4:6])))
+            at = path[-1][-1]
+        elif op == b"re":
+            x, y, w, h = values
+            corners = [point(x, y), point(x + w, y), point(x + w, y + h), point(x, y + h)]
+            path += [("L", corners[i], corners[(i + 1) % 4]) for i in range(4)]
+            at = start = corners[0]
+        elif op == b"h":
+            if at is not None and math.dist(at, start) > 1e-9:
+                path.append(("L", at, start))
+            at = start
+        elif op in (b"S", b"s"):
+            strokes.append((colour, path))
+            path = []
+        elif op in (b"f", b"f*", b"n", b"B", b"b"):
+            path = []
+    return strokes
+
+
+# --- the figures the outlines must have ---------------------------------------
+
+def expected_sections(args):
+    design = json.loads(run(CALC, "--format", "json", *args).stdout)
+    return design["sections"]
+
+
+def turn(v):
+    return math.atan2(v[1], v[0])
+
+
+def angle_between(u, v):
+    return abs(math.remainder(turn(u) - turn(v), 2.0 * math.pi))
+
+
+class Outlines(unittest.TestCase):
+    def check_cone(self, path, section):
+        """Line p0-p1, outer arc p1-p2, line p2-p3, inner arc p3-p0."""
+        name, outer, inner = section["name"], section["outerRadius"], section["innerRadius"]
+        sweep = math.radians(section["sweepDegrees"])
+        kinds = [s[0] for s in path]
+        self.assertEqual(kinds[0], "L", name)
+        lines = [i for i, k in enumerate(kinds) if k == "L"]
+        self.assertEqual(len(lines), 2, (name, kinds))
+        p0, p1 = path[lines[0]][1], path[lines[0]][2]
+        p2, p3 = path[lines[1]][1], path[lines[1]][2]
+        self.assertAlmostEqual(math.dist(p0, p1), outer - inner, delta=LENGTH_TOLERANCE)
+        self.assertAlmostEqual(math.dist(p2, p3), outer - inner, delta=LENGTH_TOLERANCE)
+        # The chords across the sector, from the formulas.
+        self.assertAlmostEqual(math.dist(p1, p2), 2 * outer * math.sin(sweep / 2),
+                               delta=LENGTH_TOLERANCE, msg=name)
+        self.assertAlmostEqual(math.dist(p3, p0), 2 * inner * math.sin(sweep / 2),
+                               delta=LENGTH_TOLERANCE, msg=name)
+        # The curves join the corners: outer p1 to p2, inner p3 back to p0.
+        self.assertTrue(all(s[0] == "C" for s in path[lines[0] + 1:lines[1]]), name)
+        self.assertTrue(all(s[0] == "C" for s in path[lines[1] + 1:]), name)
+        self.assertLess(math.dist(path[lines[1] - 1][-1], p2), 1e-9, name)
+        self.assertLess(math.dist(path[-1][-1], p0), LENGTH_TOLERANCE, name)
+        # The apex: back along each straight edge by the outer radius.
+        apexes = []
+        for a, b in ((p0, p1), (p3, p2)):
+            length = math.dist(a, b)
+            apexes.append((b[0] - (b[0] - a[0]) * outer / length,
+                           b[1] - (b[1] - a[1]) * outer / length))
+        self.assertLess(math.dist(*apexes), 2 * SECTOR_TOLERANCE, name)
+        apex = ((apexes[0][0] + apexes[1][0]) / 2, (apexes[0][1] + apexes[1][1]) / 2)
+        # The sector's middle: between the edges the short way round, or
+        # the long way for a sweep past 180 degrees.
+        u1 = [(p - a) / outer for p, a in zip(p1, apex)]
+        u2 = [(p - a) / outer for p, a in zip(p2, apex)]
+        middle = -1.0 if sweep > math.pi else 1.0
+        axis = (middle * (u1[0] + u2[0]), middle * (u1[1] + u2[1]))
+        for point in samples(path):
+            v = (point[0] - apex[0], point[1] - apex[1])
+            distance = math.hypot(*v)
+            self.assertGreaterEqual(distance, inner - SECTOR_TOLERANCE, (name, point))
+            self.assertLessEqual(distance, outer + SECTOR_TOLERANCE, (name, point))
+            if distance > inner / 2:
+                self.assertLessEqual(angle_between(v, axis) * distance,
+                                     sweep / 2 * distance + SECTOR_TOLERANCE, (name, point))
+        # The four corners: r and R from the apex on both edges of the sweep.
+        for corner, radius in ((p0, inner), (p1, outer), (p2, outer), (p3, inner)):
+            v = (corner[0] - apex[0], corner[1] - apex[1])
+            self.assertAlmostEqual(math.hypot(*v), radius, delta=SECTOR_TOLERANCE, msg=name)
+            self.assertAlmostEqual(angle_between(v, axis) * radius, sweep / 2 * radius,
+                                   delta=SECTOR_TOLERANCE, msg=name)
+
+    def check_pipe(self, path, section):
+        name = section["name"]
+        self.assertEqual([s[0] for s in path], ["L"] * 4, name)
+        points = [s[1] for s in path]
+        xs, ys = [x for x, _ in points], [y for _, y in points]
+        sides = sorted((max(xs) - min(xs), max(ys) - min(ys)))
+        self.assertAlmostEqual(sides[0], min(section["circumference"], section["length"]),
+                               delta=LENGTH_TOLERANCE, msg=name)
+        self.assertAlmostEqual(sides[1], max(section["circumference"], section["length"]),
+                               delta=LENGTH_TOLERANCE, msg=name)
+        for x, y in points:
+            self.assertTrue(min(abs(x - min(xs)), abs(x - max(xs))) < 1e-9, name)
+            self.assertTrue(min(abs(y - min(ys)), abs(y - max(ys))) < 1e-9, name)
+
+    def check(self, path, section):
+        (self.check_cone if section["kind"] == "cone" else self.check_pipe)(path, section)
+
+
+class SvgOutlines(Outlines):
+    def test_each_section_has_one_true_outline(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for args in ([], ["--sheet-thickness", "1.5", "--port-width", "200",
+                              "--port-height", "100"]):
+                for flags in ([], ["--cut-only"]):
+                    with self.subTest(args=args, flags=flags):
+                        svg = os.path.join(folder, "chamber.svg")
+                        run(DRAW, *flags, "-o", svg, *args)
+                        paths = stroked_paths(ElementTree.parse(svg).getroot(), is_cut)
+                        sections = expected_sections(args)
+                        self.assertEqual(len(paths), len(sections))
+                        for (path, _), section in zip(paths, sections):
+                            self.check(path, section)
+
+
+class PdfTiles(Outlines):
+    """Reads every pattern page, in mm from its top-left corner."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="tubrix-tiles-")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder)
+
+    def tiles(self, args):
+        """{section name: {(row, column): page}} with each page's outline,
+        printable area (the outline's clip) and alignment crosses, in mm."""
+        pdf = os.path.join(self.folder, "chamber.pdf")
+        run(DRAW, "-o", pdf, *args)
+        sections = {}
+        for page, (height, stream) in enumerate(pdf_pages(pdf)[1:], start=2):
+            text = run("pdftotext", "-f", str(page), "-l", str(page), pdf, "-").stdout
+            label = re.search(r"(.+): row (\d+) of (\d+), column (\d+) of (\d+)", text)
+            self.assertIsNotNone(label, page)
+            name, row, rows, column, columns = label.groups()
+            strokes = pdf_strokes(height, stream)
+            cuts = [path for colour, path in strokes if is_cut(*(100 * v for v in colour))]
+            self.assertEqual(len(cuts), 1, page)
+            frames = [path for colour, path in strokes if is_frame(*(100 * v for v in colour))]
+            self.assertEqual(len(frames), 1, page)
+            crosses = [self.centre(path) for colour, path in strokes
+                       if is_black(*(100 * v for v in colour)) and
+                       any(s[0] == "C" for s in path) and len(path) <= 8]
+            sections.setdefault(name, {})[(int(row) - 1, int(column) - 1)] = {
+                "outline": cuts[0], "area": box(samples(frames[0])), "crosses": sorted(crosses),
+                "rows": int(rows), "columns": int(columns)}
+        return sections
+
+    @staticmethod
+    def centre(path):
+        xs = [p[0] for s in path for p in (s[1], s[-1])]
+        ys = [p[1] for s in path for p in (s[1], s[-1])]
+        return (round((min(xs) + max(xs)) / 2, 3), round((min(ys) + max(ys)) / 2, 3))
+
+    def check_tiles(self, args, sizes):
+        sections = self.tiles(args)
+        expected = {s["name"]: s for s in expected_sections(args)}
+        self.assertEqual(set(sections), set(expected))
+        for name, tiles in sections.items():
+            first = tiles[(0, 0)]
+            rows, columns = first["rows"], first["columns"]
+            if name in sizes:
+                self.assertEqual((rows, columns), sizes[name], name)
+            self.assertEqual(set(tiles), {(r, c) for r in range(rows) for c in range(columns)})
+            # Every tile shows the same outline, only moved.
+            reference = first["outline"][0][1]
+            shift = {}
+            for place, tile in tiles.items():
+                self.check(tile["outline"], expected[name])
+                start = tile["outline"][0][1]
+                shift[place] = (start[0] - reference[0], start[1] - reference[1])
+                self.assertEqual(len(tile["crosses"]), 4, (name, place))
+            # Neighbours overlap by 10 mm, and a point in the overlap sits
+            # at the same place relative to the crosses they share: the
+            # right-hand crosses of one tile are the left-hand ones of the
+            # next, the bottom crosses of one the top ones of the next.
+            for (row, column), tile in tiles.items():
+                for neighbour, mine, theirs in (((row, column + 1), 2, 0), ((row + 1, column), 1, 0)):
+                    if neighbour not in tiles:
+                        continue
+                    other = tiles[neighbour]
+                    if mine == 2:  # side by side: right crosses meet left crosses
+                        here = [c for c in tile["crosses"] if c[0] > tile["area"][2] - TILE_OVERLAP]
+                        there = [c for c in other["crosses"] if c[0] < other["area"][0] + TILE_OVERLAP]
+                    else:
+                        here = [c for c in tile["crosses"] if c[1] > tile["area"][3] - TILE_OVERLAP]
+                        there = [c for c in other["crosses"] if c[1] < other["area"][1] + TILE_OVERLAP]
+                    self.assertEqual(len(here), 2)
+                    self.assertEqual(len(there), 2)
+                    for a, b in zip(sorted(here), sorted(there)):
+                        point_here = (shift[(row, column)][0] - a[0], shift[(row, column)][1] - a[1])
+                        point_there = (shift[neighbour][0] - b[0], shift[neighbour][1] - b[1])
+                        self.assertLess(math.dist(point_here, point_there), 0.01,
+                                        (name, (row, column), neighbour))
+            # Every point of the outline lies on some tile's printable area.
+            for point in samples(first["outline"]):
+                covered = False
+                for place, tile in tiles.items():
+                    x = point[0] + shift[place][0]
+                    y = point[1] + shift[place][1]
+                    left, top, right, bottom = tile["area"]
+                    covered = covered or (left - 1e-3 <= x <= right + 1e-3 and
+                                          top - 1e-3 <= y <= bottom + 1e-3)
+                self.assertTrue(covered, (name, point))
+
+    def test_patterns_narrower_than_a_tile(self):
+        self.check_tiles([], {"Header": (1, 1), "Stinger": (1, 1), "Diffuser cone 1": (2, 1),
+                              "Belly": (1, 2)})
+
+    def test_patterns_of_three_rows_and_columns_and_more(self):
+        self.check_tiles(["--rpm", "5000"], {"Diffuser cone 2": (4, 7),
+                                              "Diffuser cone 3": (4, 6), "Baffle cone": (3, 5)})
+
+if __name__ == "__main__":
+    unittest.main()
