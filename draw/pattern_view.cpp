@@ -194,7 +194,13 @@ void PatternView::DrawCone(const ChamberPiece& piece, const PatternSet& set) {
     }
   }
   if (apexShown_) {
-    sketch.Cross(apex, 3.0);
+    // A centre mark: a cross, its circle dashed so that it cannot be taken
+    // for a tile's alignment cross.
+    sketch.SetInk(Ink::kMark);
+    sketch.Line({apex.x - 3.0, apex.y}, {apex.x + 3.0, apex.y});
+    sketch.Line({apex.x, apex.y - 3.0}, {apex.x, apex.y + 3.0});
+    sketch.SetInk(Ink::kGuide);
+    sketch.Add(Arc{apex, 1.5, 0.0, 360.0});
     sketch.Text({apex.x + 4.0, apex.y + 4.0 + text_ * 0.6}, "apex", text_ * 0.6);
   }
 

@@ -264,8 +264,20 @@ def pdf_strokes(height, stream):
 # --- the figures the outlines must have ---------------------------------------
 
 def expected_sections(args):
+    """The pieces tubrix-calc lists for the design, with the figures the
+    outline checks read: a sector's radii and sweep, a rectangle's width
+    (round the pipe) and height (along it)."""
     design = json.loads(run(CALC, "--format", "json", *args).stdout)
-    return design["sections"]
+    result = []
+    for piece in design["pieces"]:
+        figures = {"name": piece["name"], "number": piece["number"]}
+        if piece["shape"] == "sector":
+            figures.update(kind="cone", outerRadius=piece["outerRadius"],
+                           innerRadius=piece["innerRadius"], sweepDegrees=piece["sweepDegrees"])
+        else:
+            figures.update(kind="pipe", circumference=piece["width"], length=piece["height"])
+        result.append(figures)
+    return result
 
 
 def turn(v):
@@ -381,7 +393,8 @@ class PdfTiles(Outlines):
         sections = {}
         for page, (height, stream) in enumerate(pdf_pages(pdf)[1:], start=2):
             text = run("pdftotext", "-f", str(page), "-l", str(page), pdf, "-").stdout
-            label = re.search(r"(.+): row (\d+) of (\d+), column (\d+) of (\d+)", text)
+            label = re.search(r"\d+\. (.+): row (\d+) of (\d+),\s+column\s+(\d+)\s+of\s+(\d+)",
+                              text)
             self.assertIsNotNone(label, page)
             name, row, rows, column, columns = label.groups()
             strokes = pdf_strokes(height, stream)
@@ -454,8 +467,27 @@ class PdfTiles(Outlines):
                                           top - 1e-3 <= y <= bottom + 1e-3)
                 self.assertTrue(covered, (name, point))
 
+    def test_cut_lines_stay_clear_of_the_outer_frames(self):
+        """Where a tile has no neighbour, the cut line keeps 5 mm from its
+        frame: once a baffle cone's arc ran 0.08 mm from it."""
+        for args in ([], ["--rpm", "5000"], ["--power", "60", "--paper", "letter"]):
+            for name, tiles in self.tiles(args).items():
+                for (row, column), tile in tiles.items():
+                    left, top, right, bottom = tile["area"]
+                    for x, y in samples(tile["outline"]):
+                        if not (left <= x <= right and top <= y <= bottom):
+                            continue
+                        if row == 0:
+                            self.assertGreater(y - top, 4.9, (args, name, row, column))
+                        if row == tile["rows"] - 1:
+                            self.assertGreater(bottom - y, 4.9, (args, name, row, column))
+                        if column == 0:
+                            self.assertGreater(x - left, 4.9, (args, name, row, column))
+                        if column == tile["columns"] - 1:
+                            self.assertGreater(right - x, 4.9, (args, name, row, column))
+
     def test_patterns_narrower_than_a_tile(self):
-        self.check_tiles([], {"Header": (1, 1), "Stinger": (1, 1), "Diffuser cone 1": (2, 1),
+        self.check_tiles([], {"Header": (1, 1), "Stinger": (2, 1), "Diffuser cone 1": (2, 1),
                               "Belly": (1, 2)})
 
     def test_patterns_of_three_rows_and_columns_and_more(self):
