@@ -470,7 +470,8 @@ class PdfTiles(Outlines):
     def test_cut_lines_stay_clear_of_the_outer_frames(self):
         """Where a tile has no neighbour, the cut line keeps 5 mm from its
         frame: once a baffle cone's arc ran 0.08 mm from it."""
-        for args in ([], ["--rpm", "5000"], ["--power", "60", "--paper", "letter"]):
+        for args in ([], ["--rpm", "11500"], ["--rpm", "8000"],
+                     ["--power", "60", "--paper", "letter"]):
             for name, tiles in self.tiles(args).items():
                 for (row, column), tile in tiles.items():
                     left, top, right, bottom = tile["area"]
