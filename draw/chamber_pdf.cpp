@@ -111,7 +111,7 @@ void PdfBook::BeginPage(double width, double height) {
 double PdfBook::FitProfile(const ChamberDesign& design, double width, double height) const {
   double scale = width / design.TotalLength();
   for (int attempt = 0; attempt < 8; ++attempt) {
-    const ProfileView view(design, scale, 3.0);
+    const ProfileView view(design, scale, 3.0, unit_);
     if (view.Width() <= width && view.Height() <= height) break;
     scale *= std::min(width / view.Width(), height / view.Height()) * 0.98;
   }
@@ -129,7 +129,7 @@ void PdfBook::OverviewPage(const ChamberDesign& design, const PatternSet& set,
   const double tableHeight = 5.0 * static_cast<double>(set.development.sections.size() + 1) + 4.0;
   const double profileRoom = height - (y + 8.0) - tableHeight - kBarBand - kMargin;
   const double scale = FitProfile(design, width - 2.0 * kMargin, profileRoom);
-  const ProfileView profile(design, scale, 3.0);
+  const ProfileView profile(design, scale, 3.0, unit_);
   profile.Draw(sketch_, {kMargin, y + 6.0});
   const double tableTop = y + 8.0 + profile.Height() + 2.0;
   SectionTable(set, patterns, tableTop);
@@ -142,7 +142,7 @@ void PdfBook::OverviewPage(const ChamberDesign& design, const PatternSet& set,
                3.0);
   sketch_.Text({kMargin, notes + 4.5},
                "match the crosses and tape. Rows run top to bottom, columns left to right; "
-               "each page names its section, row and column.",
+               "each page names its piece, row and column.",
                3.0);
   sketch_.ScaleBar({kMargin, height - kMargin - kBarBand + 4.0}, BarLabel(unit_), unit_);
   EndPage();

@@ -65,13 +65,13 @@ Drawing Sheet(const ChamberDesign& design, const PatternSet& set,
 }  // namespace
 
 SheetSize ChamberSheetSize(const ChamberDesign& design, const PatternSet& set) {
-  const SheetLayout layout = Layout(ProfileView(design, 1.0, kText), set);
+  const SheetLayout layout = Layout(ProfileView(design, 1.0, kText, set.unit), set);
   return {layout.width, layout.height};
 }
 
 std::optional<std::string> RenderChamberSvg(const ChamberDesign& design,
                                             const PatternSet& set) {
-  const ProfileView profile(design, 1.0, kText);
+  const ProfileView profile(design, 1.0, kText, set.unit);
   const Drawing sheet = Sheet(design, set, profile, Layout(profile, set));
   return RenderSvgDocument(sheet.width, sheet.height, [&](cairo_t* cairo) {
     cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
@@ -81,7 +81,7 @@ std::optional<std::string> RenderChamberSvg(const ChamberDesign& design,
 }
 
 Drawing ChamberPatterns(const ChamberDesign& design, const PatternSet& set) {
-  return PatternSheet(set, RowWidth(ProfileView(design, 1.0, kText)));
+  return PatternSheet(set, RowWidth(ProfileView(design, 1.0, kText, set.unit)));
 }
 
 std::optional<std::string> RenderCutSvg(const ChamberDesign& design,
