@@ -184,10 +184,11 @@ void PatternView::DrawCone(const ChamberPiece& piece, const PatternSet& set) {
   sketch.SetInk(Ink::kGuide);
   if (allowance_ > 0.0) sketch.Line(PointAt(apex, r, a1), PointAt(apex, R, a1));
   // Rolling lines from the inner to the outer arc, one straight up the
-  // middle and the rest every step either side, clear of the edges.
+  // middle (however narrow the piece) and the rest every step either side,
+  // clear of the edges.
   const double step = RollingStep(R);
   const double half = piece.sweepDegrees / 2.0;
-  for (int k = 0; k * step < half - 1.0; ++k) {
+  for (int k = 0; k == 0 || k * step < half - 1.0; ++k) {
     for (const double a : {90.0 + k * step, 90.0 - k * step}) {
       sketch.Line(PointAt(apex, r, a), PointAt(apex, R, a));
       if (k == 0) break;

@@ -329,6 +329,48 @@ class DxfReadBack(unittest.TestCase):
                 self.assertAlmostEqual(sweeps[round(section["R"], 6)], section["whole"],
                                        delta=1e-6)
 
+    def test_rolling_lines_and_neighbours_on_every_cone(self):
+        """Dashed rolling lines run from the inner to the outer arc every 15
+        degrees either side of the middle (every 30, 45... where 15 degrees
+        would bring them closer than 12 mm on the outer arc); the small and
+        the large end name the part they join."""
+        doc = ezdxf.readfile(self.draw("default", []))
+        msp = doc.modelspace()
+        cut = [e for e in msp if e.dxf.layer == "CUT"]
+        marks = [e for e in msp if e.dxf.layer == "MARK" and e.dxftype() == "LINE"]
+        # DXF 2000 spells characters beyond ASCII \\U+XXXX.
+        texts = [e.dxf.text.replace("\\U+00D8", "\u00d8").replace("\\U+2192", "\u2192")
+                 for e in msp if e.dxf.layer == "TEXT"]
+        cones = 0
+        for piece in pieces(cut):
+            arcs = sorted((e for e in piece if e.dxftype() == "ARC"), key=lambda a: a.dxf.radius)
+            if not arcs:
+                continue
+            cones += 1
+            inner, outer = arcs
+            apex = (outer.dxf.center.x, outer.dxf.center.y)
+            half = ((outer.dxf.end_angle - outer.dxf.start_angle) % 360.0) / 2.0
+            step = 15.0
+            while outer.dxf.radius * math.radians(step) < 12.0:
+                step += 15.0
+            want = sorted({round(90.0 + sign * k * step, 6)
+                           for k in range(int(half // step) + 1) for sign in (1, -1)
+                           if k == 0 or k * step < half - 1.0})
+            got = []
+            for line in marks:
+                a, b = ends(line)
+                if not (abs(math.dist(a, apex) - inner.dxf.radius) <= TOLERANCE and
+                        abs(math.dist(b, apex) - outer.dxf.radius) <= TOLERANCE):
+                    continue
+                got.append(round(math.degrees(math.atan2(b[1] - apex[1], b[0] - apex[0])), 6))
+            self.assertEqual(sorted(got), want, outer.dxf.radius)
+        self.assertEqual(cones, 4)
+        for end in ("small end \u00d837.41 \u2192 header",
+                    "large end \u00d850.12 \u2192 diffuser cone 2",
+                    "small end \u00d821.06 \u2192 stinger",
+                    "large end \u00d894.58 \u2192 belly"):
+            self.assertIn(end, texts)
+
     def test_cut_only_keeps_exactly_the_cut_layer(self):
         for name, args in DESIGNS[:2]:
             with self.subTest(name):

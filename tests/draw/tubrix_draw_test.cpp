@@ -133,7 +133,7 @@ TEST_F(TubrixDraw, PdfOfTheDefaultDesignOnA4) {
   EXPECT_EQ(r.err, "");
   // Page 1: the profile, landscape. Then the patterns, each kept 5 mm
   // clear of its tiles' outer frames: header 1 page, diffuser cones
-  // 2 + 2 + 4, belly 2, baffle cone 2, stinger 2.
+  // 2 + 2 + 2, belly 2, baffle cone 4, stinger 2.
   std::string expected = "Page    1 size:  841.89 x 595.276 pts (A4)\n";
   for (int page = 2; page <= 16; ++page) {
     char line[64];
