@@ -49,17 +49,94 @@ double TileHeight(const Paper& paper) {
   return paper.height - 2.0 * kMargin - kLabelBand - kBarBand;
 }
 
+// Moves a drawing along one axis within its tiles, by as little as will do
+// and no further than the slack the plan leaves (so that it stays covered
+// and its cut lines clear of the outer frames), until the band from..to
+// of its extent lies on one tile. Leaves it where no tile can hold the band.
+void KeepOnOneTile(double from, double to, int count, double step, double tile, double extent,
+                   double& offset) {
+  const double slack = (count - 1) * step + tile - extent;
+  double best = offset, moved = -1.0;
+  for (int k = 0; k < count; ++k) {
+    // Tile k shows k * step - offset to k * step - offset + tile.
+    const double low = std::max(0.0, k * step - from);
+    const double high = std::min(slack, k * step + tile - to);
+    if (low > high) continue;
+    const double chosen = std::clamp(offset, low, high);
+    if (moved < 0.0 || std::fabs(chosen - offset) < moved) {
+      best = chosen;
+      moved = std::fabs(chosen - offset);
+    }
+  }
+  offset = best;
+}
+
+// Slides a caption `length` mm long along one axis of a view `extent` mm
+// long (its centre kept within the view) and the view within its tiles
+// (offset within the slack the plan leaves, so that it stays covered and
+// its cut lines clear of the outer frames) until the caption lies on one
+// tile with 2 mm to spare, moving the caption as little as will do. Tile
+// k shows view coordinates from k * step - offset - kClear for `tile` mm.
+// Leaves both where no tile can hold the caption.
+void CentreOnOneTile(double length, double extent, int count, double step, double tile,
+                     double& centre, double& offset) {
+  const double half = length / 2.0;
+  const double slack = (count - 1) * step + tile - (extent + 2.0 * kClear);
+  double bestCentre = centre, bestOffset = offset, moved = -1.0;
+  for (int k = 0; k < count; ++k) {
+    // The tile's start u = k * step - kClear - offset, with offset in
+    // 0..slack; the caption fits when u + 2 + half <= c <= u + tile - 2 - half.
+    const double lowest = k * step - kClear - slack, highest = k * step - kClear;
+    const double low = std::max(half, lowest + 2.0 + half);
+    const double high = std::min(extent - half, highest + tile - 2.0 - half);
+    if (low > high || tile - 4.0 < length) continue;
+    const double c = std::clamp(centre, low, high);
+    const double current = k * step - kClear - offset;
+    const double u = std::clamp(std::clamp(current, c - tile + 2.0 + half, c - 2.0 - half),
+                                lowest, highest);
+    if (moved < 0.0 || std::fabs(c - centre) < moved) {
+      bestCentre = c;
+      bestOffset = k * step - kClear - u;
+      moved = std::fabs(c - centre);
+    }
+  }
+  centre = bestCentre;
+  offset = bestOffset;
+}
+
 PatternPages Plan(const PatternSet& set, const ChamberPiece& piece, const Paper& paper) {
   PatternView view(set, piece, kText);
   const double width = view.Width() + 2.0 * kClear, height = view.Height() + 2.0 * kClear;
   const TileGrid upright = PlanTiles(width, height, TileWidth(paper), TileHeight(paper), kOverlap);
   const TileGrid turned = PlanTiles(height, width, TileWidth(paper), TileHeight(paper), kOverlap);
   const bool turn = turned.Count() < upright.Count();
+  TileGrid grid = turn ? turned : upright;
+  // The figures beneath a pattern go on one page, not half on each of two:
+  // slid along their lines within the view, and the view moved across the
+  // lines within the tiles. Turned clockwise, the view's (x, y) goes to the
+  // page's (height - y, x).
+  const PatternView::Box c = view.Caption();
+  double along = (c.left + c.right) / 2.0;
+  if (turn) {
+    CentreOnOneTile(c.right - c.left, view.Width(), grid.rows, grid.stepY, grid.tileHeight, along,
+                    grid.offsetY);
+  } else {
+    CentreOnOneTile(c.right - c.left, view.Width(), grid.columns, grid.stepX, grid.tileWidth,
+                    along, grid.offsetX);
+  }
+  view = PatternView(set, piece, kText, along);
+  if (turn) {
+    KeepOnOneTile(kClear + view.Height() - c.bottom, kClear + view.Height() - c.top, grid.columns,
+                  grid.stepX, grid.tileWidth, width, grid.offsetX);
+  } else {
+    KeepOnOneTile(kClear + c.top, kClear + c.bottom, grid.rows, grid.stepY, grid.tileHeight,
+                  height, grid.offsetY);
+  }
   Drawing onPage;
   onPage.Append(turn ? TurnedClockwise(view.Geometry()) : view.Geometry(), {kClear, kClear});
-  onPage.width = (turn ? view.Height() : view.Width()) + 2.0 * kClear;
-  onPage.height = (turn ? view.Width() : view.Height()) + 2.0 * kClear;
-  return {&piece, std::move(view), turn, turn ? turned : upright, std::move(onPage)};
+  onPage.width = (turn ? height : width);
+  onPage.height = (turn ? width : height);
+  return {&piece, std::move(view), turn, grid, std::move(onPage)};
 }
 
 class PdfBook {

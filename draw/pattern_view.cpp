@@ -56,9 +56,10 @@ std::vector<std::string> Figures(const PatternSet& set, const ChamberPiece& p) {
                     "   slant " + L(p.slantLength) + "   cone angle " + Figure(s.includedAngle) +
                     "\u00b0");
     if (p.longArcs) {
-      lines.push_back("R over 1 m, lay out by chord and rise: outer arc chord " +
-                      L(p.outer.chord) + " rise " + L(p.outer.rise) + ", inner arc chord " +
-                      L(p.inner.chord) + " rise " + L(p.inner.rise));
+      // Two lines, so that the figures stay narrower than a page.
+      lines.push_back("R over 1 m, lay the arcs out by chord and rise:");
+      lines.push_back("outer arc chord " + L(p.outer.chord) + " rise " + L(p.outer.rise) +
+                      ",  inner arc chord " + L(p.inner.chord) + " rise " + L(p.inner.rise));
     }
     lines.push_back(EndText(p.SmallEnd(), "small end ", unit) + ";  " +
                     EndText(p.LargeEnd(), "large end ", unit));
@@ -102,7 +103,8 @@ double RollingStep(double outerRadius) {
 
 }  // namespace
 
-PatternView::PatternView(const PatternSet& set, const ChamberPiece& piece, double textSize)
+PatternView::PatternView(const PatternSet& set, const ChamberPiece& piece, double textSize,
+                         double captionCentre)
     : text_(textSize), allowance_(set.pieces.options.seamAllowance) {
   if (piece.shape == PieceShape::kSector) {
     MeasureCone(piece, allowance_);
@@ -111,17 +113,25 @@ PatternView::PatternView(const PatternSet& set, const ChamberPiece& piece, doubl
     outlineHeight_ = piece.height;
   }
   const std::vector<std::string> lines = Figures(set, piece);
-  double width = outlineWidth_;
-  for (const std::string& line : lines) width = std::max(width, Sketch::TextWidth(line, text_));
+  double captionWidth = 0.0;
+  for (const std::string& line : lines) {
+    captionWidth = std::max(captionWidth, Sketch::TextWidth(line, text_));
+  }
+  const double width = std::max(outlineWidth_, captionWidth);
   drawing_.width = width;
   drawing_.height = outlineHeight_ + 2.0 + LineHeight(text_) * static_cast<double>(lines.size());
   outlineOrigin_ = {(width - outlineWidth_) / 2.0, 0.0};
+  const double centre = captionCentre >= 0.0
+                           ? std::clamp(captionCentre, captionWidth / 2.0, width - captionWidth / 2.0)
+                           : width / 2.0;
+  caption_ = {centre - captionWidth / 2.0, outlineHeight_ + 2.0, centre + captionWidth / 2.0,
+              drawing_.height};
   if (piece.shape == PieceShape::kSector) {
     DrawCone(piece, set);
   } else {
     DrawPipe(piece, set);
   }
-  DrawFigures(lines);
+  DrawFigures(lines, centre);
 }
 
 void PatternView::MeasureCone(const ChamberPiece& piece, double allowance) {
@@ -302,11 +312,11 @@ void PatternView::DrawLabel(const ChamberPiece& piece, int count, Point centre, 
   sketch.Text({centre.x + 1.0, centre.y + text_ + 0.5}, number, text_ * 0.8, Align::kLeft, true);
 }
 
-void PatternView::DrawFigures(const std::vector<std::string>& lines) {
+void PatternView::DrawFigures(const std::vector<std::string>& lines, double centre) {
   Sketch sketch(drawing_);
   double y = outlineHeight_ + 2.0;
   for (const std::string& line : lines) {
     y += LineHeight(text_);
-    sketch.Text({drawing_.width / 2.0, y - LineHeight(text_) * 0.3}, line, text_, Align::kCentre);
+    sketch.Text({centre, y - LineHeight(text_) * 0.3}, line, text_, Align::kCentre);
   }
 }

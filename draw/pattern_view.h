@@ -26,7 +26,10 @@
 // round the circumference-by-length rectangle and its strip.
 class PatternView {
  public:
-  PatternView(const PatternSet& set, const ChamberPiece& piece, double textSize);
+  // The figures are centred under the view, or on captionCentre (mm from
+  // the view's left edge) when that is given, as far as the view allows.
+  PatternView(const PatternSet& set, const ChamberPiece& piece, double textSize,
+              double captionCentre = -1.0);
 
   // The whole view, outline, marks and text, in mm.
   double Width() const { return drawing_.width; }
@@ -37,13 +40,19 @@ class PatternView {
   // for a cone the apex; mm from the view's top-left corner.
   Point OutlineOrigin() const { return outlineOrigin_; }
   Point Apex() const { return {outlineOrigin_.x + apex_.x, outlineOrigin_.y + apex_.y}; }
+  // The box round the figures beneath the outline: left, top, right,
+  // bottom in mm within the view.
+  struct Box {
+    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+  };
+  Box Caption() const { return caption_; }
 
  private:
   void MeasureCone(const ChamberPiece& piece, double allowance);
   void DrawCone(const ChamberPiece& piece, const PatternSet& set);
   void DrawPipe(const ChamberPiece& piece, const PatternSet& set);
   void DrawLabel(const ChamberPiece& piece, int count, Point centre, double room, double height);
-  void DrawFigures(const std::vector<std::string>& lines);
+  void DrawFigures(const std::vector<std::string>& lines, double centre);
 
   double text_;
   double allowance_ = 0.0;
@@ -52,6 +61,7 @@ class PatternView {
   bool apexShown_ = false;
   Point apex_;  // cone apex, relative to the outline box
   Point outlineOrigin_;
+  Box caption_;
   Drawing drawing_;
 };
 

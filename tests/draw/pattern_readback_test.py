@@ -267,6 +267,9 @@ def expected_sections(args):
     """The pieces tubrix-calc lists for the design, with the figures the
     outline checks read: a sector's radii and sweep, a rectangle's width
     (round the pipe) and height (along it)."""
+    if "--paper" in args:  # the drawing's own option
+        at = args.index("--paper")
+        args = args[:at] + args[at + 2:]
     design = json.loads(run(CALC, "--format", "json", *args).stdout)
     result = []
     for piece in design["pieces"]:
@@ -486,6 +489,37 @@ class PdfTiles(Outlines):
                             self.assertGreater(x - left, 4.9, (args, name, row, column))
                         if column == tile["columns"] - 1:
                             self.assertGreater(right - x, 4.9, (args, name, row, column))
+
+    def test_each_pieces_figures_lie_whole_on_one_tile(self):
+        """The figures beneath a pattern, from its "N of M" line down to its
+        "area" line, lie whole on some tile's printable area (they were once
+        split between two pages, half on each)."""
+        for args in ([], ["--rpm", "11500"], ["--rpm", "8000"], ["--displacement", "250"],
+                     ["--power", "60", "--paper", "letter"]):
+            pdf = os.path.join(self.folder, "lines.pdf")
+            run(DRAW, "-o", pdf, *args)
+            pages = pdf_pages(pdf)
+            html = run("pdftotext", "-bbox-layout", "-f", "2", "-l", str(len(pages)), pdf,
+                       "-").stdout
+            count = len(expected_sections(args))
+            whole = {}  # piece number: pages on which its figures lie whole
+            for page, text in enumerate(re.split(r"<page ", html)[1:], start=2):
+                height, stream = pages[page - 1]
+                frame = [path for colour, path in pdf_strokes(height, stream)
+                         if is_frame(*(100 * v for v in colour))][0]
+                left, top, right, bottom = box(samples(frame))
+                inside = []
+                for line in re.findall(r'<line xMin="([^"]*)" yMin="([^"]*)" xMax="([^"]*)" '
+                                       r'yMax="([^"]*)">(.*?)</line>', text, re.S):
+                    x0, y0, x1, y1 = (float(v) * MM_PER_PT for v in line[:4])
+                    words = " ".join(re.findall(r">([^<]*)</word>", line[4]))
+                    if left <= x0 and x1 <= right and top <= y0 and y1 <= bottom:
+                        inside.append(words)
+                head = [int(t.split()[0]) for t in inside
+                        if re.match(r"\d+ of %d " % count, t)]
+                if head and any(t.startswith("area ") for t in inside):
+                    whole.setdefault(head[0], []).append(page)
+            self.assertEqual(sorted(whole), list(range(1, count + 1)), (args, whole))
 
     def test_patterns_narrower_than_a_tile(self):
         self.check_tiles([], {"Header": (1, 1), "Stinger": (2, 1), "Diffuser cone 1": (2, 1),
