@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tubrix-calc as a user runs it, a process at a time, against baseline
 // programs: its start-up against a minimal C++ program printing 26 lines,
-// and --batch on a million rows against a plain strtod and snprintf loop.
+// and --batch on a million rows against a plain strtod and snprintf loop;
+// and --batch on a row of 100 MB, whose peak memory must stay under 20 MiB.
 // The maximum resident size of each child shows whether memory stays flat;
 // the kernel carries the spawning process's own peak over into it at exec,
 // so the figure is an upper bound no smaller than this program's size
@@ -27,7 +28,7 @@ extern char** environ;
 namespace {
 
 struct Child {
-  bool ok = false;
+  int status = -1;  // the exit status, or -1 when it did not exit
   long maxRssKiB = 0;
 };
 
@@ -39,6 +40,7 @@ Child Spawn(const std::string& program, std::vector<std::string> args,
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -47,8 +49,9 @@ Child Spawn(const std::string& program, std::vector<std::string> args,
   if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
     int status = 0;
     struct rusage usage {};
-    child.ok =
-        ::wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (::wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) {
+      child.status = WEXITSTATUS(status);
+    }
     child.maxRssKiB = usage.ru_maxrss;
   }
   posix_spawn_file_actions_destroy(&actions);
@@ -76,12 +79,28 @@ std::string DesignsCsv(long rows) {
   return path;
 }
 
+// A CSV of one design whose row is followed by a row of 100 MB of commas,
+// written a block at a time so that this program stays small.
+std::string LongRowCsv() {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "tubrix-bench-long-row.csv").string();
+  if (std::filesystem::exists(path)) return path;
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  std::fputs("rpm,power\n9800,27\n", file);
+  const std::string block(1 << 20, ',');
+  for (int i = 0; i < 100; ++i) std::fwrite(block.data(), 1, block.size(), file);
+  std::fputs("\n11500,30\n", file);
+  std::fclose(file);
+  return path;
+}
+
 void RunProcess(benchmark::State& state, const std::string& program,
-                const std::vector<std::string>& args, const std::string& input) {
+                const std::vector<std::string>& args, const std::string& input,
+                int expectedStatus = 0) {
   long maxRss = 0;
   for (auto _ : state) {
     const Child child = Spawn(program, args, input);
-    if (!child.ok) {
+    if (child.status != expectedStatus) {
       state.SkipWithError(("failed to run " + program).c_str());
       return;
     }
@@ -114,15 +133,23 @@ void BM_PlainBatch(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainBatch)->Arg(10'000)->Arg(1'000'000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The long row is refused (exit status 1) and the rows around it computed.
+void BM_TubrixCalcLongRow(benchmark::State& state) {
+  RunProcess(state, TUBRIX_CALC, {"--batch"}, LongRowCsv(), 1);
+}
+BENCHMARK(BM_TubrixCalcLongRow)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter({
-      {"BM_TubrixCalcOneDesign/min_time:2.000/real_time",
-       "BM_MinimalProgram/min_time:2.000/real_time", 1.5},
-      {"BM_TubrixCalcBatch/1000000/real_time", "BM_PlainBatch/1000000/real_time", 1.3},
-  });
+  RatioReporter reporter(
+      {
+          {"BM_TubrixCalcOneDesign/min_time:2.000/real_time",
+           "BM_MinimalProgram/min_time:2.000/real_time", 1.5},
+          {"BM_TubrixCalcBatch/1000000/real_time", "BM_PlainBatch/1000000/real_time", 1.3},
+      },
+      {{"BM_TubrixCalcLongRow/real_time", "maxRSS_KiB", 20 * 1024}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return reporter.PrintRatios() ? 0 : 1;

@@ -11,6 +11,14 @@
 inline constexpr int kExitFailure = 1;  // the work could not be done or written
 inline constexpr int kExitUsage = 2;    // a usage error, or inputs outside the model's domain
 
+// What every Tubrix command's --version says after its name and version:
+// who holds the copyright, and the licence, in the words GNU programs use.
+inline constexpr char kCopyrightNotice[] =
+    "Copyright (C) 2009 the Tubrix project\n"
+    "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
 // What a Tubrix command says about itself, and the messages it writes the
 // same way as every other command: each on standard error, starting with
 // the command's name.

@@ -2,39 +2,23 @@
 #include "cli/csv_batch.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 
 #include "calc/compute_chamber.h"
 #include "calc/design_inputs.h"
+#include "cli/csv_reader.h"
 #include "cli/design_field.h"
-#include "cli/design_options.h"
-#include "cli/line_reader.h"
+#include "cli/echo_text.h"
+#include "cli/number_reading.h"
 #include "cli/number_text.h"
 
 namespace {
 
 constexpr std::size_t kFlushSize = 1 << 16;
 
-std::string_view Trim(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == text.npos) return {};
-  text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
-    text = text.substr(1, text.size() - 2);
-  }
-  return text;
-}
-
-void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
-  fields.clear();
-  for (std::size_t start = 0;;) {
-    const std::size_t comma = line.find(',', start);
-    fields.push_back(Trim(line.substr(start, comma - start)));
-    if (comma == line.npos) return;
-    start = comma + 1;
-  }
+std::string Fields(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " field" : " fields");
 }
 
 }  // namespace
@@ -44,78 +28,97 @@ CsvBatch::CsvBatch(const ChamberDesign& defaults, std::FILE* out, std::FILE* err
   text_.reserve(kFlushSize + 4096);
 }
 
-void CsvBatch::Error(long line, const std::string& message) {
-  std::fprintf(errors_, "tubrix-calc: line %ld: %s\n", line, message.c_str());
+void CsvBatch::Message(const std::string& message) {
+  std::fprintf(errors_, "tubrix-calc: %s\n", message.c_str());
 }
 
-BatchStatus CsvBatch::Run(std::FILE* in) {
-  LineReader lines(in);
-  std::optional<std::string_view> line = lines.Next();
-  while (line && Trim(*line).empty()) line = lines.Next();
-  if (!line) {
-    std::fputs("tubrix-calc: --batch: standard input holds no header row\n", errors_);
+void CsvBatch::Error(long line, const std::string& message) {
+  Message("line " + std::to_string(line) + ": " + message);
+}
+
+BatchStatus CsvBatch::Run(std::FILE* in, std::string_view source) {
+  CsvReader reader(in);
+  bool record = reader.Next(kDesignInputs.size() + 1);
+  while (record && reader.Blank()) record = reader.Next(kDesignInputs.size() + 1);
+  if (!record) {
+    if (reader.ReadError() != 0) {
+      Message("cannot read " + std::string(source) + ": " + std::strerror(reader.ReadError()));
+      return kBatchBadRows;
+    }
+    Message("--batch: " + std::string(source) +
+            (reader.ByteOrderMark() ? " holds only a byte-order mark, no header row"
+                                    : " holds no header row"));
     return kBatchUnusable;
   }
-  if (!ReadHeader(lines.Number(), *line)) return kBatchUnusable;
+  if (!ReadHeader(reader)) return kBatchUnusable;
   AppendHeader();
-  while ((line = lines.Next()) && !writeFailed_) {
-    if (!Trim(*line).empty()) ComputeRow(lines.Number(), *line);
+  while (!writeFailed_ && reader.Next(columns_.size())) {
+    if (!reader.Blank() && !ComputeRow(reader)) badRow_ = true;
     if (text_.size() >= kFlushSize) Flush();
   }
-  if (std::ferror(in)) {
-    std::fprintf(errors_, "tubrix-calc: cannot read standard input: %s\n", std::strerror(errno));
+  if (!writeFailed_ && reader.ReadError() != 0) {
+    Message("cannot read " + std::string(source) + ": " + std::strerror(reader.ReadError()));
     badRow_ = true;
   }
   if (!Flush()) return kBatchBadRows;
   return badRow_ ? kBatchBadRows : kBatchOk;
 }
 
-bool CsvBatch::ReadHeader(long number, std::string_view line) {
-  if (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);  // a spreadsheet's byte-order mark
-  SplitFields(line, fields_);
-  for (const std::string_view name : fields_) {
-    const DesignInput* input = FindDesignInput(name);
+bool CsvBatch::ReadHeader(const CsvReader& reader) {
+  // Every field is kept: nine names cannot all be different inputs, so a
+  // problem shows among the first nine.
+  for (const CsvReader::Field& field : reader.Fields()) {
+    const DesignInput* input =
+        field.cut || field.textAfterQuote ? nullptr : FindDesignInput(field.text);
     if (input == nullptr) {
-      Error(number, "unknown column \"" + std::string(name) +
-                        "\"; the columns name design inputs, such as exhaustDuration");
+      Error(reader.Line(), "unknown column " + EchoText(field.text) +
+                               "; the columns name design inputs, such as exhaustDuration");
       return false;
     }
     for (const Column& column : columns_) {
       if (column.member == input->member) {
-        Error(number, "column \"" + std::string(name) + "\" repeats \"" + column.name + "\"");
+        Error(reader.Line(),
+              "column " + EchoText(field.text) + " repeats " + EchoText(column.name));
         return false;
       }
     }
-    columns_.push_back({std::string(name), input->member});
+    columns_.push_back({field.text, input->member});
   }
   return true;
 }
 
-void CsvBatch::ComputeRow(long number, std::string_view line) {
-  SplitFields(line, fields_);
-  if (fields_.size() != columns_.size()) {
-    Error(number, std::to_string(fields_.size()) + " fields, but the header names " +
-                      std::to_string(columns_.size()));
-    badRow_ = true;
-    return;
+bool CsvBatch::ComputeRow(const CsvReader& reader) {
+  if (reader.Unclosed()) {
+    Error(reader.Line(), "a quoted field is never closed; it takes in the rest of the input");
+    return false;
+  }
+  if (reader.FieldCount() != columns_.size()) {
+    Error(reader.Line(), Fields(reader.FieldCount()) + ", but the header names " +
+                             std::to_string(columns_.size()));
+    return false;
   }
   ChamberDesign design = defaults_;
   for (std::size_t i = 0; i < columns_.size(); ++i) {
-    const std::optional<double> value = ParseNumber(fields_[i]);
-    if (!value) {
-      Error(number, columns_[i].name + ": \"" + std::string(fields_[i]) + "\" is not a number");
-      badRow_ = true;
-      return;
+    const CsvReader::Field& field = reader.Fields()[i];
+    if (field.textAfterQuote) {
+      Error(reader.Line(), columns_[i].name + ": text follows the closing quote");
+      return false;
     }
-    design.*columns_[i].member = *value;
+    // A field too long to keep whole is no number a person means.
+    const NumberReading number = field.cut ? NumberReading{} : ReadNumber(field.text);
+    if (number.status != NumberReading::kNumber) {
+      Error(reader.Line(), NumberProblem(columns_[i].name, field.text, number.status));
+      return false;
+    }
+    design.*columns_[i].member = number.value;
   }
   if (const std::optional<std::string> refused = ValidateDesignInputs(design)) {
-    Error(number, *refused);
-    badRow_ = true;
-    return;
+    Error(reader.Line(), *refused);
+    return false;
   }
   ComputeChamber(design);
   AppendRow(design);
+  return true;
 }
 
 void CsvBatch::AppendHeader() {
@@ -140,8 +143,7 @@ bool CsvBatch::Flush() {
       std::fwrite(text_.data(), 1, text_.size(), out_) == text_.size() && std::fflush(out_) == 0;
   text_.clear();
   if (!written) {
-    std::fprintf(errors_, "tubrix-calc: cannot write to standard output: %s\n",
-                 std::strerror(errno));
+    Message(std::string("cannot write to standard output: ") + std::strerror(errno));
     writeFailed_ = true;
   }
   return written;

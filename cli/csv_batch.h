@@ -8,16 +8,18 @@
 
 #include "calc/chamber_design.h"
 
+class CsvReader;
+
 // Exit statuses of a batch run.
 enum BatchStatus { kBatchOk = 0, kBatchBadRows = 1, kBatchUnusable = 2 };
 
-// Computes one design per row of a CSV stream.
+// Computes one design per record of a CSV stream (RFC 4180, as CsvReader
+// reads it).
 //
 // The input: a header row naming some of the eight inputs (by field name,
 // "exhaustDuration", or by option spelling, "exhaust-duration"), then one
 // design per row; inputs without a column take their value from defaults.
-// Fields may be surrounded by blanks or double quotes; blank lines are
-// skipped; line ends may be "\n" or "\r\n".
+// Numbers are read as ReadNumber reads them; blank lines are skipped.
 //
 // The output: a header row and, per good row, every input, result and total
 // (the columns of kDesignFields) in the shortest text that reads back to the
@@ -26,15 +28,16 @@ enum BatchStatus { kBatchOk = 0, kBatchBadRows = 1, kBatchUnusable = 2 };
 // A row that does not parse or whose inputs ValidateDesignInputs refuses is
 // left out of the output, and a message naming its line and field goes to
 // the error stream; the following rows are still computed. Streams: memory
-// does not grow with the number of rows.
+// follows the header's width, not the number of rows or a row's length.
 class CsvBatch {
  public:
   CsvBatch(const ChamberDesign& defaults, std::FILE* out, std::FILE* errors);
 
-  // Returns kBatchOk; kBatchBadRows when a row was bad or the input could
-  // not be read or the output written; kBatchUnusable when the header is
-  // missing or names an unknown or repeated column.
-  BatchStatus Run(std::FILE* in);
+  // Reads in; source names it in messages ("standard input", or a file's
+  // name in quotes). Returns kBatchOk; kBatchBadRows when a row was bad or
+  // the input could not be read or the output written; kBatchUnusable when
+  // the header is missing or names an unknown or repeated column.
+  BatchStatus Run(std::FILE* in, std::string_view source = "standard input");
 
  private:
   struct Column {
@@ -42,18 +45,18 @@ class CsvBatch {
     double ChamberDesign::*member;
   };
 
-  bool ReadHeader(long number, std::string_view line);
-  void ComputeRow(long number, std::string_view line);
+  bool ReadHeader(const CsvReader& reader);
+  bool ComputeRow(const CsvReader& reader);  // false for a bad row
   void AppendHeader();
   void AppendRow(const ChamberDesign& design);
   bool Flush();
   void Error(long line, const std::string& message);
+  void Message(const std::string& message);
 
   const ChamberDesign defaults_;
   std::FILE* out_;
   std::FILE* errors_;
   std::vector<Column> columns_;
-  std::vector<std::string_view> fields_;
   std::string text_;
   bool badRow_ = false;
   bool writeFailed_ = false;

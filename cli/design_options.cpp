@@ -8,20 +8,9 @@
 #include <utility>
 
 #include "calc/design_inputs.h"
-
-std::optional<double> ParseNumber(std::string_view text) {
-  double value = 0.0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || ptr != end) return std::nullopt;
-  return value;
-}
+#include "cli/echo_text.h"
 
 namespace {
-
-std::string NotANumber(std::string_view name, std::string_view value) {
-  return std::string(name) + ": \"" + std::string(value) + "\" is not a number";
-}
 
 // What --help says of each input after its label, in the order of
 // kDesignInputs: what it is where the label does not say, and its unit.
@@ -72,22 +61,24 @@ std::string HelpEntry(std::string_view name, std::string_view description,
 
 DesignOptions::DesignOptions() {
   for (const DesignInput& input : kDesignInputs) {
-    options_.push_back({std::string(input.option), 0, true, input.member, {}});
+    options_.push_back({std::string(input.option), 0, true, false, input.member, {}});
   }
 }
 
 void DesignOptions::AddValueOption(std::string_view longName, char shortName,
                                    ValueHandler onValue) {
-  options_.push_back({std::string(longName), shortName, true, nullptr, std::move(onValue)});
+  options_.push_back({std::string(longName), shortName, true, false, nullptr, std::move(onValue)});
 }
 
 void DesignOptions::AddNumberOption(std::string_view longName, char shortName, double& target) {
   const std::string name =
       longName.empty() ? std::string{'-', shortName} : "--" + std::string(longName);
   AddValueOption(longName, shortName, [name, &target](std::string_view value) {
-    const std::optional<double> number = ParseNumber(value);
-    if (!number) return std::optional<std::string>(NotANumber(name, value));
-    target = *number;
+    const NumberReading number = ReadNumber(value);
+    if (number.status != NumberReading::kNumber) {
+      return std::optional<std::string>(NumberProblem(name, value, number.status));
+    }
+    target = number.value;
     return std::optional<std::string>();
   });
 }
@@ -97,15 +88,22 @@ void DesignOptions::AddFlag(std::string_view longName, char shortName, FlagHandl
     onSeen();
     return std::optional<std::string>();
   };
-  options_.push_back({std::string(longName), shortName, false, nullptr, std::move(onValue)});
+  options_.push_back({std::string(longName), shortName, false, false, nullptr, std::move(onValue)});
 }
 
-const DesignOptions::Option* DesignOptions::Find(std::string_view arg) const {
-  const bool isLong = arg.size() > 2 && arg.starts_with("--");
-  const bool isShort = arg.size() == 2 && arg[0] == '-' && arg[1] != '-';
+void DesignOptions::AddWinningFlag(std::string_view longName, char shortName, FlagHandler onSeen) {
+  AddFlag(longName, shortName, std::move(onSeen));
+  options_.back().wins = true;
+}
+
+void DesignOptions::AcceptOperands(ValueHandler onOperand) { onOperand_ = std::move(onOperand); }
+
+const DesignOptions::Option* DesignOptions::Find(std::string_view name) const {
+  const bool isLong = name.size() > 2 && name.starts_with("--");
+  const bool isShort = name.size() == 2 && name[0] == '-' && name[1] != '-';
   for (const Option& option : options_) {
-    if ((isLong && arg.substr(2) == option.longName) ||
-        (isShort && option.shortName != 0 && arg[1] == option.shortName)) {
+    if ((isLong && name.substr(2) == option.longName) ||
+        (isShort && option.shortName != 0 && name[1] == option.shortName)) {
       return &option;
     }
   }
@@ -129,34 +127,63 @@ std::string DesignOptions::InputsHelp() {
 std::optional<std::string> DesignOptions::Apply(const Option& option, std::string_view name,
                                                 std::string_view value, ChamberDesign& design) {
   if (option.input == nullptr) return option.onValue(value);
-  const std::optional<double> number = ParseNumber(value);
-  if (!number) return NotANumber(name, value);
-  design.*option.input = *number;
+  const NumberReading number = ReadNumber(value);
+  if (number.status != NumberReading::kNumber) return NumberProblem(name, value, number.status);
+  design.*option.input = number.value;
   return std::nullopt;
 }
 
+// Goes on past a problem to the end of the line, so that a winning flag
+// anywhere is seen; the first problem is the one reported.
 std::optional<std::string> DesignOptions::Parse(std::span<const char* const> args,
                                                 ChamberDesign& design) const {
+  std::optional<std::string> firstProblem;
+  const auto note = [&](std::optional<std::string> problem) {
+    if (problem && !firstProblem) firstProblem = std::move(problem);
+  };
+  bool won = false;
+  bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string_view name = args[i];
+    const std::string_view arg = args[i];
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded || arg == "-" || !arg.starts_with('-')) {
+      note(onOperand_ ? onOperand_(arg) : "unexpected argument " + EchoText(arg));
+      continue;
+    }
+    // "--name=VALUE", "-sVALUE" or the name alone.
+    std::string_view name = arg;
     std::optional<std::string_view> value;
-    if (const std::size_t equals = name.find('='); name.starts_with("--") && equals != name.npos) {
-      value = name.substr(equals + 1);
-      name = name.substr(0, equals);
+    if (arg.starts_with("--")) {
+      if (const std::size_t equals = arg.find('='); equals != arg.npos) {
+        name = arg.substr(0, equals);
+        value = arg.substr(equals + 1);
+      }
+    } else if (arg.size() > 2) {
+      name = arg.substr(0, 2);
+      value = arg.substr(2);
     }
     const Option* option = Find(name);
-    if (option == nullptr) {
-      const char* what = name.starts_with('-') ? "unknown option \"" : "unexpected argument \"";
-      return what + std::string(args[i]) + "\"";
+    if (option == nullptr || (!option->takesValue && value && !arg.starts_with("--"))) {
+      note("unknown option " + EchoText(arg));
+      continue;
     }
-    if (!option->takesValue && value) return std::string(name) + " takes no value";
+    if (!option->takesValue && value) {
+      note(std::string(name) + " takes no value");
+      continue;
+    }
     if (option->takesValue && !value) {
-      if (i + 1 == args.size()) return std::string(name) + " needs a value";
+      if (i + 1 == args.size()) {
+        note(std::string(name) + " needs a value");
+        continue;
+      }
       value = args[++i];
     }
-    if (auto error = Apply(*option, name, value.value_or(std::string_view()), design)) {
-      return error;
-    }
+    won = won || option->wins;
+    note(Apply(*option, name, value.value_or(std::string_view()), design));
   }
-  return std::nullopt;
+  if (won) return std::nullopt;
+  return firstProblem;
 }

@@ -9,18 +9,16 @@
 #include <vector>
 
 #include "calc/chamber_design.h"
-
-// Reads the whole text as one decimal number ("124.9", "-5", "1e3", "nan",
-// "inf"). Anything else, an empty text, leading or trailing blanks and
-// out-of-range figures such as "1e999" included, gives nothing. Independent
-// of the process locale: the decimal separator is always a point.
-std::optional<double> ParseNumber(std::string_view text);
+#include "cli/number_reading.h"
 
 // The command line of a Tubrix command: the eight design inputs
 // (--displacement, --exhaust-duration, --port-height, --port-width,
 // --exhaust-in-cylinder, --power, --rpm, --horn-coefficient), each written
 // "--name VALUE" or "--name=VALUE", plus the options that the command
-// declares for itself (its output file, format, help, ...).
+// declares for itself (its output file, format, help, ...), all kept in one
+// table. A short option takes its value as the next argument or joined to
+// it ("-o FILE", "-oFILE"); "--" ends the options; "-" and every argument
+// that is not an option is an operand, which a command may accept.
 //
 // A command declares its own options, then parses:
 //
@@ -51,6 +49,15 @@ class DesignOptions {
   // Declares an option without a value, "--longName" and "-s".
   void AddFlag(std::string_view longName, char shortName, FlagHandler onSeen);
 
+  // Declares a flag such as --help that wins over everything else on the
+  // command line: when it is given (as an option, not as the value of
+  // another), Parse reports no problem with any other argument.
+  void AddWinningFlag(std::string_view longName, char shortName, FlagHandler onSeen);
+
+  // Accepts operands, each handed to onOperand; without this, an operand is
+  // refused as an unexpected argument.
+  void AcceptOperands(ValueHandler onOperand);
+
   // Help lines for the eight design inputs, one per input with its unit and
   // default, for a command's --help text.
   static std::string InputsHelp();
@@ -58,10 +65,10 @@ class DesignOptions {
   // Parses args (the program name left out) from left to right, storing
   // each design input into design and calling the handlers of the command's
   // options in the order given; a repeated option takes its last value.
-  // Stops at the first problem and returns its message, which names the
-  // option concerned ("--rpm: \"12x\" is not a number"), or nothing when
-  // every argument was understood. Checks no ranges: see
-  // ValidateDesignInputs.
+  // Returns the message of the first problem, which names the option
+  // concerned ("--rpm: \"12x\" is not a number"), or nothing when every
+  // argument was understood or a winning flag was given. Checks no ranges:
+  // see ValidateDesignInputs.
   std::optional<std::string> Parse(std::span<const char* const> args, ChamberDesign& design) const;
 
  private:
@@ -69,14 +76,16 @@ class DesignOptions {
     std::string longName;
     char shortName;
     bool takesValue;
+    bool wins;                     // a winning flag
     double ChamberDesign::*input;  // the design input it sets, or null
     ValueHandler onValue;          // the command's handler when input is null
   };
 
-  // Finds the option that arg ("--name" or "-s", any "=VALUE" cut off) names.
-  const Option* Find(std::string_view arg) const;
+  // Finds the option that name ("--name" or "-s") names.
+  const Option* Find(std::string_view name) const;
   static std::optional<std::string> Apply(const Option& option, std::string_view name,
                                           std::string_view value, ChamberDesign& design);
 
   std::vector<Option> options_;
+  ValueHandler onOperand_;
 };

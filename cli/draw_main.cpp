@@ -12,7 +12,12 @@
 // effective pressure, a negative L01) is refused as a whole, naming every
 // such section: a drawing with sections missing would not make a chamber.
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,6 +29,8 @@
 #include "calc/compute_chamber.h"
 #include "cli/command_text.h"
 #include "cli/design_options.h"
+#include "cli/echo_text.h"
+#include "cli/number_reading.h"
 #include "cli/piece_options.h"
 #include "cli/sheet_thickness_option.h"
 #include "draw/chamber_dxf.h"
@@ -38,8 +45,10 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: tubrix-draw -o FILE.svg|FILE.pdf|FILE.dxf [--paper NAME|WxH]\n"
-    "                   [--sheet-thickness MM] [--seam-allowance MM] [--max-sweep DEG]\n"
-    "                   [--units mm|in] [--cut-only] [--INPUT NUMBER]...\n"
+    "                   [--sheet-thickness MM] [--seam-allowance MM]\n"
+    "                   [--max-sweep DEG] [--units mm|in] [--cut-only]\n"
+    "                   [--INPUT NUMBER]...\n"
+    "       tubrix-draw -o - [--format svg|pdf|dxf] [the same options]...\n"
     "       tubrix-draw --profile-only -o FILE.svg [--INPUT NUMBER]...\n";
 
 constexpr char kHelpIntro[] =
@@ -48,8 +57,8 @@ constexpr char kHelpIntro[] =
     "each section (header, three diffuser cones, belly, baffle cone, stinger)\n"
     "to cut from sheet metal.\n"
     "\n"
-    "Design inputs, each a number written out in full (\"--rpm 9800\" or\n"
-    "\"--rpm=9800\"); the ones left out take these defaults:\n";
+    "Design inputs, each a number written out in full (\"--rpm 9800\",\n"
+    "\"--rpm=9800\", \"--rpm +9800\"); the ones left out take these defaults:\n";
 
 constexpr char kHelpOutput[] =
     "\n"
@@ -62,10 +71,14 @@ constexpr char kHelpOutput[] =
     "                                100 % and check the 100 mm bar on every page;\n"
     "                                FILE.dxf: every pattern at 1:1 in mm for a laser\n"
     "                                or plasma cutter, outlines on layer CUT (true\n"
-    "                                arcs and lines), marks on MARK, texts on TEXT\n"
-    "  --paper NAME|WxH              the PDF's paper: a4 (the default), a3, letter,\n"
-    "                                legal, tabloid, or WIDTHxHEIGHT in mm (\"600x900\"\n"
-    "                                for a plotter), each side 150 to 5080\n"
+    "                                arcs and lines), marks on MARK, texts on TEXT;\n"
+    "                                -: standard output\n"
+    "  --format svg|pdf|dxf          what -o - writes (default svg); a PDF only\n"
+    "                                where standard output is not a terminal\n"
+    "  --paper a4|a3|letter|legal|tabloid\n"
+    "                                the PDF's paper (default a4), or WIDTHxHEIGHT\n"
+    "                                in mm (\"600x900\" for a plotter), each side 150\n"
+    "                                to 5080\n"
     "  --sheet-thickness MM          the sheet's thickness (default 0): the diameters\n"
     "                                are inner diameters, and the patterns are\n"
     "                                developed on the sheet's mid-surface\n"
@@ -85,8 +98,11 @@ constexpr char kHelpOutput[] =
     "  --profile-only                draw only the side profile, every diameter and\n"
     "                                length labelled, to a scale that fits it within\n"
     "                                180 mm: a small SVG diagram of the design\n"
-    "  --help                        show this help\n"
-    "  --version                     show the version\n"
+    "  -h, --help                    show this help and do nothing else\n"
+    "  -V, --version                 show the version and do nothing else\n"
+    "\n"
+    "A number may have a + sign and blanks around it; its decimal separator\n"
+    "is always a point. An argument \"--\" ends the options.\n"
     "\n"
     "A design in which a section has no pattern (a diameter or length that is\n"
     "not a positive number) is not drawn; the message names the sections.\n"
@@ -95,21 +111,33 @@ constexpr char kHelpOutput[] =
     "  tubrix-draw --rpm 11500 --power 30 -o chamber.svg\n"
     "  tubrix-draw --rpm 11500 --power 30 --sheet-thickness 0.8 -o chamber.pdf\n"
     "  tubrix-draw --rpm 11500 --power 30 --cut-only -o patterns.dxf\n"
-    "  tubrix-draw --power 60 --seam-allowance 8 --units in --paper letter -o pieces.pdf\n"
+    "  tubrix-draw --power 60 --seam-allowance 8 --units in --paper letter -o p.pdf\n"
     "  tubrix-draw --profile-only -o profile.svg\n"
+    "  tubrix-draw --format pdf -o - --rpm 11500 | gzip >chamber.pdf.gz\n"
     "\n"
-    "Exit status: 0 done; 1 the file could not be written; 2 a usage error,\n"
-    "inputs outside the model's domain, a section without a pattern, a sheet\n"
-    "longer than 1 km at true size, or patterns that would take more than\n"
-    "1000 PDF pages.\n";
+    "Exit status: 0 done; 1 the file or standard output could not be written;\n"
+    "2 a usage error, inputs outside the model's domain, a section without a\n"
+    "pattern, a sheet longer than 1 km at true size, or patterns that would\n"
+    "take more than 1000 PDF pages.\n";
 
 constexpr CommandText kCommand{"tubrix-draw", kUsage, kHelpIntro, kHelpOutput};
 
 enum class Kind { kSvg, kPdf, kDxf };
 
+// The kinds of drawing, each with the name --format gives it and the ending
+// of its files.
+struct KindName {
+  Kind kind;
+  std::string_view name;
+  std::string_view ending;
+};
+constexpr KindName kKinds[] = {
+    {Kind::kSvg, "svg", ".svg"}, {Kind::kPdf, "pdf", ".pdf"}, {Kind::kDxf, "dxf", ".dxf"}};
+
 struct Command {
   ChamberDesign design;
-  std::optional<std::string> output;
+  std::optional<std::string> output;  // "-": standard output
+  std::optional<Kind> format;
   std::optional<Paper> paper;
   std::optional<double> sheetThickness;  // mm; 0 when not given
   std::optional<double> seamAllowance;   // mm; 0 when not given
@@ -119,6 +147,9 @@ struct Command {
   bool cutOnly = false;
   bool help = false;
   bool version = false;
+
+  bool ToStandardOutput() const { return output == "-"; }
+  Kind OutputKind() const;
 };
 
 bool EndsWith(std::string_view text, std::string_view ending) {
@@ -133,28 +164,79 @@ bool EndsWith(std::string_view text, std::string_view ending) {
 }
 
 std::optional<Kind> KindOf(std::string_view file) {
-  if (EndsWith(file, ".svg")) return Kind::kSvg;
-  if (EndsWith(file, ".pdf")) return Kind::kPdf;
-  if (EndsWith(file, ".dxf")) return Kind::kDxf;
+  for (const KindName& kind : kKinds) {
+    if (EndsWith(file, kind.ending)) return kind.kind;
+  }
   return std::nullopt;
+}
+
+std::string_view NameOf(Kind kind) {
+  for (const KindName& name : kKinds) {
+    if (name.kind == kind) return name.name;
+  }
+  return {};
+}
+
+Kind Command::OutputKind() const {
+  if (ToStandardOutput()) return format.value_or(Kind::kSvg);
+  return *KindOf(*output);
+}
+
+// A number as the command line writes it, shortest, for a paper's name.
+std::string ShortestText(double value) {
+  char digits[32];
+  const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+  return std::string(digits, end);
+}
+
+// "--paper": a named paper, or WIDTHxHEIGHT in mm, each side a number as
+// every other option takes it ("600x900", "600 x +900").
+std::optional<std::string> ReadPaper(std::string_view text, std::optional<Paper>& paper) {
+  paper = FindPaper(text);
+  if (paper) return std::nullopt;
+  const std::size_t cross = text.find_first_of("xX");
+  if (cross != std::string_view::npos) {
+    const std::string_view sides[] = {text.substr(0, cross), text.substr(cross + 1)};
+    double values[2] = {};
+    bool numbers = true;
+    for (int i = 0; i < 2; ++i) {
+      const NumberReading number = ReadNumber(sides[i]);
+      if (number.status == NumberReading::kOutOfRange) {
+        return NumberProblem("--paper", sides[i], number.status);
+      }
+      numbers = numbers && number.status == NumberReading::kNumber;
+      values[i] = number.value;
+    }
+    if (numbers) {
+      paper = SizedPaper(ShortestText(values[0]) + "x" + ShortestText(values[1]), values[0],
+                         values[1]);
+      if (paper) return std::nullopt;
+    }
+  }
+  return "--paper: " + EchoText(text) +
+         " is not a4, a3, letter, legal, tabloid or WIDTHxHEIGHT in mm (each side 150 to 5080)";
 }
 
 std::optional<std::string> ParseCommandLine(std::span<const char* const> args, Command& command) {
   DesignOptions options;
   options.AddValueOption("output", 'o', [&](std::string_view file) -> std::optional<std::string> {
-    if (!KindOf(file))
-      return "-o: \"" + std::string(file) + "\" does not end in .svg, .pdf or .dxf";
+    if (file != "-" && !KindOf(file)) {
+      return "-o: " + EchoText(file) + " does not end in .svg, .pdf or .dxf";
+    }
     command.output = std::string(file);
     return std::nullopt;
   });
-  options.AddValueOption("paper", 0, [&](std::string_view name) -> std::optional<std::string> {
-    command.paper = FindPaper(name);
-    if (!command.paper) {
-      return "--paper: \"" + std::string(name) +
-             "\" is not a4, a3, letter, legal, tabloid or WIDTHxHEIGHT in mm (each side 150 to "
-             "5080)";
+  options.AddValueOption("format", 0, [&](std::string_view name) -> std::optional<std::string> {
+    for (const KindName& kind : kKinds) {
+      if (name == kind.name) {
+        command.format = kind.kind;
+        return std::nullopt;
+      }
     }
-    return std::nullopt;
+    return "--format: " + EchoText(name) + " is not svg, pdf or dxf";
+  });
+  options.AddValueOption("paper", 0, [&](std::string_view name) -> std::optional<std::string> {
+    return ReadPaper(name, command.paper);
   });
   AddSheetThicknessOption(options, command.sheetThickness);
   AddSeamAllowanceOption(options, command.seamAllowance);
@@ -162,18 +244,22 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   AddUnitsOption(options, command.unit);
   options.AddFlag("profile-only", 0, [&] { command.profileOnly = true; });
   options.AddFlag("cut-only", 0, [&] { command.cutOnly = true; });
-  options.AddFlag("help", 0, [&] { command.help = true; });
-  options.AddFlag("version", 0, [&] { command.version = true; });
+  options.AddWinningFlag("help", 'h', [&] { command.help = true; });
+  options.AddWinningFlag("version", 'V', [&] { command.version = true; });
   if (auto error = options.Parse(args, command.design)) return error;
   if (command.help || command.version) return std::nullopt;
   if (!command.output) return "name the drawing to write with -o FILE.svg, FILE.pdf or FILE.dxf";
-  if (command.paper && KindOf(*command.output) != Kind::kPdf) {
+  if (command.format && !command.ToStandardOutput() && *command.format != command.OutputKind()) {
+    return "--format " + std::string(NameOf(*command.format)) + " does not match " +
+           EchoText(*command.output) + "; --format chooses what -o - writes";
+  }
+  if (command.paper && command.OutputKind() != Kind::kPdf) {
     return "--paper applies to PDF output; an SVG or a DXF is one sheet at true size";
   }
-  if (command.profileOnly && KindOf(*command.output) != Kind::kSvg) {
+  if (command.profileOnly && command.OutputKind() != Kind::kSvg) {
     return "--profile-only draws an SVG diagram; name a FILE.svg";
   }
-  if (command.cutOnly && (command.profileOnly || KindOf(*command.output) == Kind::kPdf)) {
+  if (command.cutOnly && (command.profileOnly || command.OutputKind() == Kind::kPdf)) {
     return "--cut-only writes the patterns' outlines to a FILE.svg or FILE.dxf, without the "
            "profile";
   }
@@ -184,12 +270,26 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
     return "--seam-allowance, --max-sweep and --units shape the flat patterns, which "
            "--profile-only leaves out";
   }
+  if (command.ToStandardOutput() && command.OutputKind() == Kind::kPdf &&
+      ::isatty(STDOUT_FILENO) == 1) {
+    return "a PDF is not for reading in a terminal; send standard output to a file or a program";
+  }
   return std::nullopt;
 }
 
+// The name messages go under: the one the program was run by, as usual,
+// so that tubrix-calc --svg, which runs it as tubrix-calc, speaks as the
+// program the user ran.
+std::string_view InvokedName(int argc, char** argv) {
+  if (argc < 1 || argv[0] == nullptr || *argv[0] == '\0') return "tubrix-draw";
+  const std::string_view path = argv[0];
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 // Names every section without a pattern, one line each.
-int RefuseMissingPatterns(const ChamberDevelopment& development) {
-  std::fprintf(stderr, "tubrix-draw: this design cannot be drawn:\n");
+int RefuseMissingPatterns(const CommandText& text, const ChamberDevelopment& development) {
+  std::fprintf(stderr, "%s: this design cannot be drawn:\n", std::string(text.name).c_str());
   for (const SectionDevelopment* section : development.MissingPatterns()) {
     std::fprintf(stderr, "  %s\n", section->reason.c_str());
   }
@@ -200,19 +300,21 @@ int RefuseMissingPatterns(const ChamberDevelopment& development) {
 // kMaxSheetSide on a side (a chamber kilometres long, which the inputs
 // allow): cairo cannot draw it, and every drawing would come out empty or
 // with a nonsense scale. Returns 0 for one that can be drawn.
-int RefuseOversizedSheet(const ChamberDesign& design, const PatternSet& set) {
+int RefuseOversizedSheet(const CommandText& text, const ChamberDesign& design,
+                         const PatternSet& set) {
   const SheetSize sheet = ChamberSheetSize(design, set);
   if (sheet.width <= kMaxSheetSide && sheet.height <= kMaxSheetSide) return 0;
   std::fprintf(stderr,
-               "tubrix-draw: this design is too large to draw: at true size its sheet would be "
+               "%s: this design is too large to draw: at true size its sheet would be "
                "%.3g m by %.3g m, and a drawing takes at most %.0f m a side\n",
-               sheet.width / 1000.0, sheet.height / 1000.0, kMaxSheetSide / 1000.0);
+               std::string(text.name).c_str(), sheet.width / 1000.0, sheet.height / 1000.0,
+               kMaxSheetSide / 1000.0);
   return kExitUsage;
 }
 
 // Refuses a PDF whose patterns would take more than kMaxPatternPages pages,
 // naming what each piece takes; returns 0 for one that can be made.
-int RefuseTooManyPages(const PatternSet& set, const Paper& paper) {
+int RefuseTooManyPages(const CommandText& text, const PatternSet& set, const Paper& paper) {
   std::vector<std::pair<const ChamberPiece*, int>> counts;
   long long total = 0;
   for (const ChamberPiece& piece : set.pieces.pieces) {
@@ -220,8 +322,8 @@ int RefuseTooManyPages(const PatternSet& set, const Paper& paper) {
     total += counts.back().second;
   }
   if (total <= kMaxPatternPages) return 0;
-  std::fprintf(stderr, "tubrix-draw: the patterns of this design would take more than %d pages:\n",
-               kMaxPatternPages);
+  std::fprintf(stderr, "%s: the patterns of this design would take more than %d pages:\n",
+               std::string(text.name).c_str(), kMaxPatternPages);
   for (const auto& [section, pages] : counts) {
     if (pages > kMaxPatternPages) {
       std::fprintf(stderr, "  %s: more than %d pages\n", section->name.c_str(), kMaxPatternPages);
@@ -233,54 +335,58 @@ int RefuseTooManyPages(const PatternSet& set, const Paper& paper) {
   return kExitUsage;
 }
 
-int Draw(const Command& command) {
+int Draw(const CommandText& text, const Command& command) {
   const ChamberDevelopment development =
       DevelopChamber(command.design, command.sheetThickness.value_or(0.0));
-  if (!development.MissingPatterns().empty()) return RefuseMissingPatterns(development);
+  if (!development.MissingPatterns().empty()) return RefuseMissingPatterns(text, development);
   PieceOptions pieceOptions;
   pieceOptions.seamAllowance = command.seamAllowance.value_or(pieceOptions.seamAllowance);
   pieceOptions.maxSweep = command.maxSweep.value_or(pieceOptions.maxSweep);
   const PatternSet set(development, pieceOptions,
                        command.unit.value_or(LengthUnit::kMillimetre));
-  if (const int refused = RefuseOversizedSheet(command.design, set)) return refused;
+  if (const int refused = RefuseOversizedSheet(text, command.design, set)) return refused;
   const Paper paper = command.paper.value_or(*FindPaper("a4"));
-  if (KindOf(*command.output) == Kind::kPdf) {
-    if (const int refused = RefuseTooManyPages(set, paper)) return refused;
+  if (command.OutputKind() == Kind::kPdf) {
+    if (const int refused = RefuseTooManyPages(text, set, paper)) return refused;
   }
   const std::string& file = *command.output;
   std::optional<std::string> bytes;
   if (command.profileOnly) {
     bytes = RenderProfileSvg(command.design);
-  } else if (KindOf(file) == Kind::kDxf) {
+  } else if (command.OutputKind() == Kind::kDxf) {
     bytes = RenderChamberDxf(command.design, set, command.cutOnly);
-  } else if (KindOf(file) == Kind::kSvg) {
+  } else if (command.OutputKind() == Kind::kSvg) {
     bytes = command.cutOnly ? RenderCutSvg(command.design, set)
                             : RenderChamberSvg(command.design, set);
   } else {
     bytes = RenderChamberPdf(command.design, set, paper);
   }
   if (!bytes) {
-    std::fprintf(stderr, "tubrix-draw: the drawing could not be made (out of memory?)\n");
-    return kExitFailure;
+    return text.Failure("the drawing could not be made (out of memory?)");
   }
-  if (!ReplaceFile(file, *bytes)) {
-    std::fprintf(stderr, "tubrix-draw: cannot write \"%s\"\n", file.c_str());
-    return kExitFailure;
-  }
-  return 0;
+  if (command.ToStandardOutput()) return text.WriteStandardOutput(*bytes);
+  errno = 0;
+  if (ReplaceFile(file, *bytes)) return 0;
+  const int reason = errno != 0 ? errno : EIO;
+  return text.Failure("cannot write \"" + file + "\": " + std::strerror(reason));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  CommandText text = kCommand;
+  text.name = InvokedName(argc, argv);
   Command command;
   const std::span<const char* const> args(argv + 1, static_cast<std::size_t>(argc - 1));
   if (const std::optional<std::string> error = ParseCommandLine(args, command)) {
-    return kCommand.UsageError(*error);
+    return text.UsageError(*error);
   }
-  if (command.help) return kCommand.WriteStandardOutput(kCommand.Help());
-  if (command.version) return kCommand.WriteStandardOutput("tubrix-draw " TUBRIX_VERSION "\n");
-  if (const int refused = kCommand.RefuseDesignInputs(command.design)) return refused;
+  if (command.help) return text.WriteStandardOutput(text.Help());
+  if (command.version) {
+    return text.WriteStandardOutput(std::string("tubrix-draw " TUBRIX_VERSION "\n") +
+                                    kCopyrightNotice);
+  }
+  if (const int refused = text.RefuseDesignInputs(command.design)) return refused;
   ComputeChamber(command.design);
-  return Draw(command);
+  return Draw(text, command);
 }

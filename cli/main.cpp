@@ -5,6 +5,9 @@
 // object or CSV; --svg hands the design over to tubrix-draw for a diagram.
 // Plain stdio only, so that a run starts as fast as a minimal C++ program.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/chamber_development.h"
 #include "calc/compute_chamber.h"
@@ -20,6 +24,7 @@
 #include "cli/csv_batch.h"
 #include "cli/design_field.h"
 #include "cli/design_options.h"
+#include "cli/echo_text.h"
 #include "cli/json_writer.h"
 #include "cli/piece_json.h"
 #include "cli/piece_options.h"
@@ -28,21 +33,23 @@
 #include "cli/sheet_thickness_option.h"
 #include "cli/table_text.h"
 #include "report/parameter_report.h"
+#include "report/replace_file.h"
 
 namespace {
 
 constexpr char kUsage[] =
     "usage: tubrix-calc [--format report|json|table] [--sheet-thickness MM] [-o FILE]\n"
     "                   [--seam-allowance MM] [--max-sweep DEG] [--units mm|in]\n"
-    "                   [--batch] [--INPUT NUMBER]...\n"
+    "                   [--INPUT NUMBER]...\n"
+    "       tubrix-calc --batch [FILE] [--INPUT NUMBER]...\n"
     "       tubrix-calc --svg FILE.svg [--INPUT NUMBER]...\n";
 
 constexpr char kHelpIntro[] =
     "Computes the tuned exhaust expansion chamber of a two-stroke engine and\n"
     "prints its dimensions.\n"
     "\n"
-    "Design inputs, each a number written out in full (\"--rpm 9800\" or\n"
-    "\"--rpm=9800\"); the ones left out take these defaults:\n";
+    "Design inputs, each a number written out in full (\"--rpm 9800\",\n"
+    "\"--rpm=9800\", \"--rpm +9800\"); the ones left out take these defaults:\n";
 
 constexpr char kHelpOutput[] =
     "\n"
@@ -72,19 +79,28 @@ constexpr char kHelpOutput[] =
     "                                write (default mm; areas in its square), but\n"
     "                                the eight inputs keep their own units\n"
     "  -o, --output FILE             write the parameter report to FILE instead of\n"
-    "                                standard output\n"
-    "  --svg FILE.svg                draw a diagram of the chamber into FILE.svg: the\n"
-    "                                side profile, every diameter and length labelled\n"
-    "                                in mm; tubrix-draw draws it, from the same folder\n"
+    "                                standard output (\"-o -\": standard output)\n"
+    "  --svg FILE.svg                draw a diagram of the chamber into FILE.svg\n"
+    "                                (\"--svg -\": to standard output): the side\n"
+    "                                profile, every diameter and length labelled in\n"
+    "                                mm; tubrix-draw draws it, from the same folder\n"
     "                                as tubrix-calc\n"
-    "  --batch                       read CSV from standard input: a header row naming\n"
-    "                                inputs (exhaustDuration or exhaust-duration), one\n"
-    "                                design per row, missing columns from the options;\n"
-    "                                write CSV with every input, result and total per\n"
-    "                                row, NaN as nan, infinities as inf and -inf; a bad\n"
-    "                                row is reported on standard error and left out\n"
-    "  --help                        show this help\n"
-    "  --version                     show the version\n"
+    "  --batch [FILE]                read CSV (RFC 4180, as spreadsheets save it)\n"
+    "                                from FILE, or from standard input when FILE is\n"
+    "                                left out or \"-\": a header row naming inputs\n"
+    "                                (exhaustDuration or exhaust-duration), one\n"
+    "                                design per row, missing columns from the\n"
+    "                                options; write CSV with every input, result and\n"
+    "                                total per row, NaN as nan, infinities as inf\n"
+    "                                and -inf; a bad row is reported on standard\n"
+    "                                error and left out\n"
+    "  -h, --help                    show this help and do nothing else\n"
+    "  -V, --version                 show the version and do nothing else\n"
+    "\n"
+    "A number may have a + sign and blanks around it, on the command line and\n"
+    "in a batch; its decimal separator is always a point. An argument \"--\"\n"
+    "ends the options: what follows is the batch's FILE, even if it starts\n"
+    "with -.\n"
     "\n"
     "Examples:\n"
     "  tubrix-calc --rpm 11500 --power 30\n"
@@ -99,9 +115,9 @@ constexpr char kHelpOutput[] =
     "  tubrix-calc --rpm 11500 --power 30 --svg chamber.svg\n"
     "      a diagram of that chamber\n"
     "\n"
-    "Exit status: 0 done; 1 a file could not be written, tubrix-draw could not be\n"
-    "run, or a batch row was bad; 2 a usage error or inputs outside the model's\n"
-    "domain.\n";
+    "Exit status: 0 done; 1 a file could not be written or read, tubrix-draw\n"
+    "could not be run, or a batch row was bad; 2 a usage error, a batch without\n"
+    "a usable header row, or inputs outside the model's domain.\n";
 
 constexpr CommandText kCommand{"tubrix-calc", kUsage, kHelpIntro, kHelpOutput};
 
@@ -119,6 +135,7 @@ struct Command {
   std::optional<std::string> output;
   std::optional<std::string> svg;
   bool batch = false;
+  std::optional<std::string> batchFile;  // standard input when not given
   bool help = false;
   bool version = false;
 };
@@ -131,7 +148,7 @@ std::optional<std::string> ParseFormat(std::string_view name, Command& command) 
   } else if (name == "table") {
     command.format = Format::kTable;
   } else {
-    return "--format: \"" + std::string(name) + "\" is not report, json or table";
+    return "--format: " + EchoText(name) + " is not report, json or table";
   }
   command.formatGiven = true;
   return std::nullopt;
@@ -144,16 +161,25 @@ bool EndsWithSvg(std::string_view file) {
   return ending == ".svg";
 }
 
+// "-" names standard output (or input) in place of a file.
+std::optional<std::string> FileOrStandard(std::string_view file) {
+  if (file == "-") return std::nullopt;
+  return std::string(file);
+}
+
 std::optional<std::string> ParseCommandLine(std::span<const char* const> args, Command& command) {
   DesignOptions options;
+  std::vector<std::string_view> operands;
   options.AddValueOption("format", 0,
                          [&](std::string_view name) { return ParseFormat(name, command); });
   options.AddValueOption("output", 'o', [&](std::string_view file) {
-    command.output = std::string(file);
+    command.output = FileOrStandard(file);
     return std::optional<std::string>();
   });
   options.AddValueOption("svg", 0, [&](std::string_view file) -> std::optional<std::string> {
-    if (!EndsWithSvg(file)) return "--svg: \"" + std::string(file) + "\" does not end in .svg";
+    if (file != "-" && !EndsWithSvg(file)) {
+      return "--svg: " + EchoText(file) + " does not end in .svg";
+    }
     command.svg = std::string(file);
     return std::nullopt;
   });
@@ -162,9 +188,19 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   AddMaxSweepOption(options, command.maxSweep);
   AddUnitsOption(options, command.unit);
   options.AddFlag("batch", 0, [&] { command.batch = true; });
-  options.AddFlag("help", 0, [&] { command.help = true; });
-  options.AddFlag("version", 0, [&] { command.version = true; });
+  options.AddWinningFlag("help", 'h', [&] { command.help = true; });
+  options.AddWinningFlag("version", 'V', [&] { command.version = true; });
+  options.AcceptOperands([&](std::string_view operand) {
+    operands.push_back(operand);
+    return std::optional<std::string>();
+  });
   if (auto error = options.Parse(args, command.design)) return error;
+  if (command.help || command.version) return std::nullopt;
+  // The one operand is the batch's CSV file.
+  if (!operands.empty() && (!command.batch || operands.size() > 1)) {
+    return "unexpected argument " + EchoText(operands[command.batch ? 1 : 0]);
+  }
+  if (!operands.empty()) command.batchFile = FileOrStandard(operands.front());
   const bool piecesShaped = command.seamAllowance || command.maxSweep || command.unit;
   if (command.svg && piecesShaped) {
     return "--svg draws one design; leave out --seam-allowance, --max-sweep and --units";
@@ -218,21 +254,13 @@ std::string JsonText(const ChamberDesign& design, const ChamberDevelopment& deve
   return text;
 }
 
+// The file name is taken as the bytes it was given, as every other program
+// takes it: any name the system accepts can be written.
 int WriteReportFile(const ChamberDesign& design, const std::string& file) {
-  std::u16string path;
-  try {
-    path = std::filesystem::path(std::u8string(file.begin(), file.end())).u16string();
-  } catch (const std::exception&) {
-    std::fprintf(stderr, "tubrix-calc: cannot write \"%s\": the name is not valid UTF-8\n",
-                 file.c_str());
-    return kExitFailure;
-  }
   errno = 0;
-  if (WriteParameterReport(design, path)) return 0;
-  const int reason = errno;
-  std::fprintf(stderr, "tubrix-calc: cannot write \"%s\": %s\n", file.c_str(),
-               reason != 0 ? std::strerror(reason) : "the file cannot be written");
-  return kExitFailure;
+  if (ReplaceFile(file, ParameterReportText(design))) return 0;
+  const int reason = errno != 0 ? errno : EIO;
+  return kCommand.Failure("cannot write \"" + file + "\": " + std::strerror(reason));
 }
 
 int RunSingle(Command& command) {
@@ -258,10 +286,24 @@ int RunSingle(Command& command) {
 }
 
 int RunBatch(const Command& command) {
-  // Large buffers: a million rows go through stdio in big blocks.
-  static char input[1 << 16];
-  std::setvbuf(stdin, input, _IOFBF, sizeof input);
-  return CsvBatch(command.design, stdout, stderr).Run(stdin);
+  if (!command.batchFile) {
+    // Closed (as by "<&-"), the descriptor would fail every read with a
+    // reason that does not say so.
+    if (::fcntl(STDIN_FILENO, F_GETFL) < 0 && errno == EBADF) {
+      return kCommand.Failure(
+          "--batch: standard input is closed; give the CSV there or name "
+          "its file");
+    }
+    return CsvBatch(command.design, stdout, stderr).Run(stdin);
+  }
+  const std::string& file = *command.batchFile;
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (in == nullptr) {
+    return kCommand.Failure("cannot read " + EchoText(file) + ": " + std::strerror(errno));
+  }
+  const int status = CsvBatch(command.design, stdout, stderr).Run(in, EchoText(file));
+  std::fclose(in);
+  return status;
 }
 
 }  // namespace
@@ -273,7 +315,10 @@ int main(int argc, char** argv) {
     return kCommand.UsageError(*error);
   }
   if (command.help) return kCommand.WriteStandardOutput(kCommand.Help());
-  if (command.version) return kCommand.WriteStandardOutput("tubrix-calc " TUBRIX_VERSION "\n");
+  if (command.version) {
+    return kCommand.WriteStandardOutput(std::string("tubrix-calc " TUBRIX_VERSION "\n") +
+                                        kCopyrightNotice);
+  }
   if (command.svg) {
     if (const int refused = kCommand.RefuseDesignInputs(command.design)) return refused;
     return ExecProfileDrawing(kCommand, command.design, *command.svg);

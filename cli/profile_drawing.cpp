@@ -15,10 +15,13 @@
 namespace {
 
 // Each input in the shortest text that reads back to the same double, so
-// that tubrix-draw computes exactly the design tubrix-calc was given.
-std::vector<std::string> DrawArguments(const std::filesystem::path& program,
-                                       const ChamberDesign& design, const std::string& file) {
-  std::vector<std::string> args{program.string(), "--profile-only", "--output=" + file};
+// that tubrix-draw computes exactly the design tubrix-calc was given. It
+// runs under the calling command's name, which its messages then carry:
+// the user ran tubrix-calc, and a file it cannot write is reported as
+// tubrix-calc -o reports one.
+std::vector<std::string> DrawArguments(std::string_view name, const ChamberDesign& design,
+                                       const std::string& file) {
+  std::vector<std::string> args{std::string(name), "--profile-only", "--output=" + file};
   for (const DesignInput& input : kDesignInputs) {
     std::string arg = "--" + std::string(input.option) + "=";
     AppendNumberText(arg, design.*input.member);
@@ -45,7 +48,7 @@ int ExecProfileDrawing(const CommandText& command, const ChamberDesign& design,
   }
   const std::filesystem::path program = self.parent_path() / "tubrix-draw";
   if (::access(program.c_str(), X_OK) != 0) return CannotRun(command, program, errno);
-  std::vector<std::string> args = DrawArguments(program, design, file);
+  std::vector<std::string> args = DrawArguments(command.name, design, file);
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);

@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -43,5 +44,11 @@ std::optional<Paper> FindPaper(std::string_view name) {
   const std::optional<double> a = Side(name.substr(0, cross));
   const std::optional<double> b = Side(name.substr(cross + 1));
   if (!a || !b) return std::nullopt;
-  return Paper{std::string(name), std::min(*a, *b), std::max(*a, *b)};
+  return SizedPaper(std::string(name), *a, *b);
+}
+
+std::optional<Paper> SizedPaper(std::string name, double width, double height) {
+  const auto fits = [](double side) { return side >= kMinPaperSide && side <= kMaxPaperSide; };
+  if (!fits(width) || !fits(height)) return std::nullopt;
+  return Paper{std::move(name), std::min(width, height), std::max(width, height)};
 }

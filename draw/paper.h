@@ -24,3 +24,8 @@ inline constexpr double kMaxPaperSide = 5080.0;
 // made of it) with both sides from kMinPaperSide to kMaxPaperSide. Nothing
 // for any other text.
 std::optional<Paper> FindPaper(std::string_view name);
+
+// A paper of the given sides in mm, either first (a portrait page is made
+// of them), named `name`; nothing unless both are from kMinPaperSide to
+// kMaxPaperSide.
+std::optional<Paper> SizedPaper(std::string name, double width, double height);

@@ -46,12 +46,22 @@ std::string LabelText(const ChamberDesign& design) {
                             design.L45, design.L56, design.L67};
   constexpr std::string_view kLengthNames[] = {"L01", "L12", "L23", "L34", "L45", "L56", "L67"};
   std::string text = "Diameters:";
+  // Appended piece by piece: GCC 12 sees a false overlap (-Wrestrict) in
+  // "literal" + std::string.
   for (std::size_t i = 0; i < std::size(diameters); ++i) {
-    text += " D" + std::to_string(i) + " " + Figure(diameters[i]) + (i + 1 < 8 ? "," : ".");
+    text += " D";
+    text += std::to_string(i);
+    text += ' ';
+    text += Figure(diameters[i]);
+    text += i + 1 < std::size(diameters) ? ',' : '.';
   }
   text += " Lengths:";
   for (std::size_t i = 0; i < std::size(lengths); ++i) {
-    text += " " + std::string(kLengthNames[i]) + " " + Figure(lengths[i]) + ",";
+    text += ' ';
+    text += kLengthNames[i];
+    text += ' ';
+    text += Figure(lengths[i]);
+    text += ',';
   }
   return text + " LT " + Figure(design.TotalLength()) + ".";
 }

@@ -37,7 +37,12 @@ ProfileView::ProfileView(const ChamberDesign& design, double scale, double textS
 void ProfileView::PlaceDiameterLabels() {
   LabelRows rows(0.8);
   for (int i = 0; i < 8; ++i) {
-    Label label{"D" + std::to_string(i) + " " + Length(diameters_[i], unit_), X(i), 0};
+    // Not "D" + std::to_string(i): GCC 12 sees a false overlap (-Wrestrict) there.
+    Label label{std::string("D")
+                    .append(std::to_string(i))
+                    .append(" ")
+                    .append(Length(diameters_[i], unit_)),
+                X(i), 0};
     labelLength_ = std::max(labelLength_, Sketch::TextWidth(label.text, text_));
     label.x = std::clamp(label.x, text_ / 2.0, width_ - text_ / 2.0);
     label.row = rows.Place(label.x - text_ / 2.0, label.x + text_ / 2.0);

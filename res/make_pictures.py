@@ -15,6 +15,10 @@ sizes that desktops look for (16 to 256 pixels), for the installed
 application icon:
 
     python3 res/make_pictures.py --png SIZE FILE
+
+and as a scalable SVG, for desktops that draw icons at any size:
+
+    python3 res/make_pictures.py --svg FILE
 """
 
 import os
@@ -226,13 +230,65 @@ def png_file(size):
             + png_chunk(b'IDAT', zlib.compress(raw, 9)) + png_chunk(b'IEND', b''))
 
 
+def svg_file():
+    """The icon as a scalable SVG: the same outline, shading and outline
+    width as the pixel images, as polygons on a 256 x 256 canvas."""
+    scale = 256
+
+    def point(x, y):
+        return f'{x * scale:g},{(0.5 + y) * scale:g}'
+
+    def polygon(points, fill):
+        return f'  <polygon fill="{colour(fill)}" points="{" ".join(point(x, y) for x, y in points)}"/>\n'
+
+    def colour(rgb):
+        return '#%02x%02x%02x' % rgb
+
+    def bands(profile):
+        """The light, middle and dark bands of the shading, as polygons:
+        their edges lie at fixed fractions of the radius, as in shade()."""
+        edges = [-1.0, -0.4, 0.4, 1.0]
+        fills = [STEEL_LIGHT, STEEL, STEEL_DARK]
+        return ''.join(
+            polygon([(x, top * r) for x, r in profile]
+                    + [(x, bottom * r) for x, r in reversed(profile)], fill)
+            for top, bottom, fill in zip(edges, edges[1:], fills))
+
+    # The flange is shaded as one section of its own height; the chamber
+    # from the flange's edge on.
+    flange_x, flange_width, flange_half = FLANGE
+    flange_end = flange_x + flange_width
+    flange = [(flange_x, flange_half), (flange_end, flange_half)]
+    chamber = [(flange_end, radius_at(flange_end))] + [p for p in PROFILE if p[0] > flange_end]
+    # The whole silhouette, clockwise from the flange's top left corner.
+    top = [(flange_x, -flange_half), (flange_end, -flange_half)] + [(x, -r) for x, r in chamber]
+    outline = top + [(x, -y) for x, y in reversed(top)]
+    outline_points = ' '.join(point(x, y) for x, y in outline)
+    # The outline lies inside the silhouette, as on the pixel images: a line
+    # twice as wide, clipped to the silhouette.
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            f'<svg xmlns="http://www.w3.org/2000/svg" width="{scale}" height="{scale}"'
+            f' viewBox="0 0 {scale} {scale}">\n'
+            '  <title>Tubrix</title>\n'
+            f'  <clipPath id="silhouette"><polygon points="{outline_points}"/></clipPath>\n'
+            + bands(flange) + bands(chamber)
+            + f'  <polygon fill="none" stroke="{colour(OUTLINE)}"'
+            f' stroke-width="{2 * THINNEST_OUTLINE * scale:g}" stroke-linejoin="miter"'
+            f' clip-path="url(#silhouette)" points="{outline_points}"/>\n'
+            '</svg>\n')
+
+
 def main():
     if len(sys.argv) == 4 and sys.argv[1] == '--png':
         with open(sys.argv[3], 'wb') as f:
             f.write(png_file(int(sys.argv[2])))
         return
+    if len(sys.argv) == 3 and sys.argv[1] == '--svg':
+        with open(sys.argv[2], 'w', encoding='utf-8') as f:
+            f.write(svg_file())
+        return
     if len(sys.argv) != 1:
-        sys.exit('usage: make_pictures.py [--png SIZE FILE]')
+        sys.exit('usage: make_pictures.py [--png SIZE FILE | --svg FILE]')
     here = os.path.dirname(os.path.abspath(__file__))
     images = [(size, bits, icon_image(size, bits)) for size in (48, 32, 16) for bits in (4, 8, 24)]
     with open(os.path.join(here, 'tubrix.ico'), 'wb') as f:

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -58,7 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--rpm", "0.30000000000000004"},
                  &ChamberDesign::rpm,
                  0.30000000000000004},
-        GoodCase{"UntouchedKeepsDefault", {"--rpm", "1"}, &ChamberDesign::displacement, 124.9}),
+        GoodCase{"UntouchedKeepsDefault", {"--rpm", "1"}, &ChamberDesign::displacement, 124.9},
+        GoodCase{"PlusSign", {"--rpm", "+12"}, &ChamberDesign::rpm, 12.0},
+        GoodCase{"BlanksAround", {"--rpm", "  12\t"}, &ChamberDesign::rpm, 12.0},
+        GoodCase{"SignedAndBlanks", {"--rpm= +1e3 "}, &ChamberDesign::rpm, 1000.0}),
     [](const auto& test) { return std::string(test.param.name); });
 
 struct BadCase {
@@ -83,11 +87,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TrailingLetters", {"--rpm", "12x"}, "--rpm: \"12x\" is not a number"},
         BadCase{"EmptyAfterEquals", {"--power="}, "--power: \"\" is not a number"},
         BadCase{"EmptyArgument", {"--port-width", ""}, "--port-width: \"\" is not a number"},
-        BadCase{"LeadingBlank", {"--rpm", " 5"}, "--rpm: \" 5\" is not a number"},
+        BadCase{"InnerBlank", {"--rpm", "5 0"}, "--rpm: \"5 0\" is not a number"},
+        BadCase{"TwoSigns", {"--rpm", "+-5"}, "--rpm: \"+-5\" is not a number"},
+        BadCase{"SignAlone", {"--rpm", "+"}, "--rpm: \"+\" is not a number"},
         BadCase{"DecimalComma",
                 {"--displacement", "124,9"},
                 "--displacement: \"124,9\" is not a number"},
-        BadCase{"OutOfRange", {"--rpm", "1e999"}, "--rpm: \"1e999\" is not a number"},
+        BadCase{"OutOfRange", {"--rpm", "1e999"}, "--rpm: \"1e999\" is out of range"},
+        BadCase{"TooSmall", {"--rpm", "1e-999"}, "--rpm: \"1e-999\" is out of range"},
+        BadCase{"ControlCharacter", {"--rpm", "9\r"}, "--rpm: \"9\\r\" is not a number"},
         BadCase{"Hexadecimal", {"--rpm", "0x10"}, "--rpm: \"0x10\" is not a number"},
         BadCase{"MissingValue", {"--horn-coefficient"}, "--horn-coefficient needs a value"},
         BadCase{"UnknownOption", {"--speed", "5"}, "unknown option \"--speed\""},
@@ -95,6 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--exhaustDuration=5"},
                 "unknown option \"--exhaustDuration=5\""},
         BadCase{"UnknownShortOption", {"-x"}, "unknown option \"-x\""},
+        BadCase{"Operand", {"-"}, "unexpected argument \"-\""},
+        BadCase{"OptionAfterDoubleDash", {"--", "--rpm=5"}, "unexpected argument \"--rpm=5\""},
         BadCase{"Positional", {"design.txt"}, "unexpected argument \"design.txt\""},
         BadCase{"StopsAtFirstProblem", {"--rpm=a", "--power=b"}, "--rpm: \"a\" is not a number"}),
     [](const auto& test) { return std::string(test.param.name); });
@@ -150,14 +160,56 @@ TEST_F(CommandOptions, ErrorsNameTheOption) {
   EXPECT_FALSE(help);
 }
 
+TEST_F(CommandOptions, ShortOptionTakesAJoinedValue) {
+  EXPECT_EQ(Parse({"-ofile.txt"}), std::nullopt);
+  EXPECT_EQ(output, "file.txt");
+  EXPECT_EQ(Parse({"-o-"}), std::nullopt);
+  EXPECT_EQ(output, "-");
+  EXPECT_EQ(Parse({"-hx"}), "unknown option \"-hx\"");
+}
+
+// "--" ends the options; "-" and whatever follows "--" are operands.
+TEST_F(CommandOptions, OperandsInTheirOrder) {
+  std::vector<std::string> operands;
+  options.AcceptOperands([&](std::string_view operand) {
+    operands.emplace_back(operand);
+    return std::optional<std::string>();
+  });
+  EXPECT_EQ(Parse({"a", "-", "--rpm", "-5", "--", "-o", "--", "b"}), std::nullopt);
+  EXPECT_EQ(operands, (std::vector<std::string>{"a", "-", "-o", "--", "b"}));
+  EXPECT_EQ(design.rpm, -5.0);
+  EXPECT_EQ(output, "");
+}
+
+// A winning flag such as --help hides every problem on the line, but not
+// when it is the value of another option.
+TEST_F(CommandOptions, WinningFlagHidesEveryProblem) {
+  bool version = false;
+  options.AddWinningFlag("version", 'V', [&] { version = true; });
+  EXPECT_EQ(Parse({"--bogus", "--rpm=x", "-V", "stray", "-o"}), std::nullopt);
+  EXPECT_TRUE(version);
+  version = false;
+  EXPECT_EQ(Parse({"--rpm", "-V"}), "--rpm: \"-V\" is not a number");
+  EXPECT_FALSE(version);
+  EXPECT_EQ(Parse({"--version=1"}), "--version takes no value");
+}
+
 TEST(ParseNumber, ReadsOnlyWholeNumbers) {
   EXPECT_EQ(ParseNumber("-0.5"), -0.5);
   EXPECT_EQ(ParseNumber("1E3"), 1000.0);
   EXPECT_TRUE(std::isnan(ParseNumber("nan").value_or(0.0)));
+  EXPECT_EQ(ParseNumber("+inf"), std::numeric_limits<double>::infinity());
   EXPECT_EQ(ParseNumber(""), std::nullopt);
-  EXPECT_EQ(ParseNumber("5 "), std::nullopt);
-  EXPECT_EQ(ParseNumber("+5"), std::nullopt);
+  EXPECT_EQ(ParseNumber("  "), std::nullopt);
+  EXPECT_EQ(ParseNumber(" 5 "), 5.0);
+  EXPECT_EQ(ParseNumber("+5"), 5.0);
+  EXPECT_EQ(ParseNumber("5\n"), std::nullopt);
+  EXPECT_EQ(ParseNumber("++5"), std::nullopt);
+  EXPECT_EQ(ParseNumber("+ 5"), std::nullopt);
   EXPECT_EQ(ParseNumber("."), std::nullopt);
+  EXPECT_EQ(ReadNumber("1e400").status, NumberReading::kOutOfRange);
+  EXPECT_EQ(ReadNumber("-1e400").status, NumberReading::kOutOfRange);
+  EXPECT_EQ(ReadNumber("1e400x").status, NumberReading::kNotANumber);
 }
 
 // Every input with its unit and default, wrapped within 79 columns with the

@@ -2,11 +2,6 @@
 // Runs the real tubrix-calc program, whose path comes in TUBRIX_CALC, and
 // checks what it writes and its exit status.
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -17,7 +12,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <numbers>
 #include <ostream>
 #include <string>
@@ -25,6 +19,7 @@
 #include <vector>
 
 #include "calc/compute_chamber.h"
+#include "tests/cli/program_run.h"
 #include "tests/support/default_report.h"
 
 namespace fs = std::filesystem;
@@ -34,7 +29,8 @@ namespace {
 constexpr const char* kUsageLine =
     "usage: tubrix-calc [--format report|json|table] [--sheet-thickness MM] [-o FILE]\n"
     "                   [--seam-allowance MM] [--max-sweep DEG] [--units mm|in]\n"
-    "                   [--batch] [--INPUT NUMBER]...\n"
+    "                   [--INPUT NUMBER]...\n"
+    "       tubrix-calc --batch [FILE] [--INPUT NUMBER]...\n"
     "       tubrix-calc --svg FILE.svg [--INPUT NUMBER]...\n";
 
 constexpr const char* kCsvHeader =
@@ -88,11 +84,6 @@ double ReadBack(std::string_view text) {
   return value;
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
   for (std::size_t start = 0; start < text.size();) {
@@ -113,61 +104,28 @@ std::vector<std::string> SplitCsv(const std::string& line) {
   }
 }
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Result = ProgramResult;
 
-class TubrixCalc : public testing::Test {
+// The program under test is tubrix-calc.
+class TubrixCalc : public ProgramTest {
  protected:
-  void SetUp() override {
-    const char* program = std::getenv("TUBRIX_CALC");
-    ASSERT_NE(program, nullptr) << "TUBRIX_CALC names the program under test";
-    program_ = program;
-    std::string name = (fs::temp_directory_path() / "tubrix-cli-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    folder_ = name;
-  }
-
-  void TearDown() override { fs::remove_all(folder_); }
-
-  // Runs the program with args and input on standard input; standard output
-  // goes to outPath when one is given.
   Result Run(std::vector<std::string> args, const std::string& input = "",
-             const fs::path& outPath = {}) {
-    std::ofstream(folder_ / "in", std::ios::binary) << input;
-    const fs::path out = outPath.empty() ? folder_ / "out" : outPath;
-    const pid_t child = ::fork();
-    if (child == 0) {
-      Redirect(folder_ / "in", O_RDONLY, 0);
-      Redirect(out, O_WRONLY | O_CREAT | O_TRUNC, 1);
-      Redirect(folder_ / "err", O_WRONLY | O_CREAT | O_TRUNC, 2);
-      std::vector<char*> argv{program_.data()};
-      for (std::string& arg : args) argv.push_back(arg.data());
-      argv.push_back(nullptr);
-      ::execv(program_.c_str(), argv.data());
-      ::_exit(127);
-    }
-    Result result;
-    int status = 0;
-    if (::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-      result.status = WEXITSTATUS(status);
-    }
-    if (outPath.empty()) result.out = ReadFile(folder_ / "out");
-    result.err = ReadFile(folder_ / "err");
-    return result;
+             const fs::path& outPath = {}) const {
+    return Calc(std::move(args), ProgramIo::Input(input, outPath));
   }
-
-  static void Redirect(const fs::path& path, int flags, int fd) {
-    const int opened = ::open(path.c_str(), flags, 0644);
-    if (opened < 0 || ::dup2(opened, fd) < 0) ::_exit(126);
-    ::close(opened);
-  }
-
-  std::string program_;
-  fs::path folder_;
 };
+
+// The output row of the default design, read back field by field.
+void ExpectDefaultDesignRow(const std::string& line) {
+  ChamberDesign expected;
+  ComputeChamber(expected);
+  const auto fields = Fields(expected);
+  const std::vector<std::string> row = SplitCsv(line);
+  ASSERT_EQ(row.size(), fields.size());
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    EXPECT_EQ(Bits(ReadBack(row[i])), Bits(fields[i].second)) << fields[i].first;
+  }
+}
 
 TEST_F(TubrixCalc, DefaultDesignPrintsTheKnownReport) {
   const Result r = Run({});
@@ -269,6 +227,26 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{
             "TrailingLetters", {"--rpm", "12x"}, "tubrix-calc: --rpm: \"12x\" is not a number"},
         ErrorCase{"EmptyValue", {"--power="}, "tubrix-calc: --power: \"\" is not a number"},
+        ErrorCase{
+            "OutOfRange", {"--rpm", "1e400"}, "tubrix-calc: --rpm: \"1e400\" is out of range"},
+        ErrorCase{"TwoSigns", {"--rpm", "+-5"}, "tubrix-calc: --rpm: \"+-5\" is not a number"},
+        ErrorCase{"ControlCharactersEscaped",
+                  {"--rpm", "\r98\x01"},
+                  "tubrix-calc: --rpm: \"\\r98\\x01\" is not a number"},
+        ErrorCase{"LongValueCut",
+                  {"--rpm", std::string(100, '9') + "x"},
+                  "tubrix-calc: --rpm: \"9999999999999999999999999999999999999999\u2026\" is not a "
+                  "number"},
+        ErrorCase{"ShortFlagWithText", {"-hx"}, "tubrix-calc: unknown option \"-hx\""},
+        ErrorCase{"OperandWithoutBatch",
+                  {"designs.csv"},
+                  "tubrix-calc: unexpected argument \"designs.csv\""},
+        ErrorCase{"TwoBatchFiles",
+                  {"--batch", "a.csv", "b.csv"},
+                  "tubrix-calc: unexpected argument \"b.csv\""},
+        ErrorCase{"OptionAfterDoubleDash",
+                  {"--", "--rpm=5"},
+                  "tubrix-calc: unexpected argument \"--rpm=5\""},
         ErrorCase{"MissingValue", {"--port-height"}, "tubrix-calc: --port-height needs a value"},
         ErrorCase{"UnknownOption", {"--speed=5"}, "tubrix-calc: unknown option \"--speed=5\""},
         ErrorCase{"UnknownFormat",
@@ -305,6 +283,18 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"UnknownUnits",
                   {"--format=json", "--units", "cm"},
                   "tubrix-calc: --units: \"cm\" is not mm or in"},
+        ErrorCase{"SeamAllowanceOutOfRange",
+                  {"--format=table", "--seam-allowance", "1e400"},
+                  "tubrix-calc: --seam-allowance: \"1e400\" is out of range"},
+        ErrorCase{"MaxSweepOutOfRange",
+                  {"--format=table", "--max-sweep= -1e-400"},
+                  "tubrix-calc: --max-sweep: \" -1e-400\" is out of range"},
+        ErrorCase{"SeamAllowanceWithAComma",
+                  {"--format=table", "--seam-allowance", "6,5"},
+                  "tubrix-calc: --seam-allowance: \"6,5\" is not a number of 0 or more (mm)"},
+        ErrorCase{"UnitsEchoedSafely",
+                  {"--format=json", "--units", "in\r\x1b[2J"},
+                  "tubrix-calc: --units: \"in\\r\\x1b[2J\" is not mm or in"},
         ErrorCase{"UnitsWithReport",
                   {"--units", "in"},
                   "tubrix-calc: --seam-allowance, --max-sweep and --units shape the pieces of "
@@ -329,10 +319,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TubrixCalc, HelpAndVersion) {
   const Result version = Run({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "tubrix-calc 1.0.0.1\n");
+  EXPECT_EQ(version.out,
+            "tubrix-calc 1.0.0.1\n"
+            "Copyright (C) 2009 the Tubrix project\n"
+            "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n");
+  EXPECT_EQ(Run({"-V"}).out, version.out);
   const Result help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with(kUsageLine));
+  EXPECT_EQ(Run({"-h"}).out, help.out);
   // Every option, the design inputs with their units and defaults, and an
   // example of each way to use the program.
   constexpr const char* kLines[] = {
@@ -343,15 +340,16 @@ TEST_F(TubrixCalc, HelpAndVersion) {
       "  --sheet-thickness MM          the sheet's thickness for the sections of json\n"
       "                                and table (default 0):",
       "  -o, --output FILE             write the parameter report to FILE instead of\n"
-      "                                standard output\n",
-      "  --svg FILE.svg                draw a diagram of the chamber into FILE.svg:",
+      "                                standard output (\"-o -\": standard output)\n",
+      "  --svg FILE.svg                draw a diagram of the chamber into FILE.svg\n",
       "  --seam-allowance MM           a strip this wide along one straight edge of\n",
       "  --max-sweep DEG               the most a cone piece may sweep, 1 to 360\n",
       "  --units mm|in                 the unit of every length json and table\n",
       "  tubrix-calc --format table --power 60 --seam-allowance 6 --units in\n",
-      "  --batch                       read CSV from standard input:",
-      "  --help                        show this help\n",
-      "  --version                     show the version\n",
+      "  --batch [FILE]                read CSV (RFC 4180, as spreadsheets save it)\n",
+      "  -h, --help                    show this help and do nothing else\n",
+      "  -V, --version                 show the version and do nothing else\n",
+      "An argument \"--\"\nends the options:",
       "\nExamples:\n  tubrix-calc --rpm 11500 --power 30\n",
       "  printf 'rpm,power\\n9800,27\\n11500,30\\n' | tubrix-calc --batch >designs.csv\n",
       "  tubrix-calc --rpm 11500 --power 30 --svg chamber.svg\n",
@@ -359,14 +357,40 @@ TEST_F(TubrixCalc, HelpAndVersion) {
   for (const char* line : kLines) EXPECT_NE(help.out.find(line), std::string::npos) << line;
 }
 
+// --help and --version win over every other option and every error on the
+// line, wherever they stand; as the value of an option they are that value.
+TEST_F(TubrixCalc, HelpAndVersionWinOverEverythingElse) {
+  const std::string help = Run({"--help"}).out;
+  const std::vector<std::vector<std::string>> lines = {
+      {"--rpm=x", "--help"},
+      {"-h", "--bogus"},
+      {"--svg", "c.png", "-h"},
+      {"stray", "--help"},
+      {"--batch", "--format=json", "--help"},
+      {"--version", "--help"},
+  };
+  for (const std::vector<std::string>& args : lines) {
+    const Result r = Run(args);
+    EXPECT_EQ(r.status, 0) << args[0];
+    EXPECT_EQ(r.out, help) << args[0];
+    EXPECT_EQ(r.err, "") << args[0];
+  }
+  const Result version = Run({"--format", "xml", "--rpm", "0", "-V"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, Run({"--version"}).out);
+  EXPECT_TRUE(version.out.starts_with("tubrix-calc 1.0.0.1\n")) << version.out;
+  // "--help" as the file of -o is a file name.
+  EXPECT_EQ(Run({"-o", "--help"}).status, 0);
+  EXPECT_EQ(ReadFile(folder_ / "--help"), kDefaultReport);
+}
+
 // --svg runs the tubrix-draw beside the program; a copy of tubrix-calc
 // alone in a folder says where it looked.
 TEST_F(TubrixCalc, SvgWithoutTubrixDrawBesideItNamesThePath) {
   const fs::path alone = folder_ / "bin" / "tubrix-calc";
   fs::create_directory(folder_ / "bin");
-  fs::copy_file(program_, alone);
-  program_ = alone.string();
-  const Result r = Run({"--svg", (folder_ / "c.svg").string()});
+  fs::copy_file(ProgramPath("TUBRIX_CALC"), alone);
+  const Result r = ProgramTest::Run(alone.string(), {"--svg", (folder_ / "c.svg").string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "tubrix-calc: --svg: cannot run \"" +
                        (folder_ / "bin" / "tubrix-draw").string() +
@@ -395,6 +419,38 @@ TEST_F(TubrixCalc, OutputFailureNamesTheFileAndTheReason) {
   EXPECT_EQ(r.err, "tubrix-calc: cannot write \"/dev/full\": No space left on device\n");
 }
 
+// -o takes its value joined as well ("-oFILE"); "-" is standard output;
+// a number may carry a + sign and blanks around it.
+TEST_F(TubrixCalc, ConventionalCommandLines) {
+  Result r = Run({"-oreport.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(ReadFile(folder_ / "report.txt"), kDefaultReport);
+  EXPECT_FALSE(fs::exists(folder_ / "-"));
+  r = Run({"-o", "-"});
+  EXPECT_EQ(r.out, kDefaultReport);
+  EXPECT_FALSE(fs::exists(folder_ / "-"));
+  r = Run({"--rpm", " +9800 ", "--power=+27"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kDefaultReport);
+}
+
+// Every output of the program on a full disk: a message and status 1,
+// never a silent loss.
+TEST_F(TubrixCalc, EveryOutputToAFullDeviceFails) {
+  const std::vector<std::vector<std::string>> lines = {
+      {},          {"--format", "json"}, {"--format", "table"},
+      {"-o", "-"}, {"--batch"},          {"--batch", "-"},
+      {"--help"},  {"--version"},
+  };
+  for (const std::vector<std::string>& args : lines) {
+    const Result r = Calc(args, ProgramIo::Input("rpm\n9800\n", "/dev/full"));
+    EXPECT_EQ(r.status, 1) << testing::PrintToString(args);
+    EXPECT_EQ(r.err, "tubrix-calc: cannot write to standard output: No space left on device\n")
+        << testing::PrintToString(args);
+  }
+}
+
 TEST_F(TubrixCalc, FullStandardOutputIsAnError) {
   const Result r = Run({}, "", "/dev/full");
   EXPECT_EQ(r.status, 1);
@@ -408,30 +464,85 @@ TEST_F(TubrixCalc, BatchReportsBadRowsAndComputesTheRest) {
                        "exhaustDuration, rpm\r\n"
                        "180.8,9800\r\n"
                        "190,12x\n"
-                       ",9800\n"
-                       "200,0\n"
-                       "1,2,3\n"
                        "\n"
                        "\"180.8\" , 9800\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            "tubrix-calc: line 3: rpm: \"12x\" is not a number\n"
-            "tubrix-calc: line 4: exhaustDuration: \"\" is not a number\n"
-            "tubrix-calc: line 5: Engine RPM must be a number greater than 0.\n"
-            "tubrix-calc: line 6: 3 fields, but the header names 2\n");
+  EXPECT_EQ(r.err, "tubrix-calc: line 3: rpm: \"12x\" is not a number\n");
   const std::vector<std::string> lines = SplitLines(r.out);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0] + "\n", kCsvHeader);
   EXPECT_EQ(lines[1], lines[2]);
-  ChamberDesign expected;
-  ComputeChamber(expected);
-  const auto fields = Fields(expected);
-  const std::vector<std::string> row = SplitCsv(lines[1]);
-  ASSERT_EQ(row.size(), fields.size());
-  for (std::size_t i = 0; i < row.size(); ++i) {
-    EXPECT_EQ(Bits(ReadBack(row[i])), Bits(fields[i].second)) << fields[i].first;
-  }
+  ExpectDefaultDesignRow(lines[1]);
 }
+
+struct BatchCase {
+  const char* name;
+  std::string input;
+  int status;
+  std::string err;  // all of standard error
+};
+
+void PrintTo(const BatchCase& c, std::ostream* out) { *out << c.name; }
+
+class BatchRows : public TubrixCalc, public testing::WithParamInterface<BatchCase> {};
+
+// One kind of row per case, after a header of two columns: spreadsheets'
+// CSV read as they write it, bad rows named and left out.
+TEST_P(BatchRows, StatusMessageAndRows) {
+  const Result r = Run({"--batch"}, "exhaustDuration,rpm\n" + GetParam().input);
+  EXPECT_EQ(r.status, GetParam().status);
+  EXPECT_EQ(r.err, GetParam().err);
+  const std::vector<std::string> lines = SplitLines(r.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0] + "\n", kCsvHeader);
+  // The good cases hold the default design once.
+  ASSERT_EQ(lines.size(), GetParam().status == 0 ? 2u : 1u);
+  if (GetParam().status == 0) ExpectDefaultDesignRow(lines[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Csv, BatchRows,
+    testing::Values(
+        BatchCase{"Plain", "180.8,9800\n", 0, ""},
+        BatchCase{"WindowsLineEnd", "180.8,9800\r\n", 0, ""},
+        BatchCase{"NoLastLineEnd", "180.8,9800", 0, ""},
+        BatchCase{"QuotedNumbers", "\"180.8\",\"9800\"\n", 0, ""},
+        BatchCase{"SignAndBlanks", " +180.8 ,\t\" 9800 \"\n", 0, ""},
+        BatchCase{"BlankLinesSkipped", "\n  \r\n180.8,9800\n\n", 0, ""},
+        BatchCase{"NotANumber", "180.8,12x\n", 1,
+                  "tubrix-calc: line 2: rpm: \"12x\" is not a number\n"},
+        BatchCase{"Empty", ",9800\n", 1,
+                  "tubrix-calc: line 2: exhaustDuration: \"\" is not a number\n"},
+        BatchCase{"OutOfRange", "1e400,9800\n", 1,
+                  "tubrix-calc: line 2: exhaustDuration: \"1e400\" is out of range\n"},
+        BatchCase{"OneField", "180.8\n", 1,
+                  "tubrix-calc: line 2: 1 field, but the header names 2\n"},
+        BatchCase{"ThreeFields", "180.8,9800,1\n", 1,
+                  "tubrix-calc: line 2: 3 fields, but the header names 2\n"},
+        BatchCase{"CommaInQuotesIsOneField", "180.8,\"9,800\"\n", 1,
+                  "tubrix-calc: line 2: rpm: \"9,800\" is not a number\n"},
+        BatchCase{"DoubledQuote", "180.8,\"98\"\"00\"\n", 1,
+                  "tubrix-calc: line 2: rpm: \"98\"00\" is not a number\n"},
+        BatchCase{"TextAfterClosingQuote", "\"180\".8,9800\n", 1,
+                  "tubrix-calc: line 2: exhaustDuration: text follows the closing quote\n"},
+        BatchCase{"QuotedLineBreakIsOneRecord", "\"180\n.8\",9800\n180.8\n", 1,
+                  "tubrix-calc: line 2: exhaustDuration: \"180\\n.8\" is not a number\n"
+                  "tubrix-calc: line 4: 1 field, but the header names 2\n"},
+        BatchCase{"UnclosedQuote", "180.8,\"9800\n180.8,9800\n", 1,
+                  "tubrix-calc: line 2: a quoted field is never closed; it takes in the rest of "
+                  "the input\n"},
+        BatchCase{"CarriageReturnEscaped", "180.8,98\r00\n", 1,
+                  "tubrix-calc: line 2: rpm: \"98\\r00\" is not a number\n"},
+        BatchCase{"NulEscaped", std::string("180.8,98\0\n", 10), 1,
+                  "tubrix-calc: line 2: rpm: \"98\\x00\" is not a number\n"},
+        BatchCase{
+            "LongFieldCut", "180.8," + std::string(10'000'000, '7') + "x\n", 1,
+            "tubrix-calc: line 2: rpm: \"" + std::string(40, '7') + "\u2026\" is not a number\n"},
+        BatchCase{"MillionCommas", "180.8" + std::string(1'000'000, ',') + "\n", 1,
+                  "tubrix-calc: line 2: 1000001 fields, but the header names 2\n"},
+        BatchCase{"OutsideTheModel", "180.8,0\n", 1,
+                  "tubrix-calc: line 2: Engine RPM must be a number greater than 0.\n"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(TubrixCalc, BatchTakesOptionSpellingsAndCommandLineDefaults) {
   const Result r = Run({"--batch", "--power", "12"}, "exhaust-duration\n180.8\n");
@@ -447,25 +558,167 @@ TEST_F(TubrixCalc, BatchTakesOptionSpellingsAndCommandLineDefaults) {
   EXPECT_EQ(row[14], "nan");
 }
 
-TEST_F(TubrixCalc, BatchRefusesAnUnusableHeader) {
-  Result r = Run({"--batch"}, "rmp\n9800\n");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err,
-            "tubrix-calc: line 1: unknown column \"rmp\"; the columns name design inputs, such "
-            "as exhaustDuration\n");
-  EXPECT_EQ(r.out, "");
-  r = Run({"--batch"}, "rpm,rpm\n1,2\n");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "tubrix-calc: line 1: column \"rpm\" repeats \"rpm\"\n");
-  r = Run({"--batch"}, "");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "tubrix-calc: --batch: standard input holds no header row\n");
+// A header in quotes, after a spreadsheet's byte-order mark.
+TEST_F(TubrixCalc, BatchReadsAQuotedHeaderAfterAByteOrderMark) {
+  const Result r = Run({"--batch"}, "\xEF\xBB\xBF\"exhaustDuration\",\"rpm\"\r\n180.8,9800\r\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = SplitLines(r.out);
+  ASSERT_EQ(lines.size(), 2u);
+  ExpectDefaultDesignRow(lines[1]);
 }
+
+struct HeaderCase {
+  const char* name;
+  std::string input;
+  std::string err;
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* out) { *out << c.name; }
+
+class BatchHeader : public TubrixCalc, public testing::WithParamInterface<HeaderCase> {};
+
+TEST_P(BatchHeader, IsRefusedWithTwo) {
+  const Result r = Run({"--batch"}, GetParam().input);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, GetParam().err);
+  EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Csv, BatchHeader,
+    testing::Values(
+        HeaderCase{"UnknownColumn", "rmp\n9800\n",
+                   "tubrix-calc: line 1: unknown column \"rmp\"; the columns name design inputs, "
+                   "such as exhaustDuration\n"},
+        HeaderCase{"RepeatedColumn", "rpm,rpm\n1,2\n",
+                   "tubrix-calc: line 1: column \"rpm\" repeats \"rpm\"\n"},
+        HeaderCase{"RepeatedInAnotherSpelling", "\n\nexhaust-duration,exhaustDuration\n",
+                   "tubrix-calc: line 3: column \"exhaustDuration\" repeats "
+                   "\"exhaust-duration\"\n"},
+        HeaderCase{"ManyColumns", std::string(5'000'000, ',') + "\n",
+                   "tubrix-calc: line 1: unknown column \"\"; the columns name design inputs, "
+                   "such as exhaustDuration\n"},
+        HeaderCase{"ControlCharactersEscaped", "rpm\x1b[2J\n",
+                   "tubrix-calc: line 1: unknown column \"rpm\\x1b[2J\"; the columns name design "
+                   "inputs, such as exhaustDuration\n"},
+        HeaderCase{"Empty", "", "tubrix-calc: --batch: standard input holds no header row\n"},
+        HeaderCase{"OnlyBlankLines", "\n \r\n",
+                   "tubrix-calc: --batch: standard input holds no header row\n"},
+        HeaderCase{"OnlyAByteOrderMark", "\xEF\xBB\xBF",
+                   "tubrix-calc: --batch: standard input holds only a byte-order mark, no "
+                   "header row\n"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(TubrixCalc, BatchWithOnlyAHeaderWritesTheHeader) {
   const Result r = Run({"--batch"}, "rpm\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kCsvHeader);
+}
+
+// The CSV from a file named after --batch, "-" or nothing for standard
+// input, "--" before a name that starts with "-".
+TEST_F(TubrixCalc, BatchReadsTheNamedFileOrStandardInput) {
+  std::ofstream(folder_ / "-designs.csv") << "rpm\n9800\n";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--batch", "--", "-designs.csv"}, {"-", "--batch"}, {"--batch"}}) {
+    const Result r = Calc(args, ProgramIo::Input("rpm\n9800\n"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = SplitLines(r.out);
+    ASSERT_EQ(lines.size(), 2u) << args[0];
+    ExpectDefaultDesignRow(lines[1]);
+  }
+}
+
+// Input that cannot be read is said to be so, never taken for an empty one.
+TEST_F(TubrixCalc, BatchInputThatCannotBeRead) {
+  Result r = Calc({"--batch"}, ProgramIo::Closed());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "tubrix-calc: --batch: standard input is closed; give the CSV there or name its "
+            "file\n");
+  r = Calc({"--batch"}, ProgramIo::From(folder_));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "tubrix-calc: cannot read standard input: Is a directory\n");
+  r = Calc({"--batch", folder_.string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "tubrix-calc: cannot read \"" + folder_.string() + "\": Is a directory\n");
+  r = Calc({"--batch", "missing.csv"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "tubrix-calc: cannot read \"missing.csv\": No such file or directory\n");
+  EXPECT_EQ(r.out, "");
+}
+
+struct NonFiniteCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string input;
+  std::vector<std::string> shown;  // what the output holds for NaN and infinity
+};
+
+void PrintTo(const NonFiniteCase& c, std::ostream* out) { *out << c.name; }
+
+class NonFinite : public TubrixCalc, public testing::WithParamInterface<NonFiniteCase> {};
+
+// The smallest engine speed makes infinite lengths and NaN diameters; each
+// output format writes them its own way, JSON as null (valid JSON).
+TEST_P(NonFinite, EachFormatWritesThemItsWay) {
+  const Result r = Run(GetParam().args, GetParam().input);
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const std::string& text : GetParam().shown) {
+    EXPECT_NE(r.out.find(text), std::string::npos) << text << " in\n" << r.out;
+  }
+  if (GetParam().name == std::string("Json")) {
+    for (const char* bad : {": inf", ": -inf", ": nan", ": -nan"}) {
+      EXPECT_EQ(r.out.find(bad), std::string::npos) << bad;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, NonFinite,
+    testing::Values(
+        NonFiniteCase{"Report",
+                      {"--rpm", "5e-324"},
+                      "",
+                      {"D2 :    nan mm\n", "D4 :    inf mm\n", "L01 :    inf mm\n"}},
+        NonFiniteCase{"Json",
+                      {"--rpm", "5e-324", "--format", "json"},
+                      "",
+                      {"  \"tunedLength\": null,\n", "  \"D2\": null,\n", "  \"L01\": null,\n"}},
+        NonFiniteCase{"Table",
+                      {"--rpm", "5e-324", "--format", "table"},
+                      "",
+                      {"  D2      nan     L23      inf\n", "  LT      inf     (header start"}},
+        NonFiniteCase{"Batch",
+                      {"--batch"},
+                      "rpm\n5e-324\n",
+                      {",5e-324,1.6,inf,inf,inf,0,0,nan,nan,inf,inf,0,0,inf,"}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Wide figures keep their columns apart: each column is as wide as its
+// widest figure and a blank. The cones of so long a chamber are nearly
+// parallel and rolled as pipes, so it is the lengths that widen.
+TEST_F(TubrixCalc, TableColumnsStayApartForWideFigures) {
+  const Result r = Run({"--format", "table", "--exhaust-duration", "1e5"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* line : {
+           "  D2     50.12     L23  91635.70\n",
+           "  LT 620867.52     (header start to stinger outlet)\n",
+           "  Section          Ends                      Length    Slant        R        r    "
+           "Sweep    Angle\n",
+           "  Diffuser cone 1  D1  37.41 > D2  50.12  137703.92   rectangle 137.49 x 137703.92   "
+           "straightened, see the note\n",
+       }) {
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "in\n" << r.out;
+  }
+  const Result inches = Run({"--format", "table", "--exhaust-duration", "1e5", "--units", "in"});
+  ASSERT_EQ(inches.status, 0) << inches.err;
+  for (const char* line : {
+           "  D2     1.973     L23 3607.705\n",
+           "  LT 24443.603     (header start to stinger outlet)\n",
+       }) {
+    EXPECT_NE(inches.out.find(line), std::string::npos) << line << "in\n" << inches.out;
+  }
 }
 
 }  // namespace
@@ -571,7 +824,7 @@ TEST_F(TubrixCalc, TableOfPiecesAndMaterial) {
       "one straight edge, outside the pattern's figures\n",
       "   No.  Piece                           Pattern                                     Area"
       "                     Box          With allowance\n",
-      "     3  Diffuser cone 2                 R 29087.54  r 28921.86  sweep 0.23     19527.33"
+      "     3  Diffuser cone 2                 R 29087.54  r 28921.86  sweep 0.23      19527.33"
       "         118.20 x 165.74         124.20 x 165.75\n",
       "        chord / rise of the arcs (radius over 1 m): outer 118.20 / 0.06, inner 117.53 / "
       "0.06\n",
@@ -587,9 +840,46 @@ TEST_F(TubrixCalc, TableInInches) {
   constexpr const char* kLines[] = {
       "Dimensions (in)\n  D0    1.473     L01    1.517\n",
       "Pieces (in, in2, degrees): at most 30.00 degrees a piece; no seam allowance\n",
-      "     4  Diffuser cone 3, piece 1 of 2   R 14.162  r 10.854  sweep 23.67           17.09"
+      "     4  Diffuser cone 3, piece 1 of 2   R 14.162  r 10.854  sweep 23.67            17.09"
       "           5.808 x 3.539\n",
       "\nMaterial: 10 pieces, 274.05 in2 (1.90 ft2) of sheet\n",
   };
   for (const char* line : kLines) EXPECT_NE(r.out.find(line), std::string::npos) << line;
+}
+
+// The piece options read numbers as the design inputs do: a + sign and
+// blanks around the figure change nothing.
+TEST_F(TubrixCalc, PieceOptionsReadNumbersAsInputsDo) {
+  const Result plain = Run({"--format=table", "--seam-allowance", "6", "--max-sweep", "30"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const Result signed_ =
+      Run({"--format=table", "--seam-allowance", " +6 ", "--max-sweep=\t+30"});
+  ASSERT_EQ(signed_.status, 0) << signed_.err;
+  EXPECT_EQ(signed_.out, plain.out);
+}
+
+// Wide figures keep the piece table's columns apart too: each column is as
+// wide as its widest entry and a blank.
+TEST_F(TubrixCalc, PieceColumnsStayApartForWideFigures) {
+  const Result r = Run({"--format", "table", "--exhaust-duration", "1e8", "--seam-allowance",
+                        "1e9"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::size_t pieces = r.out.find("\nPieces");
+  ASSERT_NE(pieces, std::string::npos) << r.out;
+  const std::vector<std::string> lines =
+      SplitLines(r.out.substr(pieces + 1, r.out.find("\nMaterial") - pieces - 1));
+  ASSERT_GE(lines.size(), 3u);
+  // The header's column titles end where the figures beneath them end.
+  const std::string& header = lines[1];
+  for (const char* title : {"Area", "Box", "With allowance"}) {
+    const std::size_t end = header.find(title) + std::string(title).size();
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+      if (lines[i].starts_with("        chord")) continue;
+      ASSERT_GT(lines[i].size(), end - 1) << lines[i];
+      EXPECT_NE(lines[i][end - 1], ' ') << title << " in\n" << lines[i];
+      if (std::string(title) != "With allowance") {
+        EXPECT_EQ(lines[i][end], ' ') << title << " in\n" << lines[i];
+      }
+    }
+  }
 }

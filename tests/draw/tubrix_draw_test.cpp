@@ -3,79 +3,43 @@
 // TUBRIX_CALC), and reads what they write back: PDFs through poppler's
 // pdfinfo and pdftoppm, JSON and tables as text.
 
-#include <sys/wait.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "tests/cli/program_run.h"
+#include "tests/support/small_disk.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Result = ProgramResult;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-class TubrixDraw : public testing::Test {
+class TubrixDraw : public ProgramTest {
  protected:
-  void SetUp() override {
-    folder_ =
-        fs::temp_directory_path() / ("tubrix-draw-test-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  // Runs a shell command line; standard error goes to a file of its own.
-  Result Shell(const std::string& line) const {
-    const fs::path errors = folder_ / "stderr.txt";
-    Result result;
-    FILE* pipe = ::popen((line + " 2>" + Quoted(errors.string())).c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-      result.out.append(buffer, n);
-    }
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = ReadFile(errors);
-    fs::remove(errors);
-    return result;
+  // The small disk is unmounted before the fixture removes the test's folder.
+  void TearDown() override {
+    disk_.reset();
+    ProgramTest::TearDown();
   }
 
   Result Run(const char* variable, const std::vector<std::string>& args) const {
-    const char* program = std::getenv(variable);
-    std::string line = Quoted(program != nullptr ? program : "missing-program");
-    for (const std::string& arg : args) line += " " + Quoted(arg);
-    return Shell(line);
+    return ProgramTest::Run(ProgramPath(variable), args);
   }
-  Result Draw(const std::vector<std::string>& args) const { return Run("TUBRIX_DRAW", args); }
-  Result Calc(const std::vector<std::string>& args) const { return Run("TUBRIX_CALC", args); }
 
   // The "Page N size" lines of pdfinfo for every page.
   std::string PageSizes(const fs::path& pdf) const {
@@ -84,7 +48,7 @@ class TubrixDraw : public testing::Test {
     return r.out;
   }
 
-  fs::path folder_;
+  std::optional<SmallDisk> disk_;
 };
 
 // The length in pixels of the longest horizontal run of dark pixels that
@@ -218,6 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "Page    1 size:  1224 x 792 pts\nPage    2 size:  792 x 1224 pts\n"},
         // A plotter's roll, either side first: made portrait.
         PaperCase{"Millimetres", "900x600",
+                  "Page    1 size:  2551.18 x 1700.79 pts\nPage    2 size:  1700.79 x 2551.18 pts\n"},
+        // Each side read as every number on the command line is.
+        PaperCase{"MillimetresWithSignsAndBlanks", " 900 x +6e2",
                   "Page    1 size:  2551.18 x 1700.79 pts\nPage    2 size:  1700.79 x 2551.18 pts\n"}),
     [](const auto& test) { return std::string(test.param.name); });
 
@@ -355,18 +322,118 @@ TEST_F(TubrixDraw, ASheetLongerThanAKilometreIsRefusedForEveryKindOfDrawing) {
   EXPECT_TRUE(fs::is_empty(folder_));
 }
 
-TEST_F(TubrixDraw, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
-  const fs::path pdf = folder_ / "missing" / "chamber.pdf";
-  Result r = Draw({"-o", pdf.string()});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "tubrix-draw: cannot write \"" + pdf.string() + "\"\n");
+// --- Writing the file ---
+
+// Every way of writing a file gives the system's reason when it fails,
+// named after the program the user ran, and leaves the folder as it was.
+struct WriteFailureCase {
+  const char* name;
+  const char* program;            // TUBRIX_CALC or TUBRIX_DRAW
+  std::vector<std::string> args;  // "@" stands for the file
+  const char* file;               // in the test's folder
+  const char* message;            // "@" stands for the file's path
+};
+
+void PrintTo(const WriteFailureCase& c, std::ostream* out) { *out << c.name; }
+
+class TubrixWriteFailure : public TubrixDraw,
+                           public testing::WithParamInterface<WriteFailureCase> {};
+
+TEST_P(TubrixWriteFailure, NamesTheFileAndTheReason) {
+  const WriteFailureCase& c = GetParam();
   fs::create_directory(folder_ / "taken.svg");
-  r = Draw({"-o", (folder_ / "taken.svg").string()});
+  fs::create_symlink("/dev/full", folder_ / "full.svg");
+  const std::string file = (folder_ / c.file).string();
+  std::vector<std::string> args = c.args;
+  for (std::string& arg : args) arg = arg == "@" ? file : arg;
+  const Result r = Run(c.program, args);
   EXPECT_EQ(r.status, 1);
-  // No temporary file is left beside the target.
-  int entries = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder_)) ++entries;
-  EXPECT_EQ(entries, 1);
+  std::string message = c.message;
+  message.replace(message.find('@'), 1, file);
+  EXPECT_EQ(r.err, message);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder_)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"full.svg", "taken.svg"}));
+  EXPECT_TRUE(fs::is_empty(folder_ / "taken.svg"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Write, TubrixWriteFailure,
+    testing::Values(
+        WriteFailureCase{"DrawSvgIntoAMissingFolder",
+                         "TUBRIX_DRAW",
+                         {"-o", "@"},
+                         "missing/c.svg",
+                         "tubrix-draw: cannot write \"@\": No such file or directory\n"},
+        WriteFailureCase{"DrawPdfIntoAMissingFolder",
+                         "TUBRIX_DRAW",
+                         {"-o", "@"},
+                         "missing/c.pdf",
+                         "tubrix-draw: cannot write \"@\": No such file or directory\n"},
+        WriteFailureCase{"DrawOntoAFolder",
+                         "TUBRIX_DRAW",
+                         {"-o", "@"},
+                         "taken.svg",
+                         "tubrix-draw: cannot write \"@\": Is a directory\n"},
+        WriteFailureCase{"DrawOntoAFullDevice",
+                         "TUBRIX_DRAW",
+                         {"-o", "@"},
+                         "full.svg",
+                         "tubrix-draw: cannot write \"@\": No space left on device\n"},
+        WriteFailureCase{"CalcSvgIntoAMissingFolder",
+                         "TUBRIX_CALC",
+                         {"--svg", "@"},
+                         "missing/c.svg",
+                         "tubrix-calc: cannot write \"@\": No such file or directory\n"},
+        WriteFailureCase{"CalcSvgOntoAFolder",
+                         "TUBRIX_CALC",
+                         {"--svg", "@"},
+                         "taken.svg",
+                         "tubrix-calc: cannot write \"@\": Is a directory\n"},
+        WriteFailureCase{"CalcSvgOntoAFullDevice",
+                         "TUBRIX_CALC",
+                         {"--svg", "@"},
+                         "full.svg",
+                         "tubrix-calc: cannot write \"@\": No space left on device\n"},
+        WriteFailureCase{"CalcReportIntoAMissingFolder",
+                         "TUBRIX_CALC",
+                         {"-o", "@"},
+                         "missing/c.txt",
+                         "tubrix-calc: cannot write \"@\": No such file or directory\n"}),
+    [](const testing::TestParamInfo<WriteFailureCase>& p) { return std::string(p.param.name); });
+
+// A disk that fills up: the older drawing stays, and no part of the new one.
+TEST_F(TubrixDraw, AFullDiskKeepsTheOlderDrawing) {
+  disk_.emplace(folder_ / "disk");
+  if (!disk_->mounted()) GTEST_SKIP() << disk_->why();
+  const fs::path svg = disk_->path() / "chamber.svg";
+  std::ofstream(svg) << "an older drawing";
+  ASSERT_TRUE(disk_->Fill());
+  for (const auto& [program, option] : {std::pair{"TUBRIX_DRAW", "-o"}, {"TUBRIX_CALC", "--svg"}}) {
+    const Result r = Run(program, {option, svg.string()});
+    EXPECT_EQ(r.status, 1) << program;
+    EXPECT_TRUE(
+        r.err.ends_with(": cannot write \"" + svg.string() + "\": No space left on device\n"))
+        << r.err;
+    EXPECT_EQ(ReadFile(svg), "an older drawing");
+    EXPECT_EQ(std::distance(fs::directory_iterator(disk_->path()), {}), 2);  // and the filler
+  }
+}
+
+// Linux file names are bytes: a name that is not UTF-8 is written like any
+// other, by every program that writes files.
+TEST_F(TubrixDraw, FileNamesThatAreNotUtf8AreWritten) {
+  const std::string latin1 = "r\xE9sum\xE9";
+  ASSERT_EQ(Calc({"-o", (folder_ / (latin1 + ".txt")).string()}).status, 0);
+  ASSERT_EQ(Calc({"--svg", (folder_ / (latin1 + "-calc.svg")).string()}).status, 0);
+  ASSERT_EQ(Draw({"-o", (folder_ / (latin1 + ".pdf")).string()}).status, 0);
+  EXPECT_TRUE(ReadFile(folder_ / (latin1 + ".txt")).starts_with("Displacement : 124.90\n"));
+  EXPECT_TRUE(ReadFile(folder_ / (latin1 + "-calc.svg")).starts_with("<?xml"));
+  EXPECT_TRUE(ReadFile(folder_ / (latin1 + ".pdf")).starts_with("%PDF-"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), {}), 3);
 }
 
 struct UsageCase {
@@ -404,6 +471,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {"-o", "c.pdf", "--paper", "100x200"},
                   "tubrix-draw: --paper: \"100x200\" is not a4, a3, letter, legal, tabloid or "
                   "WIDTHxHEIGHT in mm (each side 150 to 5080)\n"},
+        UsageCase{"PaperSideOutOfRange",
+                  {"-o", "c.pdf", "--paper", "600x1e400"},
+                  "tubrix-draw: --paper: \"1e400\" is out of range\n"},
+        UsageCase{"PaperEchoedSafely",
+                  {"-o", "c.pdf", "--paper", "a4\r\x1b[2J"},
+                  "tubrix-draw: --paper: \"a4\\r\\x1b[2J\" is not a4, a3, letter, legal, tabloid "
+                  "or WIDTHxHEIGHT in mm (each side 150 to 5080)\n"},
+        UsageCase{"MaxSweepOutOfRange",
+                  {"-o", "c.svg", "--max-sweep", "1e999"},
+                  "tubrix-draw: --max-sweep: \"1e999\" is out of range\n"},
+        UsageCase{"SeamAllowanceNotANumber",
+                  {"-o", "c.svg", "--seam-allowance", "6mm"},
+                  "tubrix-draw: --seam-allowance: \"6mm\" is not a number of 0 or more (mm)\n"},
         UsageCase{"UnknownUnits",
                   {"-o", "c.pdf", "--units", "ft"},
                   "tubrix-draw: --units: \"ft\" is not mm or in\n"},
@@ -442,6 +522,18 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"OutsideTheModel",
                   {"-o", "c.pdf", "--rpm", "0"},
                   "tubrix-draw: Engine RPM must be a number greater than 0.\n"},
+        UsageCase{"UnknownFormat",
+                  {"-o", "-", "--format", "dxf2"},
+                  "tubrix-draw: --format: \"dxf2\" is not svg, pdf or dxf\n"},
+        UsageCase{"FormatAgainstTheFile",
+                  {"-o", "c.svg", "--format", "pdf"},
+                  "tubrix-draw: --format pdf does not match \"c.svg\"; --format chooses what -o - "
+                  "writes\n"},
+        UsageCase{"PaperForSvgOnStandardOutput",
+                  {"-o", "-", "--paper", "a4"},
+                  "tubrix-draw: --paper applies to PDF output; an SVG or a DXF is one sheet at "
+                  "true size\n"},
+        UsageCase{"Operand", {"-o", "c.svg", "c.pdf"}, "tubrix-draw: unexpected argument \"c.pdf\"\n"},
         UsageCase{"ProfileOnlyAsPdf",
                   {"--profile-only", "-o", "c.pdf"},
                   "tubrix-draw: --profile-only draws an SVG diagram; name a FILE.svg\n"},
@@ -539,10 +631,11 @@ TEST_F(TubrixDraw, CalcSvgIsTheProfileDiagramOfTheSameDesign) {
   EXPECT_EQ(ReadFile(folder_ / "calc.svg"), drawn);
 }
 
-TEST_F(TubrixDraw, CalcSvgOfADesignWithoutAProfileIsRefusedByTubrixDraw) {
+// tubrix-draw refuses it, in the name of the program the user ran.
+TEST_F(TubrixDraw, CalcSvgOfADesignWithoutAProfileIsRefused) {
   const Result r = Calc({"--power", "12", "--svg", (folder_ / "c.svg").string()});
   EXPECT_EQ(r.status, 2);
-  EXPECT_TRUE(r.err.starts_with("tubrix-draw: this design cannot be drawn:\n")) << r.err;
+  EXPECT_TRUE(r.err.starts_with("tubrix-calc: this design cannot be drawn:\n")) << r.err;
   EXPECT_FALSE(fs::exists(folder_ / "c.svg"));
 }
 
@@ -561,8 +654,7 @@ TEST_F(TubrixDraw, HelpExamplesRun) {
       const std::string line = help.out.substr(at + 3, help.out.find('\n', at + 1) - at - 3);
       if (line.starts_with(' ')) continue;  // what the example does
       ++count;
-      const Result r = Shell("cd " + Quoted(folder_.string()) + " && PATH=" + Quoted(bin.string()) +
-                             ":\"$PATH\" && " + line);
+      const Result r = Shell("PATH=" + Quoted(bin.string()) + ":\"$PATH\" && " + line);
       EXPECT_EQ(r.status, 0) << line << "\n" << r.err;
       EXPECT_EQ(r.err, "") << line;
     }
@@ -571,5 +663,74 @@ TEST_F(TubrixDraw, HelpExamplesRun) {
   for (const char* file :
        {"designs.csv", "chamber.svg", "chamber.pdf", "patterns.dxf", "profile.svg"}) {
     EXPECT_TRUE(fs::exists(folder_ / file)) << file;
+  }
+}
+
+// "-o -" writes the drawing to standard output: SVG, or PDF with
+// --format pdf; the same bytes as a file of that kind.
+TEST_F(TubrixDraw, StandardOutputTakesSvgAndPdf) {
+  const Result svg = Draw({"-o", "-", "--rpm", "11500"});
+  ASSERT_EQ(svg.status, 0) << svg.err;
+  ASSERT_EQ(Draw({"-o", "c.svg", "--rpm", "11500"}).status, 0);
+  EXPECT_EQ(svg.out, ReadFile(folder_ / "c.svg"));
+  EXPECT_FALSE(fs::exists(folder_ / "-"));
+  const Result pdf = Draw({"--format", "pdf", "-o", "-", "--paper", "letter"});
+  ASSERT_EQ(pdf.status, 0) << pdf.err;
+  EXPECT_TRUE(pdf.out.starts_with("%PDF-")) << pdf.out.substr(0, 10);
+  std::ofstream(folder_ / "out.pdf", std::ios::binary) << pdf.out;
+  EXPECT_TRUE(
+      PageSizes(folder_ / "out.pdf").starts_with("Page    1 size:  792 x 612 pts (letter)\n"));
+  const Result profile = Draw({"--profile-only", "-o", "-"});
+  EXPECT_EQ(profile.status, 0);
+  EXPECT_NE(profile.out.find("<svg"), std::string::npos);
+  // tubrix-calc --svg - hands standard output over to tubrix-draw.
+  const Result calc = Calc({"--svg", "-"});
+  EXPECT_EQ(calc.status, 0) << calc.err;
+  EXPECT_EQ(calc.out, profile.out);
+}
+
+// A PDF is bytes for a file or a program, never for a terminal.
+TEST_F(TubrixDraw, PdfIsNotWrittenToATerminal) {
+  const Result r = Shell("script -qec " +
+                         Quoted(Quoted(ProgramPath("TUBRIX_DRAW")) + " --format pdf -o -") +
+                         " /dev/null");
+  EXPECT_NE(r.out.find("tubrix-draw: a PDF is not for reading in a terminal; send standard "
+                       "output to a file or a program"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("%PDF"), std::string::npos);
+}
+
+// An upper-case ending is the same kind of file.
+TEST_F(TubrixDraw, CalcSvgTakesAnUpperCaseEnding) {
+  const Result r = Calc({"--svg", "X.SVG"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(ReadFile(folder_ / "X.SVG").find("<svg"), std::string::npos);
+}
+
+TEST_F(TubrixDraw, HelpAndVersionWinOverEverythingElse) {
+  const Result help = Draw({"--help"});
+  ASSERT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("usage: tubrix-draw -o FILE.svg|FILE.pdf"));
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"-h"}, {"-o", "c.png", "--help"}, {"--rpm=0", "stray", "-h"}}) {
+    const Result r = Draw(args);
+    EXPECT_EQ(r.status, 0) << args[0];
+    EXPECT_EQ(r.out, help.out) << args[0];
+  }
+  const Result version = Draw({"--paper", "a5", "-V"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, Draw({"--version"}).out);
+  EXPECT_TRUE(version.out.starts_with("tubrix-draw 1.0.0.1\n")) << version.out;
+  EXPECT_TRUE(fs::is_empty(folder_));
+}
+
+TEST_F(TubrixDraw, EveryOutputToAFullDeviceFails) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"-o", "-"}, {"--format", "pdf", "-o", "-"}, {"--help"}, {"--version"}}) {
+    const Result r = Draw(args, ProgramIo::Input("", "/dev/full"));
+    EXPECT_EQ(r.status, 1) << testing::PrintToString(args);
+    EXPECT_EQ(r.err, "tubrix-draw: cannot write to standard output: No space left on device\n")
+        << testing::PrintToString(args);
   }
 }

@@ -8,7 +8,7 @@
 //
 // What must hold for every input:
 // - a refusal is a message that names an argument it concerns (an option's
-//   name, or the whole argument);
+//   name, or the whole argument as a message echoes it);
 // - an accepted sheet thickness is a finite number of 0 or more;
 // - inputs are refused in a sentence, or the report has its 26 lines and
 //   the table is plain ASCII lines.
@@ -27,6 +27,7 @@
 #include "calc/compute_chamber.h"
 #include "calc/design_inputs.h"
 #include "cli/design_options.h"
+#include "cli/echo_text.h"
 #include "cli/json_writer.h"
 #include "cli/section_json.h"
 #include "cli/sheet_thickness_option.h"
@@ -59,7 +60,9 @@ bool NamesAnArgument(const std::string& message, const std::vector<const char*>&
   for (const char* arg : args) {
     std::string_view name = arg;
     if (name.starts_with("--")) name = name.substr(0, name.find('='));
-    if (message.find(name) != message.npos) return true;
+    if (message.find(name) != message.npos || message.find(EchoText(arg)) != message.npos) {
+      return true;
+    }
   }
   return false;
 }

@@ -11,7 +11,8 @@
 //   is the header row and then one row per good input row, each with every
 //   column, and each number reading back as a number;
 // - no row is lost: each non-blank row after the header either gives an
-//   output row or is named in an error message.
+//   output row or is named in an error message (checked where no quote
+//   lets a record run over several lines).
 
 #include <cstdint>
 #include <cstdio>
@@ -68,16 +69,17 @@ std::vector<std::string_view> Lines(std::string_view text) {
   return lines;
 }
 
-// Blank as the reader sees it: nothing but blanks, perhaps in quotes.
+// Blank as the reader sees it: nothing but blanks, and perhaps a "\r"
+// before the line's end.
 bool IsBlank(std::string_view line) {
-  const std::size_t first = line.find_first_not_of(" \t\r\n");
-  if (first == line.npos) return true;
-  const std::size_t last = line.find_last_not_of(" \t\r\n");
-  return last == first + 1 && line[first] == '"' && line[last] == '"';
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  return line.find_first_not_of(" \t") == line.npos;
 }
 
-// Data rows: the non-blank lines after the first non-blank one (the header).
+// Data rows of an input without quotes: the non-blank lines after the
+// first non-blank one (the header), a byte-order mark left out.
 std::size_t CountDataRows(std::string_view input) {
+  if (input.starts_with("\xEF\xBB\xBF")) input.remove_prefix(3);
   std::size_t rows = 0;
   bool header = false;
   while (!input.empty()) {
@@ -133,8 +135,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Require(!written.empty() && written.front().starts_with("displacement,"), "no header row");
   for (std::size_t i = 1; i < written.size(); ++i) CheckRow(written[i]);
-  Require(written.size() - 1 + messages.size() ==
-              CountDataRows({reinterpret_cast<const char*>(data), size}),
-          "a row neither written nor named");
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  if (input.find('"') == input.npos) {
+    Require(written.size() - 1 + messages.size() == CountDataRows(input),
+            "a row neither written nor named");
+  }
   return 0;
 }

@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# install_test.sh CPACK BUILD_DIR SCRATCH VERSION ICON_SIZE...
+# install_test.sh CPACK BUILD_DIR SCRATCH VERSION COMPLETIONS_DIR ICON_SIZE...
 #
 # Makes the Debian package of the build tree with cpack, unpacks it with
 # dpkg -x into a scratch root (nothing is installed on the system) and
 # checks what a user gets: the three programs in usr/bin, runnable from
-# there; a valid desktop entry naming the icon; the icon at every size as a
-# PNG of that size; readable manual pages; and the package's name, version
+# there, each naming its licence; a valid desktop entry naming the icon; the
+# icon at every size as a PNG of that size, and scalable; readable manual
+# pages; the copyright, changelog, AppStream metadata and bash completion
+# (checked further by debian_package_test.sh); and the package's name, version
 # and dependencies on the Qt 6 and cairo runtime packages. Every check runs;
 # each failure is named, and any failure fails the test.
 set -uo pipefail
 
-cpack=$1 build=$2 scratch=$3 version=$4
-shift 4
+cpack=$1 build=$2 scratch=$3 version=$4 completions=$5
+shift 5
 sizes=("$@")
 
 failures=0
@@ -43,6 +45,10 @@ expected=(
   usr/share/applications/tubrix.desktop
   usr/share/man/man1/tubrix-calc.1.gz usr/share/man/man1/tubrix-draw.1.gz
   usr/share/man/man1/tubrix.1.gz
+  usr/share/doc/tubrix/copyright usr/share/doc/tubrix/changelog.gz
+  usr/share/metainfo/org.example.tubrix.metainfo.xml
+  usr/share/icons/hicolor/scalable/apps/tubrix.svg
+  "usr/$completions/tubrix-calc" "usr/$completions/tubrix-draw"
 )
 for size in "${sizes[@]}"; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/tubrix.png")
@@ -60,7 +66,10 @@ for program in tubrix tubrix-calc tubrix-draw; do
 done
 for program in tubrix-calc tubrix-draw; do
   out=$("$root/usr/bin/$program" --version 2>&1)
-  [[ $out == "$program $version" ]] || fail "$program --version printed \"$out\", not \"$program $version\""
+  [[ ${out%%$'\n'*} == "$program $version" ]] ||
+    fail "$program --version begins \"${out%%$'\n'*}\", not \"$program $version\""
+  grep -qF 'License GPLv3+: GNU GPL version 3 or later' <<<"$out" ||
+    fail "$program --version does not name the licence: $out"
 done
 first=$("$root/usr/bin/tubrix-calc" --rpm 11500 | head -n 1)
 [[ -n $first ]] || fail "tubrix-calc printed no report"
@@ -81,6 +90,7 @@ else
 fi
 grep -qx 'Name=Tubrix' "$desktop" || fail "the desktop entry does not say Name=Tubrix"
 grep -qx 'Icon=tubrix' "$desktop" || fail "the desktop entry does not name the icon tubrix"
+grep -qx 'StartupNotify=true' "$desktop" || fail "the desktop entry does not say StartupNotify=true"
 exec_line=$(grep '^Exec=' "$desktop")
 [[ -x $root/usr/bin/${exec_line#Exec=} ]] || fail "the desktop entry runs \"${exec_line#Exec=}\", which is not in usr/bin"
 

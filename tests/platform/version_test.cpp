@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One version everywhere: the desktop program's version block and the
-// --version of every command carry the same number. The commands are run
+// --version of every command carry the same number and the same copyright
+// line. The commands are run
 // as programs; their paths come in TUBRIX_CALC and TUBRIX_DRAW (left unset
 // when tubrix-draw is not built).
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/resource_module.h"
@@ -56,14 +58,17 @@ class OneVersion : public testing::Test {
     ASSERT_TRUE(table);
     const VersionNode* fileVersion = table->Child(u"FileVersion");
     const VersionNode* productVersion = table->Child(u"ProductVersion");
-    ASSERT_TRUE(fileVersion && productVersion);
+    const VersionNode* copyright = table->Child(u"LegalCopyright");
+    ASSERT_TRUE(fileVersion && productVersion && copyright);
     version_ = Narrow(fileVersion->Text());
     productVersion_ = Narrow(productVersion->Text());
+    copyright_ = Narrow(copyright->Text());
     fixed_ = root->value;
   }
 
   std::string version_;
   std::string productVersion_;
+  std::string copyright_;
   std::vector<std::uint8_t> fixed_;  // the fixed-size part of the block
 };
 
@@ -79,13 +84,21 @@ TEST_F(OneVersion, TextsAndNumbersOfTheBlockAgree) {
   EXPECT_EQ(U32At(fixed_, 20), U32At(fixed_, 12));
 }
 
+// --version: the name and version, then the copyright, then the licence.
 TEST_F(OneVersion, CommandsPrintTheVersionOfTheBlock) {
+  const auto head = [this](const char* program, const std::string& name) {
+    const std::string expected = name + " " + version_ + "\n" + copyright_ + "\nLicense GPLv3+";
+    return std::pair(Output(std::string(program) + " --version").substr(0, expected.size()),
+                     expected);
+  };
   const char* calc = std::getenv("TUBRIX_CALC");
   ASSERT_NE(calc, nullptr);
-  EXPECT_EQ(Output(std::string(calc) + " --version"), "tubrix-calc " + version_ + "\n");
+  const auto [calcHead, calcExpected] = head(calc, "tubrix-calc");
+  EXPECT_EQ(calcHead, calcExpected);
   const char* draw = std::getenv("TUBRIX_DRAW");
   if (draw == nullptr) GTEST_SKIP() << "tubrix-draw is not built";
-  EXPECT_EQ(Output(std::string(draw) + " --version"), "tubrix-draw " + version_ + "\n");
+  const auto [drawHead, drawExpected] = head(draw, "tubrix-draw");
+  EXPECT_EQ(drawHead, drawExpected);
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <stdlib.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -20,18 +20,23 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "calc/compute_chamber.h"
 #include "report/parameter_report.h"
+#include "tests/support/small_disk.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
-constexpr int kCannotDropPrivileges = 77;
+constexpr uid_t kRoot = 0;
+constexpr uid_t kNobody = 65534;  // and its group nogroup
+constexpr gid_t kUsers = 100;
+constexpr int kCannotDropPrivileges = 254;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -42,23 +47,70 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Runs check in a child process as the unprivileged user nobody, since root
-// may write anywhere. Returns the child's exit status: 0 when check held,
-// kCannotDropPrivileges when the user could not be changed.
-int RunAsNobody(const std::function<bool()>& check) {
+// Who saves: root, or the unprivileged user nobody, on its own or as a
+// member of the group users as well.
+enum class Saver { kAsRoot, kAsNobody, kAsNobodyInUsers };
+
+// Runs save in a child process as saver, with the umask 022. Returns 0 when
+// it succeeded, the errno it left when it failed, kCannotDropPrivileges
+// when the user could not be changed.
+int SaveAs(Saver saver, const std::function<bool()>& save) {
   const pid_t child = ::fork();
   if (child == 0) {
-    const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 &&
-                         ::setuid(kNobody) == 0 && ::geteuid() == kNobody;
-    ::_exit(!dropped ? kCannotDropPrivileges : check() ? 0 : 1);
+    ::umask(022);
+    if (saver != Saver::kAsRoot) {
+      const gid_t users[] = {kUsers};
+      const bool dropped = ::setgroups(saver == Saver::kAsNobodyInUsers ? 1 : 0, users) == 0 &&
+                           ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 &&
+                           ::geteuid() == kNobody;
+      if (!dropped) ::_exit(kCannotDropPrivileges);
+    }
+    errno = 0;
+    if (save()) ::_exit(0);
+    ::_exit(errno != 0 ? errno : 255);
   }
   int status = 0;
   if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
 }
 
+struct stat StatOf(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) info.st_ino = 0;
+  return info;
+}
+
+// Makes a file with its owner, group and permission bits.
+void Make(const fs::path& path, const std::string& bytes, uid_t owner, gid_t group, mode_t mode) {
+  WriteFile(path, bytes);
+  ASSERT_EQ(::chown(path.c_str(), owner, group), 0) << path;
+  ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+}
+
+void Own(const fs::path& folder, uid_t owner, gid_t group, mode_t mode) {
+  ASSERT_EQ(::chown(folder.c_str(), owner, group), 0) << folder;
+  ASSERT_EQ(::chmod(folder.c_str(), mode), 0) << folder;
+}
+
+// The names in a folder, sorted, each regular file with its content: a
+// left-over temporary file shows here, and so does the other name of a
+// hard link.
+std::vector<std::string> Listing(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    std::string name = entry.path().filename().string();
+    if (entry.is_regular_file(ec) && name != "filler") name += ": " + ReadFile(entry.path());
+    names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+using Names = std::vector<std::string>;
+
 // A fresh folder for each test, open to every user so that nobody can reach
-// it; whatever a test leaves in it is checked and then removed.
+// it; whatever a test leaves in it is removed afterwards.
 class ReplaceFileTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -69,42 +121,268 @@ class ReplaceFileTest : public testing::Test {
   }
 
   void TearDown() override {
+    disk_.reset();
     std::error_code ec;
+    ::chmod(folder_.c_str(), 0755);
     for (const auto& entry : fs::recursive_directory_iterator(folder_, ec)) {
-      ::chmod(entry.path().c_str(), 0700);  // a read-only folder would stop remove_all
+      if (entry.is_directory(ec)) ::chmod(entry.path().c_str(), 0755);  // else remove_all stops
     }
     fs::remove_all(folder_, ec);
   }
 
-  // The names in the folder, sorted; a left-over temporary file shows here.
-  std::vector<std::string> List(const fs::path& folder) const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+  Names List(const fs::path& folder) const { return Listing(folder); }
+  Names List() const { return Listing(folder_); }
+
+  // Mounts a 64 KiB disk in the folder; false (and the test skipped) where
+  // that cannot be done.
+  bool MountSmallDisk() {
+    disk_.emplace(folder_ / "disk");
+    if (disk_->mounted()) return true;
+    const std::string why = disk_->why();
+    disk_.reset();
+    [&] { GTEST_SKIP() << why; }();
+    return false;
   }
-  std::vector<std::string> List() const { return List(folder_); }
 
   fs::path folder_;
+  std::optional<SmallDisk> disk_;
 };
 
-using Names = std::vector<std::string>;
+// --- Whose file, in whose folder: what a save keeps ---
 
-TEST_F(ReplaceFileTest, ReplacesAWritableFileCompletely) {
-  WriteFile(folder_ / "r.txt", std::string(5000, 'x'));
-  EXPECT_TRUE(ReplaceFile(folder_ / "r.txt", "new\n"));
-  EXPECT_EQ(ReadFile(folder_ / "r.txt"), "new\n");
-  EXPECT_EQ(List(), Names{"r.txt"});
+// What a row of the table finds after the save: the target's inode is the
+// one it had (written in place), a new one (renamed over it) or none.
+enum class Inode { kSame, kNew, kNone };
+
+struct SaveCase {
+  const char* name;
+  Saver saver;
+  // Lays out the folder; returns the file to save to. `disk` is a small
+  // disk filled up, for the rows that name it.
+  std::function<fs::path(const fs::path& folder, const fs::path& disk)> setup;
+  bool fullDisk;
+  std::string saved;  // the bytes saved
+  int error;          // 0: the save succeeds; else the errno it fails with
+  std::string content;
+  uid_t owner;
+  gid_t group;
+  mode_t mode;
+  nlink_t links;
+  Inode inode;
+  Names listing;  // of the target's folder afterwards
+};
+
+void PrintTo(const SaveCase& c, std::ostream* out) { *out << c.name; }
+
+// A path of exactly `length` bytes inside folder, its folders made.
+fs::path LongPath(const fs::path& folder, std::size_t length) {
+  std::string path = folder.string();
+  const std::string file = "/r.txt";
+  while (path.size() + file.size() < length) {
+    const std::size_t room = length - path.size() - file.size();
+    const std::size_t segment = room > 256 ? std::min<std::size_t>(200, room - 2) : room - 1;
+    path += "/" + std::string(segment, 'd');
+  }
+  fs::create_directories(path);
+  return path + file;
 }
 
-TEST_F(ReplaceFileTest, FolderThatDoesNotExist) {
-  errno = 0;
-  EXPECT_FALSE(ReplaceFile(folder_ / "missing" / "r.txt", "new\n"));
-  EXPECT_EQ(errno, ENOENT);
-  EXPECT_EQ(List(), Names{});
+const std::string kOld = "old report\n";
+const std::string kNew = "new report\n";
+const std::string kOlder = std::string(2000, 'o');
+const std::string kLarger = std::string(9000, 'n');  // more blocks than kOlder
+
+// One row a line where it fits, so that the columns can be read across.
+// clang-format off
+const SaveCase kSaveCases[] = {
+    {"NewFile", Saver::kAsRoot, [](const fs::path& f, const fs::path&) { return f / "r.txt"; },
+     false, kNew, 0, kNew, kRoot, kRoot, 0644, 1, Inode::kNone, {"r.txt: " + kNew}},
+    {"NewFileAsNobody", Saver::kAsNobody,
+     [](const fs::path& f, const fs::path&) {
+       Own(f, kNobody, kNobody, 0755);
+       return f / "r.txt";
+     },
+     false, kNew, 0, kNew, kNobody, kNobody, 0644, 1, Inode::kNone, {"r.txt: " + kNew}},
+    {"OwnFileIsReplaced", Saver::kAsRoot,
+     [](const fs::path& f, const fs::path&) {
+       Make(f / "r.txt", kOld, kRoot, kUsers, 0640);
+       return f / "r.txt";
+     },
+     false, kNew, 0, kNew, kRoot, kUsers, 0640, 1, Inode::kNew, {"r.txt: " + kNew}},
+    {"OwnFileAsNobody", Saver::kAsNobody,
+     [](const fs::path& f, const fs::path&) {
+       Own(f, kNobody, kNobody, 0755);
+       Make(f / "r.txt", kOld, kNobody, kNobody, 0600);
+       return f / "r.txt";
+     },
+     false, kNew, 0, kNew, kNobody, kNobody, 0600, 1, Inode::kNew, {"r.txt: " + kNew}},
+    {"OwnFileKeepsAGroupItsOwnerIsIn", Saver::kAsNobodyInUsers,
+     [](const fs::path& f, const fs::path&) {
+       Own(f, kNobody, kNobody, 0755);
+       Make(f / "r.txt", kOld, kNobody, kUsers, 0660);
+       return f / "r.txt";
+     },
+     false, kNew, 0, kNew, kNobody, kUsers, 0660, 1, Inode::kNew, {"r.txt: " + kNew}},
+    {"OwnFileOfAGroupItsOwnerIsNotIn", Saver::kAsNobody,
+     [](const fs::path& f, const fs::path&) {
+       Own(f, kNobody, kNobody, 0755);
+       Make(f / "r.txt", kOld, kNobody, kRoot, 0664);
+       return f / "r.txt";
+     },
+     false, kNew, 0, kNew, kNobody, kRoot, 0664, 1, Inode::kSame, {"r.txt: " + kNew}},
+    // A shared report folder the user may not write.
+    {"WritableFileInAReadOnlyFolder", Saver::kAsNobody,
+     [](const fs::path& f, const fs::path&) {
+       Make(f / "r.txt", kOld, kNobody, kNobody, 0644);
+       Own(f, kRoot, kRoot, 0555);
+       return f / "r.txt";
+     },
+     false, kNew, 0, kNew, kNobody, kNobody, 0644, 1, Inode::kSame, {"r.txt: " + kNew}},
+    {"SharedFileSavedByAMemberOfItsGroup", Saver::kAsNobodyInUsers,
+     [](const fs::path& f, const fs::path&) {
+       Own(f, kRoot, kUsers, 0775);
+       Make(f / "team.txt", kOld, kRoot, kUsers, 0660);
+       return f / "team.txt";
+     },
+     false, kNew, 0, kNew, kRoot, kUsers, 0660, 1, Inode::kSame, {"team.txt: " + kNew}},
+    {"AnotherUsersFileSavedByRoot", Saver::kAsRoot,
+     [](const fs::path& f, const fs::path&) {
+       Make(f / "r.txt", kOld, kNobody, kNobody, 0640);
+       return f / "r.txt";
+     },
+     false, kNew, 0, kNew, kNobody, kNobody, 0640, 1, Inode::kSame, {"r.txt: " + kNew}},
+    {"HardLinkKeepsBothNames", Saver::kAsRoot,
+     [](const fs::path& f, const fs::path&) {
+       Make(f / "r.txt", kOld, kRoot, kRoot, 0644);
+       fs::create_hard_link(f / "r.txt", f / "other.txt");
+       return f / "r.txt";
+     },
+     false, kNew, 0, kNew, kRoot, kRoot, 0644, 2, Inode::kSame,
+     {"other.txt: " + kNew, "r.txt: " + kNew}},
+    {"HardLinkAsNobody", Saver::kAsNobody,
+     [](const fs::path& f, const fs::path&) {
+       Own(f, kNobody, kNobody, 0755);
+       Make(f / "r.txt", kOld, kNobody, kNobody, 0644);
+       fs::create_hard_link(f / "r.txt", f / "other.txt");
+       return f / "r.txt";
+     },
+     false, kNew, 0, kNew, kNobody, kNobody, 0644, 2, Inode::kSame,
+     {"other.txt: " + kNew, "r.txt: " + kNew}},
+    // `echo > path` works for a path of 4,086 bytes; so must a save.
+    {"LongPathOfANewFile", Saver::kAsRoot,
+     [](const fs::path& f, const fs::path&) { return LongPath(f, 4086); }, false, kNew, 0, kNew,
+     kRoot, kRoot, 0644, 1, Inode::kNone, {"r.txt: " + kNew}},
+    {"LongPathOfAnExistingFile", Saver::kAsNobody,
+     [](const fs::path& f, const fs::path&) {
+       const fs::path file = LongPath(f, 4086);
+       Make(file, kOld, kNobody, kNobody, 0644);
+       Own(file.parent_path(), kNobody, kNobody, 0755);
+       return file;
+     },
+     false, kNew, 0, kNew, kNobody, kNobody, 0644, 1, Inode::kNew, {"r.txt: " + kNew}},
+    {"ReadOnlyFileAsRoot", Saver::kAsRoot,
+     [](const fs::path& f, const fs::path&) {
+       Make(f / "r.txt", kOld, kRoot, kRoot, 0444);
+       return f / "r.txt";
+     },
+     false, kNew, EACCES, kOld, kRoot, kRoot, 0444, 1, Inode::kSame, {"r.txt: " + kOld}},
+    {"ReadOnlyFileAsNobody", Saver::kAsNobody,
+     [](const fs::path& f, const fs::path&) {
+       Own(f, kNobody, kNobody, 0755);
+       Make(f / "r.txt", kOld, kNobody, kNobody, 0444);
+       return f / "r.txt";
+     },
+     false, kNew, EACCES, kOld, kNobody, kNobody, 0444, 1, Inode::kSame, {"r.txt: " + kOld}},
+    {"AnotherUsersReadOnlyFile", Saver::kAsNobody,
+     [](const fs::path& f, const fs::path&) {
+       Make(f / "r.txt", kOld, kRoot, kRoot, 0644);
+       return f / "r.txt";
+     },
+     false, kNew, EACCES, kOld, kRoot, kRoot, 0644, 1, Inode::kSame, {"r.txt: " + kOld}},
+    {"NewFileInAReadOnlyFolder", Saver::kAsNobody,
+     [](const fs::path& f, const fs::path&) {
+       fs::create_directory(f / "shared");
+       return f / "shared" / "r.txt";
+     },
+     false, kNew, EACCES, "", 0, 0, 0, 0, Inode::kNone, {}},
+    {"FolderThatDoesNotExist", Saver::kAsRoot,
+     [](const fs::path& f, const fs::path&) {
+       fs::create_directory(f / "shared");
+       return f / "shared" / "missing" / "r.txt";
+     },
+     false, kNew, ENOENT, "", 0, 0, 0, 0, Inode::kNone, {}},
+    {"FullDiskKeepsTheOwnFile", Saver::kAsRoot,
+     [](const fs::path&, const fs::path& disk) {
+       Make(disk / "r.txt", kOlder, kRoot, kRoot, 0644);
+       return disk / "r.txt";
+     },
+     true, kLarger, ENOSPC, kOlder, kRoot, kRoot, 0644, 1, Inode::kSame,
+     {"filler", "r.txt: " + kOlder}},
+    {"FullDiskKeepsAFileWrittenInPlace", Saver::kAsRoot,
+     [](const fs::path&, const fs::path& disk) {
+       Make(disk / "r.txt", kOlder, kNobody, kUsers, 0664);
+       return disk / "r.txt";
+     },
+     true, kLarger, ENOSPC, kOlder, kNobody, kUsers, 0664, 1, Inode::kSame,
+     {"filler", "r.txt: " + kOlder}},
+    {"FullDiskMakesNoNewFile", Saver::kAsNobody,
+     [](const fs::path&, const fs::path& disk) {
+       Own(disk, kNobody, kNobody, 0755);
+       return disk / "r.txt";
+     },
+     true, kNew, ENOSPC, "", 0, 0, 0, 0, Inode::kNone, {"filler"}},
+};
+// clang-format on
+
+class SaveCaseTest : public ReplaceFileTest, public testing::WithParamInterface<SaveCase> {};
+
+TEST_P(SaveCaseTest, KeepsWhatTheUserHad) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the files their owners";
+  const SaveCase& c = GetParam();
+  if (c.fullDisk && !MountSmallDisk()) return;
+  const fs::path disk = disk_ ? disk_->path() : fs::path();
+  const fs::path file = c.setup(folder_, disk);
+  if (c.fullDisk) {
+    ASSERT_TRUE(disk_->Fill());
+  }
+  const ino_t before = StatOf(file).st_ino;
+
+  const int result = SaveAs(c.saver, [&] { return ReplaceFile(file, c.saved); });
+  if (result == kCannotDropPrivileges) GTEST_SKIP() << "cannot become nobody";
+  EXPECT_EQ(result, c.error) << std::strerror(result);
+
+  const struct stat after = StatOf(file);
+  switch (c.inode) {
+    case Inode::kSame:
+      EXPECT_EQ(after.st_ino, before);
+      break;
+    case Inode::kNew:
+      EXPECT_NE(after.st_ino, before);
+      break;
+    case Inode::kNone:
+      EXPECT_EQ(before, 0u);
+      break;
+  }
+  if (c.content.empty() && c.links == 0) {
+    EXPECT_FALSE(fs::exists(file));
+  } else {
+    EXPECT_EQ(ReadFile(file), c.content);
+    EXPECT_EQ(after.st_uid, c.owner);
+    EXPECT_EQ(after.st_gid, c.group);
+    EXPECT_EQ(after.st_mode & 07777, c.mode);
+    EXPECT_EQ(after.st_nlink, c.links);
+  }
+  if (fs::exists(file.parent_path())) {
+    EXPECT_EQ(List(file.parent_path()), c.listing);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(ReplaceFile, SaveCaseTest, testing::ValuesIn(kSaveCases),
+                         [](const testing::TestParamInfo<SaveCase>& p) {
+                           return std::string(p.param.name);
+                         });
+
+// --- Other kinds of target ---
 
 TEST_F(ReplaceFileTest, PathNamingAFolder) {
   fs::create_directory(folder_ / "sub");
@@ -114,26 +392,8 @@ TEST_F(ReplaceFileTest, PathNamingAFolder) {
   EXPECT_EQ(errno, EISDIR);
   EXPECT_FALSE(ReplaceFile(folder_ / "sub" / "", "new\n"));
   EXPECT_TRUE(fs::is_directory(folder_ / "sub"));
-  EXPECT_EQ(List(folder_ / "sub"), Names{"keep.txt"});
+  EXPECT_EQ(List(folder_ / "sub"), Names{"keep.txt: keep"});
   EXPECT_EQ(List(), Names{"sub"});
-}
-
-TEST_F(ReplaceFileTest, KeepsPermissionBitsAndOwner) {
-  const fs::path file = folder_ / "r.txt";
-  WriteFile(file, "old\n");
-  ::chmod(file.c_str(), 0640);
-  const bool root = ::geteuid() == 0;
-  if (root) {
-    ASSERT_EQ(::chown(file.c_str(), kNobody, kNobody), 0);
-  }
-  ASSERT_TRUE(ReplaceFile(file, "new\n"));
-  struct stat info {};
-  ASSERT_EQ(::stat(file.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0640u);
-  if (root) {
-    EXPECT_EQ(info.st_uid, kNobody);
-  }
-  EXPECT_EQ(ReadFile(file), "new\n");
 }
 
 TEST_F(ReplaceFileTest, NewFileFollowsTheUmask) {
@@ -141,9 +401,15 @@ TEST_F(ReplaceFileTest, NewFileFollowsTheUmask) {
   const bool written = ReplaceFile(folder_ / "r.txt", "new\n");
   ::umask(old);
   ASSERT_TRUE(written);
-  struct stat info {};
-  ASSERT_EQ(::stat((folder_ / "r.txt").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(StatOf(folder_ / "r.txt").st_mode & 07777, 0640u);
+}
+
+// Linux file names are bytes: one that is not UTF-8 is a name like any other.
+TEST_F(ReplaceFileTest, FileNameThatIsNotUtf8) {
+  const fs::path file = folder_ / "r\xE9sum\xE9\xFF.txt";
+  ASSERT_TRUE(ReplaceFile(file, "new\n"));
+  ASSERT_TRUE(ReplaceFile(file, "newer\n"));
+  EXPECT_EQ(List(), Names{"r\xE9sum\xE9\xFF.txt: newer\n"});
 }
 
 TEST_F(ReplaceFileTest, SymbolicLinkKeepsPointingAtTheReplacedFile) {
@@ -153,18 +419,20 @@ TEST_F(ReplaceFileTest, SymbolicLinkKeepsPointingAtTheReplacedFile) {
   ASSERT_TRUE(ReplaceFile(folder_ / "link.txt", "new\n"));
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder_ / "link.txt")));
   EXPECT_EQ(fs::read_symlink(folder_ / "link.txt"), "data/r.txt");
-  EXPECT_EQ(ReadFile(folder_ / "data" / "r.txt"), "new\n");
-  EXPECT_EQ(List(folder_ / "data"), Names{"r.txt"});
+  EXPECT_EQ(List(folder_ / "data"), Names{"r.txt: new\n"});
 }
 
 TEST_F(ReplaceFileTest, LinkLoopIsRefused) {
   fs::create_symlink("b", folder_ / "a");
   fs::create_symlink("a", folder_ / "b");
+  errno = 0;
   EXPECT_FALSE(ReplaceFile(folder_ / "a", "new\n"));
+  EXPECT_EQ(errno, ELOOP);
   EXPECT_EQ(List(), (Names{"a", "b"}));
 }
 
 TEST_F(ReplaceFileTest, LinkToDevFullFails) {
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "/dev/full may not be written here";
   fs::create_symlink("/dev/full", folder_ / "full.txt");
   errno = 0;
   EXPECT_FALSE(ReplaceFile(folder_ / "full.txt", "new\n"));
@@ -201,130 +469,133 @@ TEST_F(ReplaceFileTest, DeviceIsWrittenInPlace) {
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
-// Whoever saves, root included: a file without any write permission bit
-// was protected by its user and stays as it is.
-TEST_F(ReplaceFileTest, ReadOnlyFileIsKeptWhoeverSaves) {
+// An ACL (here: nobody may write the file too) lives in an extended
+// attribute that a new file would not have: the file is written in place.
+TEST_F(ReplaceFileTest, AccessControlListIsKept) {
   const fs::path file = folder_ / "r.txt";
   WriteFile(file, "old\n");
-  ::chmod(file.c_str(), 0444);
-  errno = 0;
-  EXPECT_FALSE(ReplaceFile(file, "new\n"));
-  EXPECT_EQ(errno, EACCES);
-  EXPECT_EQ(ReadFile(file), "old\n");
-  EXPECT_EQ(List(), Names{"r.txt"});
+  // The system.posix_acl_access value: version 2, then {tag, permissions, id}
+  // for the owner, nobody, the group, the mask and others (acl(5)).
+  const std::uint32_t any = 0xFFFFFFFF;
+  struct Entry {
+    std::uint16_t tag, permissions;
+    std::uint32_t id;
+  };
+  const Entry entries[] = {
+      {0x01, 6, any}, {0x02, 6, kNobody}, {0x04, 4, any}, {0x10, 6, any}, {0x20, 4, any}};
+  std::string acl(4, '\0');
+  acl[0] = 2;
+  acl.append(reinterpret_cast<const char*>(entries), sizeof entries);
+  if (::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {
+    GTEST_SKIP() << "no ACLs here: " << std::strerror(errno);
+  }
+  const ino_t before = StatOf(file).st_ino;
+  ASSERT_TRUE(ReplaceFile(file, "new\n"));
+  EXPECT_EQ(StatOf(file).st_ino, before);
+  std::string kept(acl.size() + 16, '\0');
+  const ssize_t size =
+      ::getxattr(file.c_str(), "system.posix_acl_access", kept.data(), kept.size());
+  ASSERT_GE(size, 0) << std::strerror(errno);
+  kept.resize(static_cast<std::size_t>(size));
+  EXPECT_EQ(kept, acl);
+  EXPECT_EQ(List(), Names{"r.txt: new\n"});
 }
 
-// One write bit is enough for root, as it is for rm: the file is replaced
-// and keeps its bits.
-TEST_F(ReplaceFileTest, FileWritableOnlyByItsGroupIsReplacedByRoot) {
-  if (::geteuid() != 0) GTEST_SKIP() << "only root may write a file of another group";
-  const fs::path file = folder_ / "r.txt";
-  WriteFile(file, "old\n");
-  ASSERT_EQ(::chown(file.c_str(), kNobody, kNobody), 0);
-  ::chmod(file.c_str(), 0464);
-  EXPECT_TRUE(ReplaceFile(file, "new\n"));
-  EXPECT_EQ(ReadFile(file), "new\n");
-  struct stat info {};
-  ASSERT_EQ(::stat(file.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0464u);
-}
+// --- A write that stops part way ---
 
 // A file-size limit stops the write part way, as a disk that fills up while
-// the report is written: the older file stays and the partial one goes.
+// the report is written: RLIMIT_FSIZE set in a child, which gets EFBIG.
+int SaveUnderSizeLimit(const fs::path& file, const std::string& bytes) {
+  return SaveAs(Saver::kAsRoot, [&] {
+    std::signal(SIGXFSZ, SIG_IGN);  // else the limit kills the process
+    const struct rlimit small = {100, 100};
+    return ::setrlimit(RLIMIT_FSIZE, &small) == 0 && ReplaceFile(file, bytes);
+  });
+}
+
 TEST_F(ReplaceFileTest, WriteStoppedPartWayKeepsTheOlderFile) {
   const fs::path file = folder_ / "r.txt";
   WriteFile(file, "old\n");
-  struct rlimit limit {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-  const struct rlimit small = {100, limit.rlim_max};
-  const auto previous = std::signal(SIGXFSZ, SIG_IGN);  // else the limit kills the test
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  errno = 0;
-  const bool written = ReplaceFile(file, std::string(3000, 'n'));
-  const int error = errno;
-  ::setrlimit(RLIMIT_FSIZE, &limit);
-  std::signal(SIGXFSZ, previous);
-  EXPECT_FALSE(written);
-  EXPECT_EQ(error, EFBIG);
-  EXPECT_EQ(ReadFile(file), "old\n");
-  EXPECT_EQ(List(), Names{"r.txt"});
+  EXPECT_EQ(SaveUnderSizeLimit(file, std::string(3000, 'n')), EFBIG);
+  EXPECT_EQ(List(), Names{"r.txt: old\n"});
 }
 
-// The folder belongs to nobody, so that only the file's own read-only bits
-// stand in the way: renaming a new file over it would otherwise succeed.
-TEST_F(ReplaceFileTest, ReadOnlyFileAsUnprivilegedUser) {
+// What a write in place can leave: the start of the new content over the old.
+TEST_F(ReplaceFileTest, WriteInPlaceStoppedPartWayLeavesTheStartOfTheNewContent) {
   const fs::path file = folder_ / "r.txt";
-  WriteFile(file, "old\n");
-  ASSERT_EQ(::chown(folder_.c_str(), kNobody, kNobody), 0) << "needs root to set up";
-  ASSERT_EQ(::chown(file.c_str(), kNobody, kNobody), 0);
-  ::chmod(file.c_str(), 0444);
-  const int status = RunAsNobody([&] { return !ReplaceFile(file, "new\n") && errno == EACCES; });
-  if (status == kCannotDropPrivileges) GTEST_SKIP() << "cannot become nobody";
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(ReadFile(file), "old\n");
-  EXPECT_EQ(List(), Names{"r.txt"});
+  WriteFile(file, std::string(150, 'o'));
+  fs::create_hard_link(file, folder_ / "other.txt");
+  EXPECT_EQ(SaveUnderSizeLimit(file, std::string(3000, 'n')), EFBIG);
+  EXPECT_EQ(ReadFile(file), std::string(100, 'n') + std::string(50, 'o'));
 }
 
-// The file itself may be written, but the folder may not: a new file cannot
-// be made there, and the old one stays as it was.
-TEST_F(ReplaceFileTest, UnwritableFolderAsUnprivilegedUser) {
-  const fs::path file = folder_ / "r.txt";
-  WriteFile(file, "old\n");
-  ::chmod(file.c_str(), 0666);
-  const int status = RunAsNobody([&] {
-    return !ReplaceFile(file, "new\n") && errno == EACCES &&
-           !ReplaceFile(folder_ / "other.txt", "new\n") && errno == EACCES;
-  });
-  if (status == kCannotDropPrivileges) GTEST_SKIP() << "cannot become nobody";
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(ReadFile(file), "old\n");
-  EXPECT_EQ(List(), Names{"r.txt"});
-}
+// --- A signal during the save ---
 
-// A 64 KiB file system holding an older report, then filled up.
-class FullDiskTest : public ReplaceFileTest {
- protected:
-  void SetUp() override {
-    ReplaceFileTest::SetUp();
-    disk_ = folder_ / "disk";
-    fs::create_directory(disk_);
-    if (::mount("tubrix-test", disk_.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0) {
-      GTEST_SKIP() << "cannot mount a small file system: " << std::strerror(errno);
-    }
-    mounted_ = true;
-  }
-
-  void TearDown() override {
-    if (mounted_) ::umount(disk_.c_str());
-    ReplaceFileTest::TearDown();
-  }
-
-  // Writes a file that takes every block left.
-  void Fill() {
-    const int fd = ::open((disk_ / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(fd, 0);
-    const std::string block(4096, 'f');
-    for (std::size_t size = block.size(); size > 0; size /= 2) {
-      while (::write(fd, block.data(), size) == static_cast<ssize_t>(size)) {
-      }
-    }
-    ::close(fd);
-  }
-
-  fs::path disk_;
-  bool mounted_ = false;
+struct SignalCase {
+  int signal;
+  TemporaryFile temporary;
 };
 
-TEST_F(FullDiskTest, OlderReportSurvivesAndNoTemporaryIsLeft) {
-  const std::string older = std::string(2000, 'o') + "\n";
-  WriteFile(disk_ / "r.txt", older);
-  Fill();
-  errno = 0;
-  EXPECT_FALSE(ReplaceFile(disk_ / "r.txt", std::string(3000, 'n')));
-  EXPECT_EQ(errno, ENOSPC);
-  EXPECT_EQ(ReadFile(disk_ / "r.txt"), older);
-  EXPECT_EQ(List(disk_), (Names{"filler", "r.txt"}));
+void PrintTo(const SignalCase& c, std::ostream* out) {
+  *out << sigabbrev_np(c.signal) << (c.temporary == TemporaryFile::kNamed ? " named" : " unnamed");
 }
+
+class SignalDuringSaveTest : public ReplaceFileTest,
+                             public testing::WithParamInterface<SignalCase> {
+ protected:
+  // Whether the process has a file open in folder_ that is not the target:
+  // the temporary file, named or not.
+  bool WritesTemporary(pid_t process) const {
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(process) + "/fd", ec)) {
+      const std::string open = fs::read_symlink(fd.path(), ec).string();
+      if (open.starts_with(folder_.string() + "/") && !open.ends_with("/r.txt")) return true;
+    }
+    return false;
+  }
+};
+
+// The save is made long (32 MiB) and the signal sent while the temporary
+// file is being written; whatever moment it hits, the folder holds the
+// target alone, with the old content or the whole new one.
+TEST_P(SignalDuringSaveTest, LeavesNoTemporaryFile) {
+  const auto [signal, temporary] = GetParam();
+  const fs::path file = folder_ / "r.txt";
+  const std::string bytes(32 << 20, 'n');
+  bool hit = false;
+  for (int attempt = 0; attempt < 20 && !hit; ++attempt) {
+    WriteFile(file, "old\n");
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(ReplaceFile(file, bytes, temporary) ? 0 : 1);
+    ASSERT_GT(child, 0);
+    while (!WritesTemporary(child) && ::waitpid(child, nullptr, WNOHANG) == 0) {
+      std::this_thread::yield();
+    }
+    ::kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    hit = WIFSIGNALED(status) && WTERMSIG(status) == signal;
+    EXPECT_TRUE(hit || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+    ASSERT_EQ(fs::directory_iterator(folder_)->path(), file);
+    ASSERT_EQ(std::distance(fs::directory_iterator(folder_), {}), 1);
+    const auto size = fs::file_size(file);
+    EXPECT_TRUE(size == 4 || size == bytes.size()) << size;
+  }
+  EXPECT_TRUE(hit) << "the save always ended before the signal came";
+}
+
+INSTANTIATE_TEST_SUITE_P(ReplaceFile, SignalDuringSaveTest,
+                         testing::Values(SignalCase{SIGINT, TemporaryFile::kUnnamed},
+                                         SignalCase{SIGTERM, TemporaryFile::kUnnamed},
+                                         SignalCase{SIGHUP, TemporaryFile::kUnnamed},
+                                         SignalCase{SIGINT, TemporaryFile::kNamed},
+                                         SignalCase{SIGTERM, TemporaryFile::kNamed},
+                                         SignalCase{SIGHUP, TemporaryFile::kNamed}),
+                         [](const testing::TestParamInfo<SignalCase>& p) {
+                           return std::string(sigabbrev_np(p.param.signal)) +
+                                  (p.param.temporary == TemporaryFile::kNamed ? "Named"
+                                                                              : "Unnamed");
+                         });
 
 class WriteParameterReportTest : public ReplaceFileTest {
  protected:
@@ -339,9 +610,8 @@ class WriteParameterReportTest : public ReplaceFileTest {
 
 TEST_F(WriteParameterReportTest, Utf8FileName) {
   ASSERT_TRUE(WriteParameterReport(design_, Path(u"r\u00e9sum\u00e9 \u6392\u6c17.txt")));
-  EXPECT_EQ(List(), Names{"r\xC3\xA9sum\xC3\xA9 \xE6\x8E\x92\xE6\xB0\x97.txt"});
-  EXPECT_EQ(ReadFile(folder_ / "r\xC3\xA9sum\xC3\xA9 \xE6\x8E\x92\xE6\xB0\x97.txt"),
-            ParameterReportText(design_));
+  EXPECT_EQ(List(), Names{"r\xC3\xA9sum\xC3\xA9 \xE6\x8E\x92\xE6\xB0\x97.txt: " +
+                          ParameterReportText(design_)});
 }
 
 TEST_F(WriteParameterReportTest, SameDesignTwiceGivesTheSameFile) {
@@ -350,7 +620,7 @@ TEST_F(WriteParameterReportTest, SameDesignTwiceGivesTheSameFile) {
   ASSERT_TRUE(WriteParameterReport(design_, Path(u"r.txt")));
   EXPECT_EQ(ReadFile(folder_ / "r.txt"), first);
   EXPECT_EQ(first, ParameterReportText(design_));
-  EXPECT_EQ(List(), Names{"r.txt"});
+  EXPECT_EQ(List(), Names{"r.txt: " + first});
 }
 
 TEST_F(WriteParameterReportTest, UnpairedSurrogateIsRefused) {

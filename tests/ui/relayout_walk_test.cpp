@@ -23,7 +23,9 @@ using Key = ResourceModule::Key;
 constexpr DWORD kDsSetFont = 0x40;
 
 std::string KeyText(const Key& key) {
-  if (const auto* ordinal = std::get_if<std::uint16_t>(&key)) return "#" + std::to_string(*ordinal);
+  if (const auto* ordinal = std::get_if<std::uint16_t>(&key)) {
+    return std::string("#").append(std::to_string(*ordinal));
+  }
   std::string text;
   for (char16_t c : std::get<std::u16string>(key)) text.push_back(static_cast<char>(c));
   return "'" + text + "'";

@@ -2,9 +2,9 @@
 // The Save command: the file dialog answered as the user answers it, and
 // the file it leaves on disk.
 
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -13,12 +13,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 
 #include "res/resource_ids.h"
 #include "tests/support/default_report.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/window_widgets.h"
 #include "tests/ui/form_fixture.h"
 
@@ -128,78 +132,6 @@ TEST_F(SaveCommandTest, BeforeComputeDoesNothingAtAll) {
   });
 }
 
-// A "folder" that is a regular file: a place that even root cannot write.
-TEST_F(SaveCommandTest, AnUnwritablePlaceSaysErrorOnFileSaveThenASecondSaveSucceeds) {
-  WriteFile(PathOf("notes.txt"), "keep me\n");
-  RunForm([&] {
-    ComputeAndConfirmShow();
-    const FormState before = State();
-    SaveAs(PathOf("notes.txt/chamber.txt"), "Error on file save");
-    EXPECT_EQ(FolderContent(), QStringList{"notes.txt: keep me\n"});
-    EXPECT_EQ(State(), before);
-
-    ExpectNoMessageBox([&] { SaveAs(PathOf("chamber.txt")); });
-    EXPECT_EQ(ReadFile(PathOf("chamber.txt")), kDefaultReport);
-    EXPECT_EQ(State(), before);
-  });
-}
-
-// The typed folder does not exist: the save fails there, and nothing lands
-// in the folder the file dialog shows instead.
-TEST_F(SaveCommandTest, AFolderThatDoesNotExistSaysErrorOnFileSaveAndWritesNothingElsewhere) {
-  const QString shownFolderFile = QDir::current().filePath("chamber.txt");
-  ASSERT_FALSE(QFile::exists(shownFolderFile));
-  RunForm([&] {
-    ComputeAndConfirmShow();
-    SaveAs(PathOf("missing/chamber.txt"), "Error on file save");
-  });
-  EXPECT_EQ(FolderContent(), QStringList{});
-  EXPECT_FALSE(QFile::exists(shownFolderFile));
-}
-
-// --- Saving onto a disk that fails ---
-// Each time the user is told "Error on file save", the form stays as it was
-// and whatever lay at the chosen name before is still there, byte for byte.
-
-TEST_F(SaveCommandTest, AReadOnlyFileIsKeptWhoeverSaves) {
-  WriteFile(PathOf("chamber.txt"), "an older report\n");
-  const QByteArray file = PathOf("chamber.txt").toLocal8Bit();
-  ASSERT_EQ(::chmod(file.constData(), 0444), 0);
-  RunForm([&] {
-    ComputeAndConfirmShow();
-    const FormState before = State();
-    SaveAs(PathOf("chamber.txt"), "Error on file save");
-    EXPECT_EQ(FolderContent(), QStringList{"chamber.txt: an older report\n"});
-    EXPECT_EQ(State(), before);
-  });
-  struct stat info {};
-  ASSERT_EQ(::stat(file.constData(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0444u);
-}
-
-TEST_F(SaveCommandTest, AFolderThatVanishedAfterChoosingSaysErrorOnFileSave) {
-  ASSERT_TRUE(QDir(folder_.path()).mkdir("reports"));
-  RunForm([&] {
-    ComputeAndConfirmShow();
-    const FormState before = State();
-    SaveAs(PathOf("reports/chamber.txt"), "Error on file save",
-           [&] { ASSERT_TRUE(QDir(PathOf("reports")).removeRecursively()); });
-    EXPECT_EQ(FolderContent(), QStringList{});
-    EXPECT_EQ(State(), before);
-  });
-}
-
-TEST_F(SaveCommandTest, AFolderMadeAtTheChosenNameAfterChoosingIsLeftAlone) {
-  RunForm([&] {
-    ComputeAndConfirmShow();
-    SaveAs(PathOf("chamber"), "Error on file save", [&] {
-      ASSERT_TRUE(QDir(folder_.path()).mkdir("chamber.txt"));
-      WriteFile(PathOf("chamber.txt/inside.txt"), "keep me\n");
-    });
-    EXPECT_EQ(FolderContent(), (QStringList{"chamber.txt/", "chamber.txt/inside.txt: keep me\n"}));
-  });
-}
-
 // Typing the name of a folder, with or without its extension, opens that
 // folder in the file dialog instead of choosing it; the user then gives up.
 class SaveOntoAFolderTest : public SaveCommandTest,
@@ -228,78 +160,214 @@ INSTANTIATE_TEST_SUITE_P(SaveCommand, SaveOntoAFolderTest, ::testing::Values("ol
                                                              : "WithoutExtension");
                          });
 
-// /dev/full takes no byte: a full disk on every machine.
-TEST_F(SaveCommandTest, AFullDeviceSaysErrorOnFileSave) {
-  ASSERT_TRUE(QFile::link("/dev/full", PathOf("full.txt")));
+// A shared report folder the user may not write, holding a report the user
+// may: the report is written where it is, and stays the user's. The user
+// is nobody while the report is written (the effective ids, given back
+// right after).
+TEST_F(SaveCommandTest, AWritableFileInAFolderTheUserMayNotWriteIsSaved) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to become nobody for the save";
+  constexpr uid_t kNobody = 65534;  // and its group nogroup
+  const QByteArray shared = PathOf("shared").toLocal8Bit();
+  const QByteArray file = PathOf("shared/chamber.txt").toLocal8Bit();
+  ASSERT_EQ(::chmod(folder_.path().toLocal8Bit().constData(), 0755), 0);
+  ASSERT_TRUE(QDir(folder_.path()).mkdir("shared"));
+  WriteFile(PathOf("shared/chamber.txt"), "an older report\n");
+  ASSERT_EQ(::chown(file.constData(), kNobody, kNobody), 0);
+  ASSERT_EQ(::chmod(file.constData(), 0644), 0);
+  ASSERT_EQ(::chmod(shared.constData(), 0555), 0);
+  struct Root {
+    ~Root() {
+      if (::seteuid(0) != 0 || ::setegid(0) != 0) std::abort();  // the next tests need root
+    }
+  } backToRoot;
   RunForm([&] {
     ComputeAndConfirmShow();
-    SaveAs(PathOf("full.txt"), "Error on file save");
+    ExpectNoMessageBox([&] {
+      SaveAs(PathOf("shared/chamber.txt"), {}, [&] {
+        ASSERT_EQ(::setegid(kNobody), 0);
+        ASSERT_EQ(::seteuid(kNobody), 0);
+      });
+    });
+    EXPECT_EQ(::seteuid(0), 0);
+    EXPECT_EQ(FolderContent(), (QStringList{"shared/", "shared/chamber.txt: " +
+                                                           QString::fromLatin1(kDefaultReport)}));
   });
-  EXPECT_EQ(FolderContent(), QStringList{"full.txt -> /dev/full"});
+  struct stat info {};
+  ASSERT_EQ(::stat(file.constData(), &info), 0);
+  EXPECT_EQ(info.st_uid, kNobody);
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
 }
 
-// A file-size limit stops the write part way, as a disk that fills up while
-// the report is written.
-TEST_F(SaveCommandTest, ADiskFillingUpDuringTheWriteKeepsTheOlderReport) {
-  WriteFile(PathOf("chamber.txt"), "an older report\n");
-  struct rlimit limit {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-  const struct rlimit small = {100, limit.rlim_max};  // the report needs about 800 bytes
-  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  RunForm([&] {
-    ComputeAndConfirmShow();
-    SaveAs(PathOf("chamber.txt"), "Error on file save",
-           [&] { ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0); });
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    EXPECT_EQ(FolderContent(), QStringList{"chamber.txt: an older report\n"});
-    SaveAs(PathOf("chamber.txt"));  // room again: the second try succeeds
-    EXPECT_EQ(ReadFile(PathOf("chamber.txt")), kDefaultReport);
-  });
-  ::setrlimit(RLIMIT_FSIZE, &limit);
-  std::signal(SIGXFSZ, previous);
-}
+// --- "Error on file save" ---
+// Each time the user is told "Error on file save", the form stays as it was,
+// whatever lay at the chosen name before is still there, byte for byte,
+// nothing is left beside it, and the next Save works.
 
-// A real file system of 64 KiB, filled up: needs the right to mount.
-class FullDiskSaveTest : public SaveCommandTest {
+class SaveErrorTest;
+
+struct SaveErrorCase {
+  const char* name;
+  std::function<void(SaveErrorTest&)> setup;  // the folder before Save
+  const char* typed;                          // in the folder
+  // Runs once the file dialog has taken the name, before the report is
+  // written: the disk changing under the user.
+  std::function<void(SaveErrorTest&)> afterChoosing;
+  QStringList folderAfterwards;  // FolderContent, a full disk's filler left out
+};
+
+void PrintTo(const SaveErrorCase& c, std::ostream* out) { *out << c.name; }
+
+class SaveErrorTest : public SaveCommandTest, public ::testing::WithParamInterface<SaveErrorCase> {
+ public:
+  using SaveCommandTest::PathOf;
+  using SaveCommandTest::WriteFile;
+
+  // A 64 KiB disk at disk/, filled up; the test is skipped where it cannot
+  // be mounted (the full device and the file-size limit stand in for it).
+  void MountFullDisk() {
+    disk_.emplace(PathOf("disk").toStdString());
+    if (!disk_->mounted()) GTEST_SKIP() << disk_->why();
+  }
+  void FillDisk() { ASSERT_TRUE(disk_->Fill()); }
+
+  // Lets the report's write stop after 100 bytes (it needs about 800), as a
+  // disk that fills up while it is written; lifted again after the Save.
+  void LimitFileSize() {
+    const struct rlimit small = {100, limit_.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  }
+
  protected:
   void SetUp() override {
     SaveCommandTest::SetUp();
-    ASSERT_TRUE(QDir(folder_.path()).mkdir("disk"));
-    if (::mount("tubrix-test", PathOf("disk").toLocal8Bit().constData(), "tmpfs", 0,
-                "size=64k,mode=0755") != 0) {
-      GTEST_SKIP() << "cannot mount a small file system here (" << std::strerror(errno)
-                   << "); the full device and the file-size limit stand in for it";
-    }
-    mounted_ = true;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit_), 0);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);  // else the limit ends the test
   }
-
   void TearDown() override {
-    if (mounted_) ::umount(PathOf("disk").toLocal8Bit().constData());
+    ::setrlimit(RLIMIT_FSIZE, &limit_);
+    std::signal(SIGXFSZ, previous_);
+    disk_.reset();
   }
 
-  void Fill() {
-    QFile filler(PathOf("disk/filler"));
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray block(4096, 'f');
-    for (qsizetype size = block.size(); size > 0; size /= 2) {
-      while (filler.write(block.constData(), size) == size) {
-      }
-    }
+  void LiftFileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &limit_); }
+
+  QStringList FolderAfterwards() const {
+    QStringList content = FolderContent();
+    content.removeIf([](const QString& entry) { return entry.startsWith("disk/filler: "); });
+    return content;
   }
 
-  bool mounted_ = false;
+ private:
+  std::optional<SmallDisk> disk_;
+  struct rlimit limit_ {};
+  void (*previous_)(int) = SIG_DFL;
 };
 
-TEST_F(FullDiskSaveTest, TheOlderReportSurvivesAndNoPartialFileIsLeft) {
-  WriteFile(PathOf("disk/chamber.txt"), QByteArray(2000, 'o'));
-  Fill();
+TEST_P(SaveErrorTest, KeepsWhatWasThereAndTheForm) {
+  const SaveErrorCase& c = GetParam();
+  if (c.setup) c.setup(*this);
+  if (IsSkipped() || HasFatalFailure()) return;
   RunForm([&] {
     ComputeAndConfirmShow();
-    SaveAs(PathOf("disk/chamber.txt"), "Error on file save");
+    const FormState before = State();
+    SaveAs(PathOf(c.typed), "Error on file save", [&] {
+      if (c.afterChoosing) c.afterChoosing(*this);
+    });
+    LiftFileSizeLimit();
+    EXPECT_EQ(FolderAfterwards(), c.folderAfterwards);
+    EXPECT_EQ(State(), before);
+
+    ExpectNoMessageBox([&] { SaveAs(PathOf("again.txt")); });
+    EXPECT_EQ(ReadFile(PathOf("again.txt")), kDefaultReport);
   });
-  EXPECT_EQ(ReadFile(PathOf("disk/chamber.txt")), QByteArray(2000, 'o'));
-  EXPECT_EQ(QDir(PathOf("disk")).entryList(QDir::Files | QDir::Hidden),
-            (QStringList{"chamber.txt", "filler"}));
+}
+
+const QString kOlder = "an older report\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    SaveCommand, SaveErrorTest,
+    ::testing::Values(
+        // A "folder" that is a regular file: a place that even root cannot write.
+        SaveErrorCase{
+            "InsideAFile",
+            [](SaveErrorTest& test) { test.WriteFile(test.PathOf("notes.txt"), "keep me\n"); },
+            "notes.txt/chamber.txt",
+            {},
+            {"notes.txt: keep me\n"}},
+        SaveErrorCase{"InAFolderThatDoesNotExist", {}, "missing/chamber.txt", {}, {}},
+        SaveErrorCase{
+            "InAFolderThatVanishedAfterChoosing",
+            [](SaveErrorTest& test) { ASSERT_TRUE(QDir(test.PathOf("")).mkdir("reports")); },
+            "reports/chamber.txt",
+            [](SaveErrorTest& test) {
+              ASSERT_TRUE(QDir(test.PathOf("reports")).removeRecursively());
+            },
+            {}},
+        SaveErrorCase{"OntoAFolderMadeAfterChoosing",
+                      {},
+                      "chamber",
+                      [](SaveErrorTest& test) {
+                        ASSERT_TRUE(QDir(test.PathOf("")).mkdir("chamber.txt"));
+                        test.WriteFile(test.PathOf("chamber.txt/inside.txt"), "keep me\n");
+                      },
+                      {"chamber.txt/", "chamber.txt/inside.txt: keep me\n"}},
+        // Whoever saves, root included.
+        SaveErrorCase{"OntoAReadOnlyFile",
+                      [](SaveErrorTest& test) {
+                        test.WriteFile(test.PathOf("chamber.txt"), kOlder.toLatin1());
+                        ASSERT_TRUE(QFile::setPermissions(
+                            test.PathOf("chamber.txt"),
+                            QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+                      },
+                      "chamber.txt",
+                      {},
+                      {"chamber.txt: " + kOlder}},
+        // /dev/full takes no byte: a full disk on every machine.
+        SaveErrorCase{"OntoAFullDevice",
+                      [](SaveErrorTest& test) {
+                        ASSERT_TRUE(QFile::link("/dev/full", test.PathOf("full.txt")));
+                      },
+                      "full.txt",
+                      {},
+                      {"full.txt -> /dev/full"}},
+        SaveErrorCase{"WhileTheDiskFillsUp",
+                      [](SaveErrorTest& test) {
+                        test.WriteFile(test.PathOf("chamber.txt"), kOlder.toLatin1());
+                      },
+                      "chamber.txt",
+                      [](SaveErrorTest& test) { test.LimitFileSize(); },
+                      {"chamber.txt: " + kOlder}},
+        SaveErrorCase{"OntoAFullDisk",
+                      [](SaveErrorTest& test) {
+                        test.MountFullDisk();
+                        if (test.IsSkipped()) return;
+                        test.WriteFile(test.PathOf("disk/chamber.txt"), kOlder.toLatin1());
+                        test.FillDisk();
+                      },
+                      "disk/chamber.txt",
+                      {},
+                      {"disk/", "disk/chamber.txt: " + kOlder}},
+        SaveErrorCase{"ANewFileOntoAFullDisk",
+                      [](SaveErrorTest& test) {
+                        test.MountFullDisk();
+                        if (test.IsSkipped()) return;
+                        test.FillDisk();
+                      },
+                      "disk/chamber.txt",
+                      {},
+                      {"disk/"}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The typed folder does not exist: nothing lands in the folder the file
+// dialog shows instead.
+TEST_F(SaveCommandTest, AFolderThatDoesNotExistWritesNothingElsewhere) {
+  const QString shownFolderFile = QDir::current().filePath("chamber.txt");
+  ASSERT_FALSE(QFile::exists(shownFolderFile));
+  RunForm([&] {
+    ComputeAndConfirmShow();
+    SaveAs(PathOf("missing/chamber.txt"), "Error on file save");
+  });
+  EXPECT_FALSE(QFile::exists(shownFolderFile));
 }
 
 }  // namespace
