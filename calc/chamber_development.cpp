@@ -88,6 +88,31 @@ void DevelopPipeFigures(SectionDevelopment& section, double sheetThickness) {
   section.circumference = std::numbers::pi * section.largeDiameter;
 }
 
+// A cone too slender to develop as one: rolled as a pipe of the mean
+// diameter (on the mid-surface, as any pattern is) over its axial length.
+void DevelopStraightenedFigures(SectionDevelopment& section, double sheetThickness) {
+  const double mean = (section.startDiameter + section.endDiameter) / 2.0;
+  section.kind = SectionKind::kPipe;
+  section.straightened = true;
+  section.smallDiameter = mean + sheetThickness;
+  section.largeDiameter = section.smallDiameter;
+  section.circumference = std::numbers::pi * section.largeDiameter;
+  section.slantLength = 0.0;
+  section.outerRadius = 0.0;
+  section.innerRadius = 0.0;
+  section.sweepDegrees = 0.0;
+  section.includedAngle = 0.0;
+  section.note = section.name + " is nearly parallel (" + std::string(section.startLabel) + " " +
+                 Millimetres(section.startDiameter) + " to " + std::string(section.endLabel) +
+                 " " + Millimetres(section.endDiameter) +
+                 "): developed as a straight pipe of the mean diameter " + Millimetres(mean) + ".";
+}
+
+bool NearlyParallel(const SectionDevelopment& section) {
+  return section.largeDiameter - section.smallDiameter < kMinConeTaper ||
+         !(section.outerRadius <= kMaxConeRadius);
+}
+
 void DevelopConeFigures(SectionDevelopment& section, double sheetThickness) {
   const double d = std::fmin(section.startDiameter, section.endDiameter) + sheetThickness;
   const double D = std::fmax(section.startDiameter, section.endDiameter) + sheetThickness;
@@ -120,9 +145,10 @@ SectionDevelopment Cone(std::string_view name, const Labels& labels, double star
   if (!section.hasPattern) return section;
   if (startDiameter == endDiameter) {
     DevelopPipeFigures(section, sheetThickness);
-  } else {
-    DevelopConeFigures(section, sheetThickness);
+    return section;
   }
+  DevelopConeFigures(section, sheetThickness);
+  if (NearlyParallel(section)) DevelopStraightenedFigures(section, sheetThickness);
   return section;
 }
 

@@ -44,6 +44,13 @@ struct SectionDevelopment {
   double sweepDegrees = 0.0;   // 180 * D / R
   double includedAngle = 0.0;  // 2 * atan((D - d) / (2 * h)), degrees
 
+  // True for a cone whose ends differ so little (R over kMaxConeRadius, or
+  // D - d under kMinConeTaper) that it is rolled as a straight pipe of the
+  // mean diameter; then kind is kPipe, smallDiameter and largeDiameter are
+  // that mean on the mid-surface, and note says so in a sentence.
+  bool straightened = false;
+  std::string note;
+
   // False when a figure of the section is not finite or not positive; then
   // reason says why in a sentence that names the section, and the pattern
   // figures above are meaningless.
@@ -60,6 +67,15 @@ struct ChamberDevelopment {
   std::vector<const SectionDevelopment*> MissingPatterns() const;
 };
 
+// A cone is developed as a straight pipe of its mean diameter when its
+// pattern radius R would exceed kMaxConeRadius (100 m: no trammel, chord or
+// rise can lay out such an arc, and the sweep rounds to 0.00 degrees) or its
+// diameters differ by less than kMinConeTaper (0.05 mm, below what sheet
+// metal can be rolled to). The error is then below 0.025 mm on either end's
+// diameter.
+inline constexpr double kMaxConeRadius = 100000.0;  // mm
+inline constexpr double kMinConeTaper = 0.05;       // mm
+
 // Develops a straight pipe of inner diameter `diameter` over `length` (mm).
 // A diameter or length that is not finite or not greater than 0, or a
 // thickness that is negative or not finite, gives hasPattern false.
@@ -68,7 +84,8 @@ SectionDevelopment DevelopPipe(std::string_view name, double diameter, double le
 
 // Develops a cone from inner diameter startDiameter to endDiameter over the
 // axial length `length` (mm); either end may be the larger. Ends of equal
-// diameter are a pipe and come back with kind kPipe. Figures that are not
+// diameter are a pipe and come back with kind kPipe, and so does a nearly
+// parallel cone (see kMaxConeRadius), with straightened set. Figures that are not
 // finite or not positive give hasPattern false, as for DevelopPipe.
 SectionDevelopment DevelopCone(std::string_view name, double startDiameter, double endDiameter,
                                double length, double sheetThickness = 0.0);

@@ -1,19 +1,44 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/design_json.h"
 
-#include "calc/chamber_development.h"
 #include "cli/design_field.h"
+#include "cli/piece_json.h"
 #include "cli/section_json.h"
 
-void WriteDesignJson(JsonWriter& json, const ChamberDesign& design, double sheetThickness) {
+namespace {
+
+// The eight inputs, bmep and waveSpeed come first in kDesignFields; every
+// field after them is a length.
+bool IsLengthResult(const DesignField& field) { return &field - kDesignFields.data() >= 10; }
+
+}  // namespace
+
+void WriteDesignJson(JsonWriter& json, const ChamberDesign& design,
+                     const ChamberDevelopment& development, const ChamberPieces& pieces,
+                     LengthUnit unit) {
   json.BeginObject();
   for (const DesignField& field : kDesignFields) {
     json.Key(field.name);
-    json.Number(field.Value(design));
+    json.Number(IsLengthResult(field) ? ToUnit(field.Value(design), unit) : field.Value(design));
   }
+  json.Key("units");
+  json.String(UnitSymbol(unit));
   json.Key("sheetThickness");
-  json.Number(sheetThickness);
+  json.Number(ToUnit(development.sheetThickness, unit));
+  json.Key("seamAllowance");
+  json.Number(ToUnit(pieces.options.seamAllowance, unit));
+  json.Key("maxSweep");
+  json.Number(pieces.options.maxSweep);
   json.Key("sections");
-  WriteSectionsJson(json, DevelopChamber(design, sheetThickness));
+  WriteSectionsJson(json, development, unit);
+  json.Key("pieces");
+  WritePiecesJson(json, pieces, unit);
+  json.Key("material");
+  WriteMaterialJson(json, pieces, unit);
   json.EndObject();
+}
+
+void WriteDesignJson(JsonWriter& json, const ChamberDesign& design, double sheetThickness) {
+  const ChamberDevelopment development = DevelopChamber(design, sheetThickness);
+  WriteDesignJson(json, design, development, CutChamber(development), LengthUnit::kMillimetre);
 }

@@ -2,9 +2,20 @@
 #pragma once
 
 #include "calc/chamber_design.h"
+#include "calc/chamber_development.h"
+#include "calc/chamber_pieces.h"
+#include "calc/length_unit.h"
 #include "cli/json_writer.h"
 
 // Writes a computed design as tubrix-calc --format json gives it: one object
-// with every input, result and total (the names of kDesignFields), the
-// sheet's thickness and the sections' flat patterns for that sheet (mm).
+// with every input, result and total (the names of kDesignFields; lengths
+// in `unit`, the inputs in their own units), the unit, the sheet's
+// thickness, the seam allowance and largest sweep of the pieces, the
+// sections' flat patterns, the pieces to cut and the material they take.
+void WriteDesignJson(JsonWriter& json, const ChamberDesign& design,
+                     const ChamberDevelopment& development, const ChamberPieces& pieces,
+                     LengthUnit unit);
+
+// The same for a sheet of `sheetThickness` mm, with the pieces cut as the
+// default options cut them and every length in mm.
 void WriteDesignJson(JsonWriter& json, const ChamberDesign& design, double sheetThickness);

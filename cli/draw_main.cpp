@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -29,6 +30,8 @@
 #include "cli/command_text.h"
 #include "cli/design_options.h"
 #include "cli/echo_text.h"
+#include "cli/number_reading.h"
+#include "cli/piece_options.h"
 #include "cli/sheet_thickness_option.h"
 #include "cli/sweep_drawing.h"
 #include "cli/sweep_option.h"
@@ -36,15 +39,18 @@
 #include "draw/chamber_pdf.h"
 #include "draw/chamber_svg.h"
 #include "draw/paper.h"
+#include "draw/pattern_set.h"
 #include "draw/profile_svg.h"
 #include "report/replace_file.h"
 
 namespace {
 
 constexpr char kUsage[] =
-    "usage: tubrix-draw -o FILE.svg|FILE.pdf|FILE.dxf [--paper a4|letter]\n"
-    "                   [--sheet-thickness MM] [--cut-only] [--INPUT NUMBER]...\n"
-    "       tubrix-draw -o - [--format svg|pdf|dxf] [--cut-only] [--INPUT NUMBER]...\n"
+    "usage: tubrix-draw -o FILE.svg|FILE.pdf|FILE.dxf [--paper NAME|WxH]\n"
+    "                   [--sheet-thickness MM] [--seam-allowance MM]\n"
+    "                   [--max-sweep DEG] [--units mm|in] [--cut-only]\n"
+    "                   [--INPUT NUMBER]...\n"
+    "       tubrix-draw -o - [--format svg|pdf|dxf] [the same options]...\n"
     "       tubrix-draw --profile-only -o FILE.svg [--INPUT NUMBER]...\n"
     "       tubrix-draw --sweep INPUT=FROM:TO:STEP -o CHART.svg|CHART.pdf|-\n"
     "                   [--format svg|pdf] [--INPUT NUMBER]...\n";
@@ -73,10 +79,23 @@ constexpr char kHelpOutput[] =
     "                                -: standard output\n"
     "  --format svg|pdf|dxf          what -o - writes (default svg); a PDF only\n"
     "                                where standard output is not a terminal\n"
-    "  --paper a4|letter             the PDF's paper (default a4)\n"
+    "  --paper a4|a3|letter|legal|tabloid\n"
+    "                                the PDF's paper (default a4), or WIDTHxHEIGHT\n"
+    "                                in mm (\"600x900\" for a plotter), each side 150\n"
+    "                                to 5080\n"
     "  --sheet-thickness MM          the sheet's thickness (default 0): the diameters\n"
     "                                are inner diameters, and the patterns are\n"
     "                                developed on the sheet's mid-surface\n"
+    "  --seam-allowance MM           a strip this wide along one straight edge of\n"
+    "                                every piece, the overlap or weld tab, cut with\n"
+    "                                it; the true edge is dashed as the fold or weld\n"
+    "                                line (default 0)\n"
+    "  --max-sweep DEG               the most a cone piece may sweep, 1 to 360\n"
+    "                                (default 180): a cone sweeping more is drawn as\n"
+    "                                the fewest equal pieces within it\n"
+    "  --units mm|in                 the unit of every figure written on the drawing\n"
+    "                                and of the PDF's scale bar (100 mm or 4 in);\n"
+    "                                the drawing stays at true size either way\n"
     "  --cut-only                    only the patterns' cut outlines, no text, marks\n"
     "                                or profile (FILE.svg, FILE.dxf), to go straight\n"
     "                                into cutting software\n"
@@ -104,6 +123,7 @@ constexpr char kHelpOutput[] =
     "  tubrix-draw --rpm 11500 --power 30 -o chamber.svg\n"
     "  tubrix-draw --rpm 11500 --power 30 --sheet-thickness 0.8 -o chamber.pdf\n"
     "  tubrix-draw --rpm 11500 --power 30 --cut-only -o patterns.dxf\n"
+    "  tubrix-draw --power 60 --seam-allowance 8 --units in --paper letter -o p.pdf\n"
     "  tubrix-draw --profile-only -o profile.svg\n"
     "  tubrix-draw --format pdf -o - --rpm 11500 | gzip >chamber.pdf.gz\n"
     "  tubrix-draw --sweep rpm=8000:13000:250 -o chart.svg\n"
@@ -133,6 +153,9 @@ struct Command {
   std::optional<Kind> format;
   std::optional<Paper> paper;
   std::optional<double> sheetThickness;  // mm; 0 when not given
+  std::optional<double> seamAllowance;   // mm; 0 when not given
+  std::optional<double> maxSweep;        // degrees; 180 when not given
+  std::optional<LengthUnit> unit;        // mm when not given
   bool profileOnly = false;
   bool cutOnly = false;
   std::optional<SweepRange> sweep;
@@ -188,11 +211,47 @@ std::optional<std::string> CheckSweep(const Command& command) {
   if (command.OutputKind() == Kind::kDxf) {
     return "--sweep draws a chart to a CHART.svg or CHART.pdf, not a DXF";
   }
-  if (command.paper || command.sheetThickness || command.profileOnly || command.cutOnly) {
-    return "--sweep draws a chart; leave out --paper, --sheet-thickness, --profile-only and "
-           "--cut-only";
+  if (command.paper || command.sheetThickness || command.seamAllowance || command.maxSweep ||
+      command.unit || command.profileOnly || command.cutOnly) {
+    return "--sweep draws a chart; leave out --paper, --sheet-thickness, --seam-allowance, "
+           "--max-sweep, --units, --profile-only and --cut-only";
   }
   return RefusePdfToTerminal(command);
+}
+
+// A number as the command line writes it, shortest, for a paper's name.
+std::string ShortestText(double value) {
+  char digits[32];
+  const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+  return std::string(digits, end);
+}
+
+// "--paper": a named paper, or WIDTHxHEIGHT in mm, each side a number as
+// every other option takes it ("600x900", "600 x +900").
+std::optional<std::string> ReadPaper(std::string_view text, std::optional<Paper>& paper) {
+  paper = FindPaper(text);
+  if (paper) return std::nullopt;
+  const std::size_t cross = text.find_first_of("xX");
+  if (cross != std::string_view::npos) {
+    const std::string_view sides[] = {text.substr(0, cross), text.substr(cross + 1)};
+    double values[2] = {};
+    bool numbers = true;
+    for (int i = 0; i < 2; ++i) {
+      const NumberReading number = ReadNumber(sides[i]);
+      if (number.status == NumberReading::kOutOfRange) {
+        return NumberProblem("--paper", sides[i], number.status);
+      }
+      numbers = numbers && number.status == NumberReading::kNumber;
+      values[i] = number.value;
+    }
+    if (numbers) {
+      paper = SizedPaper(ShortestText(values[0]) + "x" + ShortestText(values[1]), values[0],
+                         values[1]);
+      if (paper) return std::nullopt;
+    }
+  }
+  return "--paper: " + EchoText(text) +
+         " is not a4, a3, letter, legal, tabloid or WIDTHxHEIGHT in mm (each side 150 to 5080)";
 }
 
 std::optional<std::string> ParseCommandLine(std::span<const char* const> args, Command& command) {
@@ -214,11 +273,12 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
     return "--format: " + EchoText(name) + " is not svg, pdf or dxf";
   });
   options.AddValueOption("paper", 0, [&](std::string_view name) -> std::optional<std::string> {
-    command.paper = FindPaper(name);
-    if (!command.paper) return "--paper: " + EchoText(name) + " is not a4 or letter";
-    return std::nullopt;
+    return ReadPaper(name, command.paper);
   });
   AddSheetThicknessOption(options, command.sheetThickness);
+  AddSeamAllowanceOption(options, command.seamAllowance);
+  AddMaxSweepOption(options, command.maxSweep);
+  AddUnitsOption(options, command.unit);
   options.AddFlag("profile-only", 0, [&] { command.profileOnly = true; });
   options.AddFlag("cut-only", 0, [&] { command.cutOnly = true; });
   AddSweepOption(options, command.sweep);
@@ -244,6 +304,10 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   }
   if (command.profileOnly && command.sheetThickness) {
     return "--sheet-thickness shapes the flat patterns, which --profile-only leaves out";
+  }
+  if (command.profileOnly && (command.seamAllowance || command.maxSweep || command.unit)) {
+    return "--seam-allowance, --max-sweep and --units shape the flat patterns, which "
+           "--profile-only leaves out";
   }
   return RefusePdfToTerminal(command);
 }
@@ -272,8 +336,8 @@ int RefuseMissingPatterns(const CommandText& text, const ChamberDevelopment& dev
 // allow): cairo cannot draw it, and every drawing would come out empty or
 // with a nonsense scale. Returns 0 for one that can be drawn.
 int RefuseOversizedSheet(const CommandText& text, const ChamberDesign& design,
-                         const ChamberDevelopment& development) {
-  const SheetSize sheet = ChamberSheetSize(design, development);
+                         const PatternSet& set) {
+  const SheetSize sheet = ChamberSheetSize(design, set);
   if (sheet.width <= kMaxSheetSide && sheet.height <= kMaxSheetSide) return 0;
   std::fprintf(stderr,
                "%s: this design is too large to draw: at true size its sheet would be "
@@ -284,13 +348,12 @@ int RefuseOversizedSheet(const CommandText& text, const ChamberDesign& design,
 }
 
 // Refuses a PDF whose patterns would take more than kMaxPatternPages pages,
-// naming what each section takes; returns 0 for one that can be made.
-int RefuseTooManyPages(const CommandText& text, const ChamberDevelopment& development,
-                       const Paper& paper) {
-  std::vector<std::pair<const SectionDevelopment*, int>> counts;
+// naming what each piece takes; returns 0 for one that can be made.
+int RefuseTooManyPages(const CommandText& text, const PatternSet& set, const Paper& paper) {
+  std::vector<std::pair<const ChamberPiece*, int>> counts;
   long long total = 0;
-  for (const SectionDevelopment& section : development.sections) {
-    counts.emplace_back(&section, PatternPageCount(section, development.sheetThickness, paper));
+  for (const ChamberPiece& piece : set.pieces.pieces) {
+    counts.emplace_back(&piece, PatternPageCount(set, piece, paper));
     total += counts.back().second;
   }
   if (total <= kMaxPatternPages) return 0;
@@ -311,22 +374,27 @@ int Draw(const CommandText& text, const Command& command) {
   const ChamberDevelopment development =
       DevelopChamber(command.design, command.sheetThickness.value_or(0.0));
   if (!development.MissingPatterns().empty()) return RefuseMissingPatterns(text, development);
-  if (const int refused = RefuseOversizedSheet(text, command.design, development)) return refused;
+  PieceOptions pieceOptions;
+  pieceOptions.seamAllowance = command.seamAllowance.value_or(pieceOptions.seamAllowance);
+  pieceOptions.maxSweep = command.maxSweep.value_or(pieceOptions.maxSweep);
+  const PatternSet set(development, pieceOptions,
+                       command.unit.value_or(LengthUnit::kMillimetre));
+  if (const int refused = RefuseOversizedSheet(text, command.design, set)) return refused;
   const Paper paper = command.paper.value_or(*FindPaper("a4"));
   if (command.OutputKind() == Kind::kPdf) {
-    if (const int refused = RefuseTooManyPages(text, development, paper)) return refused;
+    if (const int refused = RefuseTooManyPages(text, set, paper)) return refused;
   }
   const std::string& file = *command.output;
   std::optional<std::string> bytes;
   if (command.profileOnly) {
     bytes = RenderProfileSvg(command.design);
   } else if (command.OutputKind() == Kind::kDxf) {
-    bytes = RenderChamberDxf(command.design, development, command.cutOnly);
+    bytes = RenderChamberDxf(command.design, set, command.cutOnly);
   } else if (command.OutputKind() == Kind::kSvg) {
-    bytes = command.cutOnly ? RenderCutSvg(command.design, development)
-                            : RenderChamberSvg(command.design, development);
+    bytes = command.cutOnly ? RenderCutSvg(command.design, set)
+                            : RenderChamberSvg(command.design, set);
   } else {
-    bytes = RenderChamberPdf(command.design, development, paper);
+    bytes = RenderChamberPdf(command.design, set, paper);
   }
   if (!bytes) {
     return text.Failure("the drawing could not be made (out of memory?)");

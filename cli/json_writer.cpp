@@ -42,6 +42,11 @@ void JsonWriter::String(std::string_view value) {
   AppendQuoted(value);
 }
 
+void JsonWriter::Bool(bool value) {
+  BeforeValue();
+  out_ += value ? "true" : "false";
+}
+
 // Separates a value (or a key) from the one before and starts its line.
 void JsonWriter::BeforeValue() {
   if (afterKey_) {

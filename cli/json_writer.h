@@ -31,6 +31,7 @@ class JsonWriter {
   // value is NaN or infinite, which JSON cannot spell.
   void Number(double value);
   void String(std::string_view value);
+  void Bool(bool value);
 
  private:
   void BeforeValue();

@@ -33,6 +33,8 @@
 #include "cli/json_writer.h"
 #include "cli/number_reading.h"
 #include "cli/number_text.h"
+#include "cli/piece_json.h"
+#include "cli/piece_options.h"
 #include "cli/profile_drawing.h"
 #include "cli/section_json.h"
 #include "cli/sheet_thickness_option.h"
@@ -46,6 +48,7 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: tubrix-calc [--format report|json|table] [--sheet-thickness MM] [-o FILE]\n"
+    "                   [--seam-allowance MM] [--max-sweep DEG] [--units mm|in]\n"
     "                   [--INPUT NUMBER]...\n"
     "       tubrix-calc --batch [FILE] [--INPUT NUMBER]...\n"
     "       tubrix-calc --svg FILE.svg [--INPUT NUMBER]...\n"
@@ -69,14 +72,26 @@ constexpr char kHelpOutput[] =
     "                                total, numbers in the shortest text that reads\n"
     "                                back to the same value, NaN and infinities null,\n"
     "                                and a \"sections\" array with each section's\n"
-    "                                flat pattern (null where it has none);\n"
-    "                                table: the dimensions and the sections' patterns\n"
-    "                                in columns, for reading in a terminal;\n"
+    "                                flat pattern (null where it has none), a\n"
+    "                                \"pieces\" array with each piece to cut and a\n"
+    "                                \"material\" object with the sheet they take;\n"
+    "                                table: the dimensions, the sections' patterns\n"
+    "                                and the pieces in columns, for a terminal;\n"
     "                                csv: the header and row that --batch writes\n"
     "  --sheet-thickness MM          the sheet's thickness for the sections of json\n"
     "                                and table (default 0): the diameters are inner\n"
     "                                diameters, the patterns are developed on the\n"
     "                                sheet's mid-surface\n"
+    "  --seam-allowance MM           a strip this wide along one straight edge of\n"
+    "                                every piece, the overlap or weld tab (default\n"
+    "                                0); the pattern's figures leave it out, the\n"
+    "                                boxes and areas \"with allowance\" count it\n"
+    "  --max-sweep DEG               the most a cone piece may sweep, 1 to 360\n"
+    "                                (default 180): a cone sweeping more is cut\n"
+    "                                into the fewest equal pieces within it\n"
+    "  --units mm|in                 the unit of every length json and table\n"
+    "                                write (default mm; areas in its square), but\n"
+    "                                the eight inputs keep their own units\n"
     "  -o, --output FILE             write the parameter report to FILE instead of\n"
     "                                standard output (\"-o -\": standard output)\n"
     "  --svg FILE.svg                draw a diagram of the chamber into FILE.svg\n"
@@ -126,6 +141,9 @@ constexpr char kHelpOutput[] =
     "      the parameter report of one design\n"
     "  tubrix-calc --format table --sheet-thickness 0.8 --rpm 11500\n"
     "      its dimensions and the flat patterns for 0.8 mm sheet\n"
+    "  tubrix-calc --format table --power 60 --seam-allowance 6 --units in\n"
+    "      the pieces to cut, cones over 180 degrees in two, a 6 mm weld tab on\n"
+    "      each, every figure in inches\n"
     "  printf 'rpm,power\\n9800,27\\n11500,30\\n' | tubrix-calc --batch >designs.csv\n"
     "      one CSV row of inputs and results per design\n"
     "  tubrix-calc --rpm 11500 --power 30 --svg chamber.svg\n"
@@ -149,6 +167,9 @@ struct Command {
   Format format = Format::kReport;
   bool formatGiven = false;
   std::optional<double> sheetThickness;  // mm; 0 when not given
+  std::optional<double> seamAllowance;   // mm; 0 when not given
+  std::optional<double> maxSweep;        // degrees; 180 when not given
+  std::optional<LengthUnit> unit;        // mm when not given
   std::optional<std::string> output;
   std::optional<std::string> svg;
   std::optional<SweepRange> sweep;
@@ -240,6 +261,9 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
                            command.tunedLength = number.value;
                            return std::nullopt;
                          });
+  AddSeamAllowanceOption(options, command.seamAllowance);
+  AddMaxSweepOption(options, command.maxSweep);
+  AddUnitsOption(options, command.unit);
   options.AddFlag("batch", 0, [&] { command.batch = true; });
   options.AddWinningFlag("help", 'h', [&] { command.help = true; });
   options.AddWinningFlag("version", 'V', [&] { command.version = true; });
@@ -255,6 +279,13 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   }
   if (!operands.empty()) command.batchFile = FileOrStandard(operands.front());
   if (auto error = CheckSweepAndTunedLength(command)) return error;
+  const bool piecesShaped = command.seamAllowance || command.maxSweep || command.unit;
+  if (command.svg && piecesShaped) {
+    return "--svg draws one design; leave out --seam-allowance, --max-sweep and --units";
+  }
+  if (command.sweep && piecesShaped) {
+    return "--sweep lists designs; leave out --seam-allowance, --max-sweep and --units";
+  }
   if (command.svg &&
       (command.batch || command.formatGiven || command.output || command.sheetThickness)) {
     return "--svg draws one design; leave out --batch, --format, -o and --sheet-thickness";
@@ -268,13 +299,17 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   if (command.sheetThickness && command.format == Format::kReport) {
     return "--sheet-thickness shapes the sections of --format json or table";
   }
+  if (piecesShaped && command.format == Format::kReport) {
+    return "--seam-allowance, --max-sweep and --units shape the pieces of --format json or table";
+  }
   return std::nullopt;
 }
 
-std::string JsonText(const ChamberDesign& design, double sheetThickness) {
+std::string JsonText(const ChamberDesign& design, const ChamberDevelopment& development,
+                     const ChamberPieces& pieces, LengthUnit unit) {
   std::string text;
   JsonWriter json(text);
-  WriteDesignJson(json, design, sheetThickness);
+  WriteDesignJson(json, design, development, pieces, unit);
   return text;
 }
 
@@ -313,15 +348,20 @@ int RunSingle(Command& command) {
   if (const int refused = kCommand.RefuseDesignInputs(command.design)) return refused;
   ComputeChamber(command.design);
   if (command.output) return WriteReportFile(command.design, *command.output);
+  const ChamberDevelopment development =
+      DevelopChamber(command.design, command.sheetThickness.value_or(0.0));
+  PieceOptions pieceOptions;
+  pieceOptions.seamAllowance = command.seamAllowance.value_or(pieceOptions.seamAllowance);
+  pieceOptions.maxSweep = command.maxSweep.value_or(pieceOptions.maxSweep);
+  const ChamberPieces pieces = CutChamber(development, pieceOptions);
+  const LengthUnit unit = command.unit.value_or(LengthUnit::kMillimetre);
   switch (command.format) {
     case Format::kCsv:
       return kCommand.WriteStandardOutput(DesignCsvText(command.design));
     case Format::kJson:
-      return kCommand.WriteStandardOutput(
-          JsonText(command.design, command.sheetThickness.value_or(0.0)));
+      return kCommand.WriteStandardOutput(JsonText(command.design, development, pieces, unit));
     case Format::kTable:
-      return kCommand.WriteStandardOutput(TableText(
-          command.design, DevelopChamber(command.design, command.sheetThickness.value_or(0.0))));
+      return kCommand.WriteStandardOutput(TableText(command.design, development, pieces, unit));
     case Format::kReport:
       break;
   }

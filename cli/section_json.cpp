@@ -8,14 +8,13 @@ namespace {
 // JSON's null, as JsonWriter spells a figure that is not finite.
 constexpr double kNull = std::numeric_limits<double>::quiet_NaN();
 
-void Member(JsonWriter& json, std::string_view key, double value) {
-  json.Key(key);
-  json.Number(value);
-}
-
-void WriteSection(JsonWriter& json, const SectionDevelopment& s) {
+void WriteSection(JsonWriter& json, const SectionDevelopment& s, LengthUnit unit) {
   const bool cone = s.kind == SectionKind::kCone;
   const auto pattern = [&](double value) { return s.hasPattern ? value : kNull; };
+  const auto Member = [&](std::string_view key, double value) {
+    json.Key(key);
+    json.Number(key == "sweepDegrees" || key == "includedAngle" ? value : ToUnit(value, unit));
+  };
   json.BeginObject();
   json.Key("name");
   json.String(s.name);
@@ -23,17 +22,23 @@ void WriteSection(JsonWriter& json, const SectionDevelopment& s) {
   json.String(s.id);
   json.Key("kind");
   json.String(cone ? "cone" : "pipe");
-  Member(json, "startDiameter", s.startDiameter);
-  Member(json, "endDiameter", s.endDiameter);
-  Member(json, "length", s.length);
+  Member("startDiameter", s.startDiameter);
+  Member("endDiameter", s.endDiameter);
+  Member("length", s.length);
   if (cone) {
-    Member(json, "slantLength", pattern(s.slantLength));
-    Member(json, "outerRadius", pattern(s.outerRadius));
-    Member(json, "innerRadius", pattern(s.innerRadius));
-    Member(json, "sweepDegrees", pattern(s.sweepDegrees));
-    Member(json, "includedAngle", pattern(s.includedAngle));
+    Member("slantLength", pattern(s.slantLength));
+    Member("outerRadius", pattern(s.outerRadius));
+    Member("innerRadius", pattern(s.innerRadius));
+    Member("sweepDegrees", pattern(s.sweepDegrees));
+    Member("includedAngle", pattern(s.includedAngle));
   } else {
-    Member(json, "circumference", pattern(s.circumference));
+    Member("circumference", pattern(s.circumference));
+  }
+  if (s.straightened) {
+    json.Key("straightened");
+    json.Bool(true);
+    json.Key("note");
+    json.String(s.note);
   }
   if (!s.hasPattern) {
     json.Key("reason");
@@ -44,8 +49,8 @@ void WriteSection(JsonWriter& json, const SectionDevelopment& s) {
 
 }  // namespace
 
-void WriteSectionsJson(JsonWriter& json, const ChamberDevelopment& development) {
+void WriteSectionsJson(JsonWriter& json, const ChamberDevelopment& development, LengthUnit unit) {
   json.BeginArray();
-  for (const SectionDevelopment& section : development.sections) WriteSection(json, section);
+  for (const SectionDevelopment& section : development.sections) WriteSection(json, section, unit);
   json.EndArray();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "calc/chamber_development.h"
+#include "calc/length_unit.h"
 #include "cli/json_writer.h"
 
 // Writes the sections of a development as a JSON array, header to stinger.
@@ -9,6 +10,9 @@
 // diameters "startDiameter" and "endDiameter" (inner, in flow order),
 // "length" (axial), and the pattern: "circumference" for a pipe;
 // "slantLength", "outerRadius", "innerRadius", "sweepDegrees" and
-// "includedAngle" for a cone. Lengths in mm, angles in degrees. A section
-// without a pattern has its pattern figures null and a "reason".
-void WriteSectionsJson(JsonWriter& json, const ChamberDevelopment& development);
+// "includedAngle" for a cone. A nearly parallel cone developed as a pipe
+// has "straightened": true and a "note". Lengths in the unit, angles in
+// degrees. A section without a pattern has its pattern figures null and a
+// "reason".
+void WriteSectionsJson(JsonWriter& json, const ChamberDevelopment& development,
+                       LengthUnit unit = LengthUnit::kMillimetre);

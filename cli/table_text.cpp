@@ -3,11 +3,40 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <initializer_list>
 
 #include "report/format_value.h"
 
 namespace {
+
+// A length in mm written in the unit: FormatValue's two decimals for mm,
+// three for inches, right-aligned in at least six characters.
+std::string Length(double millimetres, LengthUnit unit) {
+  const double value = ToUnit(millimetres, unit);
+  if (unit == LengthUnit::kMillimetre || !std::isfinite(value)) return FormatValue(value);
+  char digits[352];
+  const auto end = std::to_chars(std::begin(digits), std::end(digits), value,
+                                 std::chars_format::fixed, UnitDecimals(unit))
+                       .ptr;
+  std::string text(digits, end);
+  return text.size() < 6 ? std::string(6 - text.size(), ' ') + text : text;
+}
+
+std::string Trimmed(std::string text) {
+  text.erase(0, text.find_first_not_of(' '));
+  return text;
+}
+
+// A length with no padding, for running text.
+std::string Plain(double millimetres, LengthUnit unit) {
+  return Trimmed(Length(millimetres, unit));
+}
+
+std::string AreaText(double squareMillimetres, LengthUnit unit) {
+  return Trimmed(FormatValue(AreaToUnit(squareMillimetres, unit)));
+}
 
 // Pads text on the right (left-aligned column) or left (right-aligned).
 std::string Column(std::string text, std::size_t width, bool right) {
@@ -20,14 +49,23 @@ std::string Column(std::string text, std::size_t width, bool right) {
 // that its widest figure keeps a blank before it.
 constexpr std::size_t kFigureWidth = 9;
 
-std::size_t FigureWidth(std::initializer_list<double> values) {
+// Here for lengths in mm written in the unit.
+std::size_t LengthWidth(std::initializer_list<double> millimetres, LengthUnit unit) {
   std::size_t width = kFigureWidth;
-  for (const double value : values) width = std::max(width, FormatValue(value).size() + 1);
+  for (const double value : millimetres) width = std::max(width, Length(value, unit).size() + 1);
   return width;
 }
 
+// A column's width: at least `least`, and one more than a text of `length`
+// so that the text keeps a blank beside it.
+std::size_t TextWidth(std::size_t least, std::size_t length) { return std::max(least, length + 1); }
+
 std::string Figure(double value, std::size_t width = kFigureWidth) {
   return Column(FormatValue(value), width, true);
+}
+
+std::string Figure(double millimetres, LengthUnit unit, std::size_t width = kFigureWidth) {
+  return Column(Length(millimetres, unit), width, true);
 }
 
 void Inputs(std::string& out, const ChamberDesign& d) {
@@ -42,26 +80,26 @@ void Inputs(std::string& out, const ChamberDesign& d) {
   out += "  Horn coefficient         " + Figure(d.hornCoefficient) + "\n";
 }
 
-void Dimensions(std::string& out, const ChamberDesign& d) {
+void Dimensions(std::string& out, const ChamberDesign& d, LengthUnit unit) {
   const std::array<double, 8> diameters = {d.D0, d.D1, d.D2, d.D3, d.D4, d.D5, d.D6, d.D7};
   const std::array<double, 7> lengths = {d.L01, d.L12, d.L23, d.L34, d.L45, d.L56, d.L67};
   const char* lengthNames[] = {"L01", "L12", "L23", "L34", "L45", "L56", "L67"};
   const std::size_t left =
-      FigureWidth({d.D0, d.D1, d.D2, d.D3, d.D4, d.D5, d.D6, d.D7, d.TotalLength()});
-  const std::size_t right = FigureWidth({d.L01, d.L12, d.L23, d.L34, d.L45, d.L56, d.L67});
-  out += "\nDimensions (mm)\n";
+      LengthWidth({d.D0, d.D1, d.D2, d.D3, d.D4, d.D5, d.D6, d.D7, d.TotalLength()}, unit);
+  const std::size_t right = LengthWidth({d.L01, d.L12, d.L23, d.L34, d.L45, d.L56, d.L67}, unit);
+  out += "\nDimensions (" + std::string(UnitSymbol(unit)) + ")\n";
   for (std::size_t i = 0; i < 8; ++i) {
-    out += "  D" + std::to_string(i) + Figure(diameters[i], left);
-    if (i < 7) out += "     " + std::string(lengthNames[i]) + Figure(lengths[i], right);
+    out += "  D" + std::to_string(i) + Figure(diameters[i], unit, left);
+    if (i < 7) out += "     " + std::string(lengthNames[i]) + Figure(lengths[i], unit, right);
     out += '\n';
   }
-  out += "  LT" + Figure(d.TotalLength(), left) + "     (header start to stinger outlet)\n";
+  out += "  LT" + Figure(d.TotalLength(), unit, left) + "     (header start to stinger outlet)\n";
 }
 
-std::string Ends(const SectionDevelopment& s) {
-  std::string ends = std::string(s.startLabel) + " " + FormatValue(s.startDiameter);
+std::string Ends(const SectionDevelopment& s, LengthUnit unit) {
+  std::string ends = std::string(s.startLabel) + " " + Length(s.startDiameter, unit);
   if (s.startLabel != s.endLabel) {
-    ends += " > " + std::string(s.endLabel) + " " + FormatValue(s.endDiameter);
+    ends += " > " + std::string(s.endLabel) + " " + Length(s.endDiameter, unit);
   }
   return ends;
 }
@@ -74,46 +112,80 @@ struct SectionWidths {
   std::array<std::size_t, 6> figures{};
 };
 
-std::array<double, 6> SectionFigures(const SectionDevelopment& s) {
-  return {s.length, s.slantLength, s.outerRadius, s.innerRadius, s.sweepDegrees, s.includedAngle};
+// The section's six figures as the table writes them: four lengths in the
+// unit, then two angles in degrees.
+std::array<std::string, 6> SectionFigures(const SectionDevelopment& s, LengthUnit unit) {
+  return {Length(s.length, unit),      Length(s.slantLength, unit),
+          Length(s.outerRadius, unit), Length(s.innerRadius, unit),
+          FormatValue(s.sweepDegrees), FormatValue(s.includedAngle)};
 }
 
-SectionWidths Widths(const ChamberDevelopment& development) {
+SectionWidths Widths(const ChamberDevelopment& development, LengthUnit unit) {
   SectionWidths widths;
   widths.figures.fill(kFigureWidth);
   for (const SectionDevelopment& s : development.sections) {
-    widths.name = std::max(widths.name, s.name.size() + 1);
-    widths.ends = std::max(widths.ends, Ends(s).size() + 1);
+    widths.name = TextWidth(widths.name, s.name.size());
+    widths.ends = TextWidth(widths.ends, Ends(s, unit).size());
     // A pipe or a section without a pattern shows only its length in columns.
     const bool cone = s.hasPattern && s.kind != SectionKind::kPipe;
-    const std::array<double, 6> figures = SectionFigures(s);
+    const std::array<std::string, 6> figures = SectionFigures(s, unit);
     for (std::size_t i = 0; i < (cone ? figures.size() : 1); ++i) {
-      widths.figures[i] = std::max(widths.figures[i], FormatValue(figures[i]).size() + 1);
+      widths.figures[i] = TextWidth(widths.figures[i], figures[i].size());
     }
   }
   return widths;
 }
 
-std::string SectionLine(const SectionDevelopment& s, const SectionWidths& widths) {
-  const std::array<double, 6> figures = SectionFigures(s);
+std::string SectionLine(const SectionDevelopment& s, const SectionWidths& widths,
+                        LengthUnit unit) {
+  const std::array<std::string, 6> figures = SectionFigures(s, unit);
   std::string line = "  " + Column(s.name, widths.name, false) +
-                     Column(Ends(s), widths.ends, false) + Figure(figures[0], widths.figures[0]);
+                     Column(Ends(s, unit), widths.ends, false) +
+                     Column(figures[0], widths.figures[0], true);
   if (!s.hasPattern) return line + "   no pattern: " + s.reason + "\n";
   if (s.kind == SectionKind::kPipe) {
-    return line + "   rectangle " + FormatValue(s.circumference) + " x " + FormatValue(s.length) +
-           "\n";
+    return line + "   rectangle " + Length(s.circumference, unit) + " x " + Length(s.length, unit) +
+           (s.straightened ? "   straightened, see the note" : "") + "\n";
   }
-  for (std::size_t i = 1; i < figures.size(); ++i) line += Figure(figures[i], widths.figures[i]);
+  for (std::size_t i = 1; i < figures.size(); ++i) {
+    line += Column(figures[i], widths.figures[i], true);
+  }
   return line + "\n";
 }
 
-void Sections(std::string& out, const ChamberDevelopment& development) {
-  out += "\nSections (mm, degrees)";
+// The section's note, in the unit. Appended piece by piece: GCC 12 sees a
+// false overlap (-Wrestrict) in "literal" + std::string here.
+std::string StraightenedNote(const SectionDevelopment& s, LengthUnit unit) {
+  const std::string_view symbol = UnitSymbol(unit);
+  std::string note = s.name;
+  note.append(" is nearly parallel (")
+      .append(s.startLabel)
+      .append(" ")
+      .append(Plain(s.startDiameter, unit))
+      .append(" ")
+      .append(symbol)
+      .append(" to ")
+      .append(s.endLabel)
+      .append(" ")
+      .append(Plain(s.endDiameter, unit))
+      .append(" ")
+      .append(symbol)
+      .append("): developed as a straight pipe of the mean diameter ")
+      .append(Plain((s.startDiameter + s.endDiameter) / 2.0, unit))
+      .append(" ")
+      .append(symbol)
+      .append(".");
+  return note;
+}
+
+void Sections(std::string& out, const ChamberDevelopment& development, LengthUnit unit) {
+  const std::string symbol(UnitSymbol(unit));
+  out += "\nSections (" + symbol + ", degrees)";
   if (development.sheetThickness > 0.0) {
-    out +=
-        ": patterns on the mid-surface of" + FormatValue(development.sheetThickness) + " mm sheet";
+    out += ": patterns on the mid-surface of " + Plain(development.sheetThickness, unit) + " " +
+           symbol + " sheet";
   }
-  const SectionWidths widths = Widths(development);
+  const SectionWidths widths = Widths(development, unit);
   const char* headings[] = {"Length", "Slant", "R", "r", "Sweep", "Angle"};
   out += "\n  " + Column("Section", widths.name, false) + Column("Ends", widths.ends, false);
   for (std::size_t i = 0; i < widths.figures.size(); ++i) {
@@ -121,16 +193,112 @@ void Sections(std::string& out, const ChamberDevelopment& development) {
   }
   out += "\n";
   for (const SectionDevelopment& section : development.sections) {
-    out += SectionLine(section, widths);
+    out += SectionLine(section, widths, unit);
   }
+  for (const SectionDevelopment& section : development.sections) {
+    if (section.straightened) out += "  Note: " + StraightenedNote(section, unit) + "\n";
+  }
+}
+
+std::string PiecePattern(const ChamberPiece& p, LengthUnit unit) {
+  if (p.shape == PieceShape::kRectangle) {
+    return "rectangle " + Plain(p.width, unit) + " x " + Plain(p.height, unit);
+  }
+  return "R " + Plain(p.outer.radius, unit) + "  r " + Plain(p.inner.radius, unit) + "  sweep " +
+         Trimmed(FormatValue(p.sweepDegrees));
+}
+
+std::string BoxText(const PieceBox& box, LengthUnit unit) {
+  return Plain(box.width, unit) + " x " + Plain(box.height, unit);
+}
+
+// The widths of the piece table's columns, each at least its usual width
+// and wide enough that its longest entry keeps a blank beside it.
+struct PieceWidths {
+  std::size_t number = 4;
+  std::size_t name = 32;
+  std::size_t pattern = 36;
+  std::size_t area = 12;
+  std::size_t box = 24;
+  std::size_t withAllowance = 24;
+};
+
+PieceWidths Widths(const ChamberPieces& pieces, LengthUnit unit) {
+  PieceWidths widths;
+  for (const ChamberPiece& p : pieces.pieces) {
+    widths.number = std::max(widths.number, std::to_string(p.number).size());
+    widths.name = TextWidth(widths.name, p.name.size());
+    widths.pattern = TextWidth(widths.pattern, PiecePattern(p, unit).size());
+    widths.area = TextWidth(widths.area, AreaText(p.area, unit).size());
+    widths.box = TextWidth(widths.box, BoxText(p.box, unit).size());
+    widths.withAllowance =
+        TextWidth(widths.withAllowance, BoxText(p.boxWithAllowance, unit).size());
+  }
+  return widths;
+}
+
+void Pieces(std::string& out, const ChamberPieces& pieces, LengthUnit unit) {
+  const std::string symbol(UnitSymbol(unit));
+  const double allowance = pieces.options.seamAllowance;
+  out += "\nPieces (" + symbol + ", " + symbol + "2, degrees): at most " +
+         Trimmed(FormatValue(pieces.options.maxSweep)) + " degrees a piece; ";
+  out += allowance > 0.0 ? "seam allowance " + Plain(allowance, unit) + " " + symbol +
+                               " along one straight edge, outside the pattern's figures\n"
+                         : "no seam allowance\n";
+  const PieceWidths widths = Widths(pieces, unit);
+  out += "  " + Column("No.", widths.number, true) + "  " + Column("Piece", widths.name, false) +
+         Column("Pattern", widths.pattern, false) + Column("Area", widths.area, true) +
+         Column("Box", widths.box, true);
+  if (allowance > 0.0) out += Column("With allowance", widths.withAllowance, true);
+  out += "\n";
+  for (const ChamberPiece& p : pieces.pieces) {
+    std::string line = "  " + Column(std::to_string(p.number), widths.number, true) + "  " +
+                       Column(p.name, widths.name, false) +
+                       Column(PiecePattern(p, unit), widths.pattern, false) +
+                       Column(AreaText(p.area, unit), widths.area, true) +
+                       Column(BoxText(p.box, unit), widths.box, true);
+    if (allowance > 0.0) {
+      line += Column(BoxText(p.boxWithAllowance, unit), widths.withAllowance, true);
+    }
+    out += line + "\n";
+    if (p.longArcs) {
+      out += "        chord / rise of the arcs (radius over 1 m): outer " +
+             Plain(p.outer.chord, unit) + " / " + Plain(p.outer.rise, unit) + ", inner " +
+             Plain(p.inner.chord, unit) + " / " + Plain(p.inner.rise, unit) + "\n";
+    }
+  }
+}
+
+// The sheet in mm^2 or in^2, and in m^2 or ft^2 beside it.
+std::string SheetArea(double squareMillimetres, LengthUnit unit) {
+  const bool inches = unit == LengthUnit::kInch;
+  const double large = squareMillimetres / (inches ? 92903.04 : 1.0e6);
+  return AreaText(squareMillimetres, unit) + " " + std::string(UnitSymbol(unit)) + "2 (" +
+         Trimmed(FormatValue(large)) + (inches ? " ft2)" : " m2)");
+}
+
+void Material(std::string& out, const ChamberPieces& pieces, LengthUnit unit) {
+  out += "\nMaterial: " + std::to_string(pieces.pieces.size()) + " pieces, " +
+         SheetArea(pieces.area, unit) + " of sheet";
+  if (pieces.options.seamAllowance > 0.0) {
+    out += "; " + SheetArea(pieces.areaWithAllowances, unit) + " with seam allowances";
+  }
+  out += "\n";
 }
 
 }  // namespace
 
-std::string TableText(const ChamberDesign& design, const ChamberDevelopment& development) {
+std::string TableText(const ChamberDesign& design, const ChamberDevelopment& development,
+                      const ChamberPieces& pieces, LengthUnit unit) {
   std::string out;
   Inputs(out, design);
-  Dimensions(out, design);
-  Sections(out, development);
+  Dimensions(out, design, unit);
+  Sections(out, development, unit);
+  Pieces(out, pieces, unit);
+  Material(out, pieces, unit);
   return out;
+}
+
+std::string TableText(const ChamberDesign& design, const ChamberDevelopment& development) {
+  return TableText(design, development, CutChamber(development));
 }

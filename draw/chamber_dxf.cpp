@@ -3,9 +3,28 @@
 
 #include "draw/chamber_svg.h"
 #include "draw/dxf_renderer.h"
+#include "draw/pattern_sheet.h"
+#include "draw/sketch.h"
+#include "draw/title_block.h"
 
-std::optional<std::string> RenderChamberDxf(const ChamberDesign& design,
-                                            const ChamberDevelopment& development, bool cutOnly) {
-  const Drawing patterns = ChamberPatterns(design, development);
-  return RenderDxf(cutOnly ? OnlyInk(patterns, Ink::kCut) : patterns);
+std::optional<std::string> RenderChamberDxf(const ChamberDesign& design, const PatternSet& set,
+                                            bool cutOnly) {
+  const Drawing patterns = ChamberPatterns(design, set);
+  if (cutOnly) return RenderDxf(OnlyInk(patterns, Ink::kCut));
+  // The title block above the patterns, as on the SVG sheet.
+  const std::vector<std::string> title = TitleLines(design, set);
+  const double line = kPatternText * 1.6;
+  const double top = line * static_cast<double>(title.size()) + kPatternGap;
+  Drawing sheet;
+  Sketch sketch(sheet);
+  double width = patterns.width;
+  for (std::size_t i = 0; i < title.size(); ++i) {
+    const double size = i == 0 ? kPatternText * 1.5 : kPatternText;
+    sketch.Text({0.0, line * static_cast<double>(i + 1)}, title[i], size);
+    width = std::max(width, Sketch::TextWidth(title[i], size));
+  }
+  sheet.Append(patterns, {0.0, top});
+  sheet.width = width;
+  sheet.height = top + patterns.height;
+  return RenderDxf(sheet);
 }

@@ -6,6 +6,7 @@
 
 #include "calc/chamber_design.h"
 #include "calc/chamber_development.h"
+#include "draw/pattern_set.h"
 
 // Every section's flat pattern as DXF for a laser or plasma cutter
 // (RenderDxf of ChamberPatterns): at true size in mm, side by side with
@@ -15,4 +16,4 @@
 // Same expectations as RenderChamberSvg; nothing when a figure is not
 // finite.
 std::optional<std::string> RenderChamberDxf(const ChamberDesign& design,
-                                            const ChamberDevelopment& development, bool cutOnly);
+                                            const PatternSet& set, bool cutOnly);

@@ -11,6 +11,7 @@
 #include "draw/cairo_bytes.h"
 #include "draw/cairo_renderer.h"
 #include "draw/pattern_view.h"
+#include "draw/pdf_preferences.h"
 #include "draw/profile_view.h"
 #include "draw/sketch.h"
 #include "draw/tile_grid.h"
@@ -24,12 +25,18 @@ constexpr double kLabelBand = 12.0;  // above the tile: section, row and column
 constexpr double kBarBand = 16.0;    // below the tile: the scale bar
 constexpr double kOverlap = 10.0;
 constexpr double kText = 4.0;
-constexpr const char* kBarLabel =
-    "Print at 100 % (no fitting to the page): this bar must measure 100 mm.";
+// Kept clear round every pattern on its pages, so that no cut line runs
+// along a tile's outer frame.
+constexpr double kClear = 5.0;
 
-// One section's pattern as it goes onto pages.
+std::string BarLabel(LengthUnit unit) {
+  return std::string("Print at 100 % (no fitting to the page): this bar must measure ") +
+         (unit == LengthUnit::kInch ? "4 in." : "100 mm.");
+}
+
+// One piece's pattern as it goes onto pages.
 struct PatternPages {
-  const SectionDevelopment* section;
+  const ChamberPiece* piece;
   PatternView view;
   bool turned;  // a quarter turn clockwise takes fewer pages
   TileGrid grid;
@@ -42,33 +49,107 @@ double TileHeight(const Paper& paper) {
   return paper.height - 2.0 * kMargin - kLabelBand - kBarBand;
 }
 
-PatternPages Plan(const SectionDevelopment& section, double thickness, const Paper& paper) {
-  PatternView view(section, thickness, kText);
-  const TileGrid upright =
-      PlanTiles(view.Width(), view.Height(), TileWidth(paper), TileHeight(paper), kOverlap);
-  const TileGrid turned =
-      PlanTiles(view.Height(), view.Width(), TileWidth(paper), TileHeight(paper), kOverlap);
-  const bool turn = turned.Count() < upright.Count();
-  Drawing onPage = turn ? TurnedClockwise(view.Geometry()) : view.Geometry();
-  return {&section, std::move(view), turn, turn ? turned : upright, std::move(onPage)};
+// Moves a drawing along one axis within its tiles, by as little as will do
+// and no further than the slack the plan leaves (so that it stays covered
+// and its cut lines clear of the outer frames), until the band from..to
+// of its extent lies on one tile. Leaves it where no tile can hold the band.
+void KeepOnOneTile(double from, double to, int count, double step, double tile, double extent,
+                   double& offset) {
+  const double slack = (count - 1) * step + tile - extent;
+  double best = offset, moved = -1.0;
+  for (int k = 0; k < count; ++k) {
+    // Tile k shows k * step - offset to k * step - offset + tile.
+    const double low = std::max(0.0, k * step - from);
+    const double high = std::min(slack, k * step + tile - to);
+    if (low > high) continue;
+    const double chosen = std::clamp(offset, low, high);
+    if (moved < 0.0 || std::fabs(chosen - offset) < moved) {
+      best = chosen;
+      moved = std::fabs(chosen - offset);
+    }
+  }
+  offset = best;
 }
 
-std::string PageRange(const PatternPages& pages) {
-  const int last = pages.firstPage + pages.grid.Count() - 1;
-  if (last == pages.firstPage) return std::to_string(last);
-  return std::to_string(pages.firstPage) + "\u2013" + std::to_string(last);
+// Slides a caption `length` mm long along one axis of a view `extent` mm
+// long (its centre kept within the view) and the view within its tiles
+// (offset within the slack the plan leaves, so that it stays covered and
+// its cut lines clear of the outer frames) until the caption lies on one
+// tile with 2 mm to spare, moving the caption as little as will do. Tile
+// k shows view coordinates from k * step - offset - kClear for `tile` mm.
+// Leaves both where no tile can hold the caption.
+void CentreOnOneTile(double length, double extent, int count, double step, double tile,
+                     double& centre, double& offset) {
+  const double half = length / 2.0;
+  const double slack = (count - 1) * step + tile - (extent + 2.0 * kClear);
+  double bestCentre = centre, bestOffset = offset, moved = -1.0;
+  for (int k = 0; k < count; ++k) {
+    // The tile's start u = k * step - kClear - offset, with offset in
+    // 0..slack; the caption fits when u + 2 + half <= c <= u + tile - 2 - half.
+    const double lowest = k * step - kClear - slack, highest = k * step - kClear;
+    const double low = std::max(half, lowest + 2.0 + half);
+    const double high = std::min(extent - half, highest + tile - 2.0 - half);
+    if (low > high || tile - 4.0 < length) continue;
+    const double c = std::clamp(centre, low, high);
+    const double current = k * step - kClear - offset;
+    const double u = std::clamp(std::clamp(current, c - tile + 2.0 + half, c - 2.0 - half),
+                                lowest, highest);
+    if (moved < 0.0 || std::fabs(c - centre) < moved) {
+      bestCentre = c;
+      bestOffset = k * step - kClear - u;
+      moved = std::fabs(c - centre);
+    }
+  }
+  centre = bestCentre;
+  offset = bestOffset;
+}
+
+PatternPages Plan(const PatternSet& set, const ChamberPiece& piece, const Paper& paper) {
+  PatternView view(set, piece, kText);
+  const double width = view.Width() + 2.0 * kClear, height = view.Height() + 2.0 * kClear;
+  const TileGrid upright = PlanTiles(width, height, TileWidth(paper), TileHeight(paper), kOverlap);
+  const TileGrid turned = PlanTiles(height, width, TileWidth(paper), TileHeight(paper), kOverlap);
+  const bool turn = turned.Count() < upright.Count();
+  TileGrid grid = turn ? turned : upright;
+  // The figures beneath a pattern go on one page, not half on each of two:
+  // slid along their lines within the view, and the view moved across the
+  // lines within the tiles. Turned clockwise, the view's (x, y) goes to the
+  // page's (height - y, x).
+  const PatternView::Box c = view.Caption();
+  double along = (c.left + c.right) / 2.0;
+  if (turn) {
+    CentreOnOneTile(c.right - c.left, view.Width(), grid.rows, grid.stepY, grid.tileHeight, along,
+                    grid.offsetY);
+  } else {
+    CentreOnOneTile(c.right - c.left, view.Width(), grid.columns, grid.stepX, grid.tileWidth,
+                    along, grid.offsetX);
+  }
+  view = PatternView(set, piece, kText, along);
+  if (turn) {
+    KeepOnOneTile(kClear + view.Height() - c.bottom, kClear + view.Height() - c.top, grid.columns,
+                  grid.stepX, grid.tileWidth, width, grid.offsetX);
+  } else {
+    KeepOnOneTile(kClear + c.top, kClear + c.bottom, grid.rows, grid.stepY, grid.tileHeight,
+                  height, grid.offsetY);
+  }
+  Drawing onPage;
+  onPage.Append(turn ? TurnedClockwise(view.Geometry()) : view.Geometry(), {kClear, kClear});
+  onPage.width = (turn ? height : width);
+  onPage.height = (turn ? width : height);
+  return {&piece, std::move(view), turn, grid, std::move(onPage)};
 }
 
 class PdfBook {
  public:
-  PdfBook(cairo_surface_t* surface, const Paper& paper)
-      : surface_(surface), cairo_(cairo_create(surface)), sketch_(page_), paper_(paper) {}
+  PdfBook(cairo_surface_t* surface, const Paper& paper, LengthUnit unit)
+      : surface_(surface), cairo_(cairo_create(surface)), sketch_(page_), paper_(paper),
+        unit_(unit) {}
   ~PdfBook() { cairo_destroy(cairo_); }
   PdfBook(const PdfBook&) = delete;
   PdfBook& operator=(const PdfBook&) = delete;
 
   bool Ok() const { return cairo_status(cairo_) == CAIRO_STATUS_SUCCESS; }
-  void OverviewPage(const ChamberDesign& design, const ChamberDevelopment& development,
+  void OverviewPage(const ChamberDesign& design, const PatternSet& set,
                     const std::vector<PatternPages>& patterns);
   void Tiles(const PatternPages& pages, int lastPage);
 
@@ -85,7 +166,7 @@ class PdfBook {
     cairo_restore(cairo_);
   }
   double FitProfile(const ChamberDesign& design, double width, double height) const;
-  void SectionTable(const std::vector<PatternPages>& patterns, double top);
+  void SectionTable(const PatternSet& set, const std::vector<PatternPages>& patterns, double top);
   void Tile(const PatternPages& pages, int row, int column, int page, int lastPage);
   void TileMarks(const TileGrid& grid, int row, int column);
 
@@ -94,6 +175,7 @@ class PdfBook {
   Drawing page_;  // the current page's geometry, until drawn
   Sketch sketch_;
   Paper paper_;
+  LengthUnit unit_;
 };
 
 void PdfBook::BeginPage(double width, double height) {
@@ -106,28 +188,28 @@ void PdfBook::BeginPage(double width, double height) {
 double PdfBook::FitProfile(const ChamberDesign& design, double width, double height) const {
   double scale = width / design.TotalLength();
   for (int attempt = 0; attempt < 8; ++attempt) {
-    const ProfileView view(design, scale, 3.0);
+    const ProfileView view(design, scale, 3.0, unit_);
     if (view.Width() <= width && view.Height() <= height) break;
     scale *= std::min(width / view.Width(), height / view.Height()) * 0.98;
   }
   return scale;
 }
 
-void PdfBook::OverviewPage(const ChamberDesign& design, const ChamberDevelopment& development,
+void PdfBook::OverviewPage(const ChamberDesign& design, const PatternSet& set,
                            const std::vector<PatternPages>& patterns) {
   const double width = paper_.height, height = paper_.width;  // landscape
   BeginPage(width, height);
-  const std::vector<std::string> title = TitleLines(design, development.sheetThickness);
+  const std::vector<std::string> title = TitleLines(design, set);
   double y = kMargin + 6.0;
   sketch_.Text({kMargin, y}, title[0], 6.0);
   for (std::size_t i = 1; i < title.size(); ++i) sketch_.Text({kMargin, y += 4.5}, title[i], 3.0);
-  const double tableHeight = 5.0 * static_cast<double>(patterns.size() + 1) + 4.0;
+  const double tableHeight = 5.0 * static_cast<double>(set.development.sections.size() + 1) + 4.0;
   const double profileRoom = height - (y + 8.0) - tableHeight - kBarBand - kMargin;
   const double scale = FitProfile(design, width - 2.0 * kMargin, profileRoom);
-  const ProfileView profile(design, scale, 3.0);
+  const ProfileView profile(design, scale, 3.0, unit_);
   profile.Draw(sketch_, {kMargin, y + 6.0});
   const double tableTop = y + 8.0 + profile.Height() + 2.0;
-  SectionTable(patterns, tableTop);
+  SectionTable(set, patterns, tableTop);
   const double notes = tableTop + tableHeight + 8.0;
   sketch_.Text({kMargin, notes - 6.0},
                "The profile is reduced to fit the page; the patterns follow at 1:1.", 3.0);
@@ -137,36 +219,52 @@ void PdfBook::OverviewPage(const ChamberDesign& design, const ChamberDevelopment
                3.0);
   sketch_.Text({kMargin, notes + 4.5},
                "match the crosses and tape. Rows run top to bottom, columns left to right; "
-               "each page names its section, row and column.",
+               "each page names its piece, row and column.",
                3.0);
-  sketch_.ScaleBar({kMargin, height - kMargin - kBarBand + 4.0}, kBarLabel);
+  sketch_.ScaleBar({kMargin, height - kMargin - kBarBand + 4.0}, BarLabel(unit_), unit_);
   EndPage();
 }
 
-void PdfBook::SectionTable(const std::vector<PatternPages>& patterns, double top) {
-  const double columns[] = {0.0, 32.0, 100.0, 122.0, 142.0, 164.0, 184.0, 204.0, 232.0};
-  const char* headings[] = {"Section", "Ends",  "Length",     "Slant", "R",
-                            "r",       "Sweep", "Cone angle", "Pages"};
+void PdfBook::SectionTable(const PatternSet& set, const std::vector<PatternPages>& patterns,
+                           double top) {
+  const double columns[] = {0.0, 32.0, 104.0, 126.0, 148.0, 170.0, 190.0, 206.0, 240.0};
+  const std::string unit(UnitSymbol(unit_));
+  const std::string headings[] = {"Section", "Ends",   "Length",           "R",    "r",
+                                  "Sweep",   "Pieces", "Area (" + unit + "\u00b2)", "Pages"};
   double y = top + 4.0;
   for (int i = 0; i < 9; ++i) sketch_.Text({kMargin + columns[i], y}, headings[i], 3.0);
   sketch_.SetInk(Ink::kDimension);
-  sketch_.Line({kMargin, y + 1.2}, {kMargin + 255.0, y + 1.2});
-  for (const PatternPages& pages : patterns) {
-    const SectionDevelopment& s = *pages.section;
-    const bool cone = s.kind == SectionKind::kCone;
-    const std::string ends = std::string(s.startLabel) + " " + Figure(s.startDiameter) +
-                             (s.startLabel == s.endLabel ? ""
-                                                         : " \u2192 " + std::string(s.endLabel) +
-                                                               " " + Figure(s.endDiameter));
-    const std::string cells[] = {s.name,
-                                 ends,
-                                 Figure(s.length),
-                                 cone ? Figure(s.slantLength) : "",
-                                 cone ? Figure(s.outerRadius) : "",
-                                 cone ? Figure(s.innerRadius) : "",
-                                 cone ? Figure(s.sweepDegrees) + "\u00b0" : "",
-                                 cone ? Figure(s.includedAngle) + "\u00b0" : "",
-                                 PageRange(pages)};
+  sketch_.Line({kMargin, y + 1.2}, {kMargin + 262.0, y + 1.2});
+  const auto L = [this](double mm) { return Length(mm, unit_); };
+  for (std::size_t index = 0; index < set.development.sections.size(); ++index) {
+    const SectionDevelopment& s = set.development.sections[index];
+    std::vector<const PatternPages*> own;
+    double area = 0.0;
+    for (const PatternPages& pages : patterns) {
+      if (pages.piece->section != index) continue;
+      own.push_back(&pages);
+      area += pages.piece->area;
+    }
+    if (own.empty()) continue;
+    const ChamberPiece& first = *own.front()->piece;
+    const bool cone = first.shape == PieceShape::kSector;
+    const std::string ends =
+        std::string(s.startLabel) + " " + L(s.startDiameter) +
+        (s.startLabel == s.endLabel ? ""
+                                    : " \u2192 " + std::string(s.endLabel) + " " + L(s.endDiameter));
+    const int firstPage = own.front()->firstPage;
+    const int lastPage = own.back()->firstPage + own.back()->grid.Count() - 1;
+    const std::string cells[] = {
+        s.name,
+        ends,
+        L(s.length),
+        cone ? L(first.outer.radius) : "",
+        cone ? L(first.inner.radius) : "",
+        cone ? Figure(first.sweepDegrees) + "\u00b0" : (s.straightened ? "straightened" : ""),
+        std::to_string(own.size()),
+        Figure(AreaToUnit(area, unit_)),
+        firstPage == lastPage ? std::to_string(firstPage)
+                              : std::to_string(firstPage) + "\u2013" + std::to_string(lastPage)};
     y += 5.0;
     for (int i = 0; i < 9; ++i) sketch_.Text({kMargin + columns[i], y}, cells[i], 3.0);
   }
@@ -186,7 +284,7 @@ void PdfBook::Tile(const PatternPages& pages, int row, int column, int page, int
   BeginPage(paper_.width, paper_.height);
   const double left = kMargin, top = kMargin + kLabelBand;
   sketch_.Text({left, kMargin + 5.0},
-               pages.section->name + ": row " + std::to_string(row + 1) + " of " +
+               std::to_string(pages.piece->number) + ". " + pages.piece->name + ": row " + std::to_string(row + 1) + " of " +
                    std::to_string(grid.rows) + ", column " + std::to_string(column + 1) + " of " +
                    std::to_string(grid.columns),
                4.5);
@@ -202,7 +300,9 @@ void PdfBook::Tile(const PatternPages& pages, int row, int column, int page, int
       {left - (column * grid.stepX - grid.offsetX), top - (row * grid.stepY - grid.offsetY)});
   cairo_restore(cairo_);
   TileMarks(grid, row, column);
-  sketch_.ScaleBar({left, paper_.height - kMargin - kBarBand + 4.0}, "Print at 100 %: 100 mm");
+  sketch_.ScaleBar({left, paper_.height - kMargin - kBarBand + 4.0},
+                   unit_ == LengthUnit::kInch ? "Print at 100 %: 4 in" : "Print at 100 %: 100 mm",
+                   unit_);
   EndPage();
 }
 
@@ -241,23 +341,22 @@ void PdfBook::TileMarks(const TileGrid& grid, int row, int column) {
 
 }  // namespace
 
-int PatternPageCount(const SectionDevelopment& section, double sheetThickness, const Paper& paper) {
-  const TileGrid grid = Plan(section, sheetThickness, paper).grid;
+int PatternPageCount(const PatternSet& set, const ChamberPiece& piece, const Paper& paper) {
+  const TileGrid grid = Plan(set, piece, paper).grid;
   return grid.capped ? kMaxPatternPages + 1 : std::min(grid.Count(), kMaxPatternPages + 1);
 }
 
-std::optional<std::string> RenderChamberPdf(const ChamberDesign& design,
-                                            const ChamberDevelopment& development,
+std::optional<std::string> RenderChamberPdf(const ChamberDesign& design, const PatternSet& set,
                                             const Paper& paper) {
   std::vector<PatternPages> patterns;
   int page = 2;
-  for (const SectionDevelopment& section : development.sections) {
-    if (!section.hasPattern) continue;
-    patterns.push_back(Plan(section, development.sheetThickness, paper));
+  for (const ChamberPiece& piece : set.pieces.pieces) {
+    patterns.push_back(Plan(set, piece, paper));
     patterns.back().firstPage = page;
-    // No overflow: seven sections of at most kMaxPerAxis squared pages.
-    page += patterns.back().grid.Count();
     if (patterns.back().grid.capped) return std::nullopt;
+    // No overflow: stopped as soon as the pages pass the most there may be.
+    page += patterns.back().grid.Count();
+    if (page - 2 > kMaxPatternPages) return std::nullopt;
   }
   if (page - 2 > kMaxPatternPages) return std::nullopt;
   std::string bytes;
@@ -265,8 +364,8 @@ std::optional<std::string> RenderChamberPdf(const ChamberDesign& design,
       AppendCairoBytes, &bytes, paper.height * kPointsPerMm, paper.width * kPointsPerMm);
   bool ok = true;
   {
-    PdfBook book(surface, paper);
-    book.OverviewPage(design, development, patterns);
+    PdfBook book(surface, paper, set.unit);
+    book.OverviewPage(design, set, patterns);
     for (const PatternPages& pages : patterns) book.Tiles(pages, page - 1);
     ok = book.Ok();
   }
@@ -274,5 +373,5 @@ std::optional<std::string> RenderChamberPdf(const ChamberDesign& design,
   ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
   if (!ok) return std::nullopt;
-  return bytes;
+  return WithoutPrintScaling(bytes);
 }

@@ -30,11 +30,11 @@ struct SheetLayout {
   Drawing patterns;
 };
 
-SheetLayout Layout(const ProfileView& profile, const ChamberDevelopment& development) {
+SheetLayout Layout(const ProfileView& profile, const PatternSet& set) {
   SheetLayout layout;
-  layout.profileTop = kMargin + kTitle + 2.0 * kText * 1.6 + 10.0;
+  layout.profileTop = kMargin + kTitle + 3.0 * kText * 1.6 + 10.0;
   layout.patternsTop = layout.profileTop + profile.Height() + 2.0 * kGap;
-  layout.patterns = PatternSheet(development, RowWidth(profile));
+  layout.patterns = PatternSheet(set, RowWidth(profile));
   layout.width = std::max(RowWidth(profile), layout.patterns.width) + 2.0 * kMargin;
   layout.height = layout.patternsTop + kText * 2.0 + layout.patterns.height + kMargin;
   return layout;
@@ -49,13 +49,13 @@ void DrawTitle(Sketch& sketch, const std::vector<std::string>& lines) {
   }
 }
 
-Drawing Sheet(const ChamberDesign& design, const ChamberDevelopment& development,
+Drawing Sheet(const ChamberDesign& design, const PatternSet& set,
               const ProfileView& profile, const SheetLayout& layout) {
   Drawing sheet;
   sheet.width = layout.width;
   sheet.height = layout.height;
   Sketch sketch(sheet);
-  DrawTitle(sketch, TitleLines(design, development.sheetThickness));
+  DrawTitle(sketch, TitleLines(design, set));
   profile.Draw(sketch, {kMargin, layout.profileTop});
   sketch.Text({kMargin, layout.patternsTop}, "Flat patterns, 1:1", kText * 1.4);
   sheet.Append(layout.patterns, {kMargin, layout.patternsTop + kText * 2.0});
@@ -64,15 +64,15 @@ Drawing Sheet(const ChamberDesign& design, const ChamberDevelopment& development
 
 }  // namespace
 
-SheetSize ChamberSheetSize(const ChamberDesign& design, const ChamberDevelopment& development) {
-  const SheetLayout layout = Layout(ProfileView(design, 1.0, kText), development);
+SheetSize ChamberSheetSize(const ChamberDesign& design, const PatternSet& set) {
+  const SheetLayout layout = Layout(ProfileView(design, 1.0, kText, set.unit), set);
   return {layout.width, layout.height};
 }
 
 std::optional<std::string> RenderChamberSvg(const ChamberDesign& design,
-                                            const ChamberDevelopment& development) {
-  const ProfileView profile(design, 1.0, kText);
-  const Drawing sheet = Sheet(design, development, profile, Layout(profile, development));
+                                            const PatternSet& set) {
+  const ProfileView profile(design, 1.0, kText, set.unit);
+  const Drawing sheet = Sheet(design, set, profile, Layout(profile, set));
   return RenderSvgDocument(sheet.width, sheet.height, [&](cairo_t* cairo) {
     cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
     cairo_paint(cairo);
@@ -80,13 +80,13 @@ std::optional<std::string> RenderChamberSvg(const ChamberDesign& design,
   });
 }
 
-Drawing ChamberPatterns(const ChamberDesign& design, const ChamberDevelopment& development) {
-  return PatternSheet(development, RowWidth(ProfileView(design, 1.0, kText)));
+Drawing ChamberPatterns(const ChamberDesign& design, const PatternSet& set) {
+  return PatternSheet(set, RowWidth(ProfileView(design, 1.0, kText, set.unit)));
 }
 
 std::optional<std::string> RenderCutSvg(const ChamberDesign& design,
-                                        const ChamberDevelopment& development) {
-  const Drawing cuts = OnlyInk(ChamberPatterns(design, development), Ink::kCut);
+                                        const PatternSet& set) {
+  const Drawing cuts = OnlyInk(ChamberPatterns(design, set), Ink::kCut);
   Drawing sheet;
   sheet.width = cuts.width + 2.0 * kMargin;
   sheet.height = cuts.height + 2.0 * kMargin;

@@ -7,6 +7,8 @@
 #include "calc/chamber_design.h"
 #include "calc/chamber_development.h"
 #include "draw/drawing.h"
+#include "draw/pattern_set.h"
+#include "draw/drawing.h"
 
 // The longest side, in mm, of a sheet that Tubrix draws: 1 km, beyond any
 // chamber that can be built, and well inside the coordinates cairo can
@@ -19,26 +21,27 @@ struct SheetSize {
   double width = 0.0;
   double height = 0.0;
 };
-SheetSize ChamberSheetSize(const ChamberDesign& design, const ChamberDevelopment& development);
+SheetSize ChamberSheetSize(const ChamberDesign& design, const PatternSet& set);
 
 // The whole design on one SVG sheet in true millimetres (one user unit is
 // 1 mm, the root's width and height are given in mm): a title, the side
 // profile at 1:1 with every diameter and length labelled, and beneath it
-// the flat pattern of every section at 1:1, side by side without overlaps.
-// Pattern outlines are the only strokes in the cut colour, one path per
-// section. Expects a computed design whose sections all have a pattern
+// the flat pattern of every piece at 1:1, side by side without overlaps.
+// The title block says the unit of the figures and the material the
+// pieces take. Pattern outlines are the only strokes in the cut colour,
+// one path per piece. Expects a computed design whose sections all have a pattern
 // (sections without one are left out) and whose sheet fits kMaxSheetSide.
 // Returns the document's bytes, or nothing when cairo fails (out of memory).
 std::optional<std::string> RenderChamberSvg(const ChamberDesign& design,
-                                            const ChamberDevelopment& development);
+                                            const PatternSet& set);
 
 // The flat patterns alone as the sheet above lays them out (PatternSheet
 // in rows as wide as the chamber at 1:1, at least 400 mm): what a DXF for
 // a cutter and the cut-only SVG hold. Same expectations as above.
-Drawing ChamberPatterns(const ChamberDesign& design, const ChamberDevelopment& development);
+Drawing ChamberPatterns(const ChamberDesign& design, const PatternSet& set);
 
 // Only the patterns' cut outlines, for laser or plasma software: no text,
 // marks or profile, on a transparent SVG sheet in true millimetres with a
 // 15 mm margin. Same expectations and failure as RenderChamberSvg.
 std::optional<std::string> RenderCutSvg(const ChamberDesign& design,
-                                        const ChamberDevelopment& development);
+                                        const PatternSet& set);

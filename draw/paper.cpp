@@ -1,20 +1,54 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "draw/paper.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <utility>
 
 namespace {
 
-constexpr std::array<Paper, 2> kPapers = {{
+struct NamedPaper {
+  std::string_view name;
+  double width;
+  double height;
+};
+
+constexpr std::array<NamedPaper, 5> kPapers = {{
     {"a4", 210.0, 297.0},
+    {"a3", 297.0, 420.0},
     {"letter", 215.9, 279.4},
+    {"legal", 215.9, 355.6},
+    {"tabloid", 279.4, 431.8},
 }};
+
+// The whole text as a number of mm within the paper sides, or nothing.
+std::optional<double> Side(std::string_view text) {
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
+                                            std::chars_format::fixed);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (!(value >= kMinPaperSide && value <= kMaxPaperSide)) return std::nullopt;
+  return value;
+}
 
 }  // namespace
 
 std::optional<Paper> FindPaper(std::string_view name) {
-  for (const Paper& paper : kPapers) {
-    if (paper.name == name) return paper;
+  for (const NamedPaper& paper : kPapers) {
+    if (paper.name == name) return Paper{std::string(paper.name), paper.width, paper.height};
   }
-  return std::nullopt;
+  const std::size_t cross = name.find('x');
+  if (cross == std::string_view::npos) return std::nullopt;
+  const std::optional<double> a = Side(name.substr(0, cross));
+  const std::optional<double> b = Side(name.substr(cross + 1));
+  if (!a || !b) return std::nullopt;
+  return SizedPaper(std::string(name), *a, *b);
+}
+
+std::optional<Paper> SizedPaper(std::string name, double width, double height) {
+  const auto fits = [](double side) { return side >= kMinPaperSide && side <= kMaxPaperSide; };
+  if (!fits(width) || !fits(height)) return std::nullopt;
+  return Paper{std::move(name), std::min(width, height), std::max(width, height)};
 }

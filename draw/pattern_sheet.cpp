@@ -6,12 +6,11 @@
 
 #include "draw/pattern_view.h"
 
-Drawing PatternSheet(const ChamberDevelopment& development, double rowWidth) {
+Drawing PatternSheet(const PatternSet& set, double rowWidth) {
   std::vector<PatternView> views;
   double width = rowWidth;
-  for (const SectionDevelopment& section : development.sections) {
-    if (!section.hasPattern) continue;
-    views.emplace_back(section, development.sheetThickness, kPatternText);
+  for (const ChamberPiece& piece : set.pieces.pieces) {
+    views.emplace_back(set, piece, kPatternText);
     width = std::max(width, views.back().Width());
   }
   Drawing sheet;

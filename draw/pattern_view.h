@@ -4,46 +4,67 @@
 #include <string>
 #include <vector>
 
-#include "calc/chamber_development.h"
+#include "calc/chamber_pieces.h"
 #include "draw/drawing.h"
+#include "draw/pattern_set.h"
 
-// One section's flat pattern at true size (1 drawing mm = 1 mm of sheet):
-// the cut outline (an annular sector for a cone, a rectangle for a pipe)
-// with its centre line and name, and beneath it the figures a builder
-// needs to lay it out by hand. The section must have a pattern.
+// One piece's flat pattern at true size (1 drawing mm = 1 mm of sheet),
+// ready for the bench: the cut outline (an annular sector for a cone, a
+// rectangle for a pipe) with the seam allowance's strip along its left
+// edge, the true edge there dashed as the fold or weld line; the shop marks
+// (its number and name, the neighbour each edge joins written along it,
+// dashed rolling lines every 15 degrees, the apex as a centre mark where it
+// falls near the piece); and beneath it the figures a builder needs to lay
+// it out by hand, the sheet thickness and allowance among them.
 //
 // A cone's outline is one closed Path in Ink::kCut: the line from the
 // inner to the outer arc on the right edge, the outer arc (radius R)
-// counter-clockwise, the left edge inwards and the inner arc (radius r)
-// back, both arcs centred on the apex and spanning 90 -/+ sweep / 2
-// degrees, so that the sector stands symmetric about straight up. A pipe's
-// is a closed Path of four lines round the circumference-by-length
-// rectangle.
+// counter-clockwise, the left edge inwards (out round the allowance's strip
+// when there is one) and the inner arc (radius r) back, both arcs centred
+// on the apex and spanning 90 -/+ sweep / 2 degrees, so that the sector
+// stands symmetric about straight up. A pipe's is a closed Path of lines
+// round the circumference-by-length rectangle and its strip.
 class PatternView {
  public:
-  PatternView(const SectionDevelopment& section, double sheetThickness, double textSize);
+  // The figures are centred under the view, or on captionCentre (mm from
+  // the view's left edge) when that is given, as far as the view allows.
+  PatternView(const PatternSet& set, const ChamberPiece& piece, double textSize,
+              double captionCentre = -1.0);
 
-  // The whole view, outline and text, in mm.
+  // The whole view, outline, marks and text, in mm.
   double Width() const { return drawing_.width; }
   double Height() const { return drawing_.height; }
   // The view's geometry, its bounding box's top-left corner at (0, 0).
   const Drawing& Geometry() const { return drawing_; }
-  // Where the outline's box begins within the view, and for a cone the
-  // apex; mm from the view's top-left corner.
+  // Where the outline's box (strip included) begins within the view, and
+  // for a cone the apex; mm from the view's top-left corner.
   Point OutlineOrigin() const { return outlineOrigin_; }
   Point Apex() const { return {outlineOrigin_.x + apex_.x, outlineOrigin_.y + apex_.y}; }
+  // The box round the figures beneath the outline: left, top, right,
+  // bottom in mm within the view.
+  struct Box {
+    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+  };
+  Box Caption() const { return caption_; }
 
  private:
-  void MeasureCone(const SectionDevelopment& section);
-  void DrawCone(const SectionDevelopment& section);
-  void DrawPipe(const SectionDevelopment& section);
-  void DrawName(const SectionDevelopment& section, Point centre, double room, double height);
-  void DrawFigures(const std::vector<std::string>& lines);
+  void MeasureCone(const ChamberPiece& piece, double allowance);
+  void DrawCone(const ChamberPiece& piece, const PatternSet& set);
+  void DrawPipe(const ChamberPiece& piece, const PatternSet& set);
+  void DrawLabel(const ChamberPiece& piece, int count, Point centre, double room, double height);
+  void DrawFigures(const std::vector<std::string>& lines, double centre);
 
   double text_;
+  double allowance_ = 0.0;
   double outlineWidth_ = 0.0;
   double outlineHeight_ = 0.0;
+  bool apexShown_ = false;
   Point apex_;  // cone apex, relative to the outline box
   Point outlineOrigin_;
+  Box caption_;
   Drawing drawing_;
 };
+
+// How near in mm below a sector's outline its apex may lie to be drawn as
+// a centre mark with it (further away it would only widen the view).
+inline constexpr double kApexReach = 40.0;

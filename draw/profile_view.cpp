@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "draw/label_rows.h"
+#include "draw/pattern_set.h"
 
 namespace {
 
@@ -13,13 +14,16 @@ double RowHeight(double text) { return text * 1.3 + 2.5; }
 
 }  // namespace
 
-ProfileView::ProfileView(const ChamberDesign& design, double scale, double textSize)
+ProfileView::ProfileView(const ChamberDesign& design, double scale, double textSize,
+                         LengthUnit unit)
     : scale_(scale), text_(textSize) {
   diameters_ = {design.D0, design.D1, design.D2, design.D3,
                 design.D4, design.D5, design.D6, design.D7};
   lengths_ = {design.L01, design.L12, design.L23, design.L34, design.L45, design.L56, design.L67};
   for (std::size_t i = 0; i < lengths_.size(); ++i) stations_[i + 1] = stations_[i] + lengths_[i];
+  unit_ = unit;
   totalLength_ = design.TotalLength();
+  totalLabel_ = "LT " + Length(totalLength_, unit);
   for (int i = 0; i < 8; ++i) maxHalf_ = std::max(maxHalf_, HalfHeight(i));
   width_ = X(7);
   PlaceDiameterLabels();
@@ -34,9 +38,11 @@ void ProfileView::PlaceDiameterLabels() {
   LabelRows rows(0.8);
   for (int i = 0; i < 8; ++i) {
     // Not "D" + std::to_string(i): GCC 12 sees a false overlap (-Wrestrict) there.
-    Label label{
-        std::string("D").append(std::to_string(i)).append(" ").append(Figure(diameters_[i])), X(i),
-        0};
+    Label label{std::string("D")
+                    .append(std::to_string(i))
+                    .append(" ")
+                    .append(Length(diameters_[i], unit_)),
+                X(i), 0};
     labelLength_ = std::max(labelLength_, Sketch::TextWidth(label.text, text_));
     label.x = std::clamp(label.x, text_ / 2.0, width_ - text_ / 2.0);
     label.row = rows.Place(label.x - text_ / 2.0, label.x + text_ / 2.0);
@@ -48,7 +54,7 @@ void ProfileView::PlaceDiameterLabels() {
 void ProfileView::PlaceLengthLabels() {
   LabelRows rows(2.0);
   for (int i = 0; i < 7; ++i) {
-    Label label{std::string(kLengthNames[i]) + " " + Figure(lengths_[i]), 0.0, 0};
+    Label label{std::string(kLengthNames[i]) + " " + Length(lengths_[i], unit_), 0.0, 0};
     const double textWidth = Sketch::TextWidth(label.text, text_);
     const double centre = (X(i) + X(i + 1)) / 2.0;
     label.x = std::clamp(centre - textWidth / 2.0, 0.0, std::max(0.0, width_ - textWidth));
@@ -116,6 +122,6 @@ void ProfileView::DrawLengths(Sketch& sketch, Point origin) const {
   }
   const double y = lineY(lengthRows_);
   sketch.Dimension(origin.x + X(0), origin.x + X(7), y);
-  sketch.Text({origin.x + width_ / 2.0, y - 0.8}, "LT " + Figure(totalLength_), text_,
+  sketch.Text({origin.x + width_ / 2.0, y - 0.8}, totalLabel_, text_,
               Align::kCentre, true);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calc/chamber_design.h"
+#include "calc/length_unit.h"
 #include "draw/sketch.h"
 
 // The chamber's side profile: its outline from the header to the stinger
@@ -16,7 +17,9 @@
 class ProfileView {
  public:
   // scale: drawing mm per chamber mm (1 = true size); textSize in mm.
-  ProfileView(const ChamberDesign& design, double scale, double textSize);
+  // Labels in `unit` (the drawing itself is in mm whatever the unit).
+  ProfileView(const ChamberDesign& design, double scale, double textSize,
+              LengthUnit unit = LengthUnit::kMillimetre);
 
   double Width() const { return width_; }
   double Height() const { return height_; }
@@ -45,6 +48,8 @@ class ProfileView {
   std::array<double, 8> diameters_{};  // D0..D7
   std::array<double, 7> lengths_{};    // L01..L67
   double totalLength_ = 0.0;
+  std::string totalLabel_;  // "LT 1070.62"
+  LengthUnit unit_ = LengthUnit::kMillimetre;
   double maxHalf_ = 0.0;
   std::vector<Label> diameterLabels_;
   std::vector<Label> lengthLabels_;

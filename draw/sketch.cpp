@@ -68,19 +68,22 @@ void Sketch::Dimension(double x0, double x1, double y) {
   Line({x1, y - 1.5}, {x1, y + 1.5});
 }
 
-void Sketch::ScaleBar(Point at, std::string_view label) {
+void Sketch::ScaleBar(Point at, std::string_view label, LengthUnit unit) {
+  const bool inches = unit == LengthUnit::kInch;
+  const double length = inches ? 4.0 * kMillimetresPerInch : 100.0;
+  const int ticks = inches ? 8 : 10;  // every 1/2 in or 10 mm
   SetInk(Ink::kMark);
   Path bar = Path::Through(
-      {at, {at.x + 100.0, at.y}, {at.x + 100.0, at.y + 3.0}, {at.x, at.y + 3.0}}, true);
+      {at, {at.x + length, at.y}, {at.x + length, at.y + 3.0}, {at.x, at.y + 3.0}}, true);
   bar.filled = true;
   Add(std::move(bar));
-  for (int mm = 0; mm <= 100; mm += 10) {
-    const double x = at.x + mm;
-    Line({x, at.y + 3.0}, {x, at.y + (mm % 50 == 0 ? 5.5 : 4.5)});
+  for (int tick = 0; tick <= ticks; ++tick) {
+    const double x = at.x + length * tick / ticks;
+    Line({x, at.y + 3.0}, {x, at.y + (tick % (ticks / 2) == 0 ? 5.5 : 4.5)});
   }
   Text({at.x, at.y + 8.5}, "0", 2.5, Align::kCentre);
-  Text({at.x + 100.0, at.y + 8.5}, "100 mm", 2.5, Align::kCentre);
-  Text({at.x + 106.0, at.y + 3.0}, label, 3.0);
+  Text({at.x + length, at.y + 8.5}, inches ? "4 in" : "100 mm", 2.5, Align::kCentre);
+  Text({at.x + length + 6.0, at.y + 3.0}, label, 3.0);
 }
 
 double Sketch::TextWidth(std::string_view text, double size) {

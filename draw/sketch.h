@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "calc/length_unit.h"
 #include "draw/drawing.h"
 
 // Builds a Drawing from the marks that our drawings share (texts, crosses,
@@ -33,8 +34,9 @@ class Sketch {
   // A horizontal dimension line in kDimension from x0 to x1 at y, with end
   // ticks.
   void Dimension(double x0, double x1, double y);
-  // A 100 mm bar, 3 mm high, starting at `at` (top-left), labelled.
-  void ScaleBar(Point at, std::string_view label);
+  // A scale bar 3 mm high starting at `at` (top-left), labelled: 100 mm
+  // with a tick every 10 mm, or for inches 4 in with a tick every 1/2 in.
+  void ScaleBar(Point at, std::string_view label, LengthUnit unit = LengthUnit::kMillimetre);
 
   // Advance width in mm of text at the given size, the same on every surface.
   static double TextWidth(std::string_view text, double size);

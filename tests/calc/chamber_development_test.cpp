@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 
 #include "calc/compute_chamber.h"
@@ -62,6 +63,57 @@ TEST(DevelopCone, EqualEndsAreAPipe) {
   ASSERT_TRUE(cone.hasPattern);
   EXPECT_EQ(cone.kind, SectionKind::kPipe);
   EXPECT_NEAR(cone.circumference, 157.08, 0.005);
+}
+
+struct NearlyParallel {
+  const char* name;
+  double start, end, length;
+  bool straightened;
+};
+
+class DevelopSlenderCone : public testing::TestWithParam<NearlyParallel> {};
+
+// Under 0.05 mm of taper, or a radius over 100 m, a cone is rolled as a
+// pipe of its mean diameter.
+TEST_P(DevelopSlenderCone, IsAPipeOfTheMeanDiameterBeyondTheLimits) {
+  const NearlyParallel& c = GetParam();
+  const SectionDevelopment cone = DevelopCone("Cone", c.start, c.end, c.length, 1.0);
+  ASSERT_TRUE(cone.hasPattern) << cone.reason;
+  EXPECT_EQ(cone.straightened, c.straightened);
+  EXPECT_EQ(cone.kind, c.straightened ? SectionKind::kPipe : SectionKind::kCone);
+  if (!c.straightened) {
+    EXPECT_LE(cone.outerRadius, 100000.0);
+    EXPECT_TRUE(cone.note.empty());
+    return;
+  }
+  EXPECT_EQ(cone.smallDiameter, (c.start + c.end) / 2.0 + 1.0);
+  EXPECT_EQ(cone.largeDiameter, cone.smallDiameter);
+  EXPECT_EQ(cone.circumference, std::numbers::pi * cone.largeDiameter);
+  EXPECT_EQ(cone.outerRadius, 0.0);
+  EXPECT_EQ(cone.sweepDegrees, 0.0);
+  EXPECT_EQ(cone.startDiameter, c.start);
+  EXPECT_EQ(cone.endDiameter, c.end);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tapers, DevelopSlenderCone,
+    testing::Values(NearlyParallel{"TaperUnderLimit", 40.0, 40.049, 100.0, true},
+                    NearlyParallel{"TaperOverLimit", 40.0, 40.06, 100.0, false},
+                    NearlyParallel{"ConvergingUnderLimit", 40.04, 40.0, 100.0, true},
+                    NearlyParallel{"RadiusOver100m", 40.0, 41.0, 2500.0, true},
+                    NearlyParallel{"RadiusUnder100m", 40.0, 41.0, 2300.0, false}),
+    [](const testing::TestParamInfo<NearlyParallel>& p) { return std::string(p.param.name); });
+
+TEST(DevelopChamber, HornCoefficient20StraightensDiffuserCone1) {
+  const ChamberDevelopment development =
+      DevelopChamber(Computed([](ChamberDesign& d) { d.hornCoefficient = 20.0; }));
+  const SectionDevelopment& cone1 = development.sections[1];
+  EXPECT_TRUE(cone1.straightened);
+  EXPECT_EQ(cone1.note,
+            "Diffuser cone 1 is nearly parallel (D1 37.41 mm to D2 37.41 mm): developed as a "
+            "straight pipe of the mean diameter 37.41 mm.");
+  EXPECT_NEAR(cone1.circumference, 117.53, 0.005);
+  EXPECT_FALSE(development.sections[2].straightened);
 }
 
 TEST(DevelopPipe, IsCircumferenceByLength) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -27,6 +30,7 @@ namespace {
 
 constexpr const char* kUsageLine =
     "usage: tubrix-calc [--format report|json|table] [--sheet-thickness MM] [-o FILE]\n"
+    "                   [--seam-allowance MM] [--max-sweep DEG] [--units mm|in]\n"
     "                   [--INPUT NUMBER]...\n"
     "       tubrix-calc --batch [FILE] [--INPUT NUMBER]...\n"
     "       tubrix-calc --svg FILE.svg [--INPUT NUMBER]...\n"
@@ -267,6 +271,44 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"NegativeSheetThickness",
                   {"--format=json", "--sheet-thickness=-1"},
                   "tubrix-calc: --sheet-thickness: \"-1\" is not a number of 0 or more (mm)"},
+        ErrorCase{"NegativeSeamAllowance",
+                  {"--format=table", "--seam-allowance", "-2"},
+                  "tubrix-calc: --seam-allowance: \"-2\" is not a number of 0 or more (mm)"},
+        ErrorCase{"InfiniteSeamAllowance",
+                  {"--format=table", "--seam-allowance=inf"},
+                  "tubrix-calc: --seam-allowance: \"inf\" is not a number of 0 or more (mm)"},
+        ErrorCase{"ZeroMaxSweep",
+                  {"--format=json", "--max-sweep", "0"},
+                  "tubrix-calc: --max-sweep: \"0\" is not a number from 1 to 360 (degrees)"},
+        ErrorCase{"MaxSweepOverAFullTurn",
+                  {"--format=json", "--max-sweep", "360.5"},
+                  "tubrix-calc: --max-sweep: \"360.5\" is not a number from 1 to 360 (degrees)"},
+        ErrorCase{"NaNMaxSweep",
+                  {"--format=json", "--max-sweep", "nan"},
+                  "tubrix-calc: --max-sweep: \"nan\" is not a number from 1 to 360 (degrees)"},
+        ErrorCase{"UnknownUnits",
+                  {"--format=json", "--units", "cm"},
+                  "tubrix-calc: --units: \"cm\" is not mm or in"},
+        ErrorCase{"SeamAllowanceOutOfRange",
+                  {"--format=table", "--seam-allowance", "1e400"},
+                  "tubrix-calc: --seam-allowance: \"1e400\" is out of range"},
+        ErrorCase{"MaxSweepOutOfRange",
+                  {"--format=table", "--max-sweep= -1e-400"},
+                  "tubrix-calc: --max-sweep: \" -1e-400\" is out of range"},
+        ErrorCase{"SeamAllowanceWithAComma",
+                  {"--format=table", "--seam-allowance", "6,5"},
+                  "tubrix-calc: --seam-allowance: \"6,5\" is not a number of 0 or more (mm)"},
+        ErrorCase{"UnitsEchoedSafely",
+                  {"--format=json", "--units", "in\r\x1b[2J"},
+                  "tubrix-calc: --units: \"in\\r\\x1b[2J\" is not mm or in"},
+        ErrorCase{"UnitsWithReport",
+                  {"--units", "in"},
+                  "tubrix-calc: --seam-allowance, --max-sweep and --units shape the pieces of "
+                  "--format json or table"},
+        ErrorCase{"SeamAllowanceWithSvg",
+                  {"--svg", "c.svg", "--seam-allowance", "5"},
+                  "tubrix-calc: --svg draws one design; leave out --seam-allowance, --max-sweep "
+                  "and --units"},
         ErrorCase{"SvgOfAnotherKind",
                   {"--svg", "c.png"},
                   "tubrix-calc: --svg: \"c.png\" does not end in .svg"},
@@ -312,6 +354,10 @@ TEST_F(TubrixCalc, HelpAndVersion) {
       "  -o, --output FILE             write the parameter report to FILE instead of\n"
       "                                standard output (\"-o -\": standard output)\n",
       "  --svg FILE.svg                draw a diagram of the chamber into FILE.svg\n",
+      "  --seam-allowance MM           a strip this wide along one straight edge of\n",
+      "  --max-sweep DEG               the most a cone piece may sweep, 1 to 360\n",
+      "  --units mm|in                 the unit of every length json and table\n",
+      "  tubrix-calc --format table --power 60 --seam-allowance 6 --units in\n",
       "  --batch [FILE]                read CSV (RFC 4180, as spreadsheets save it)\n",
       "  --sweep INPUT=FROM:TO:STEP    one design per value of the input named (rpm,\n",
       "  --tuned-length MM             find the engine speed at which the design has\n",
@@ -666,19 +712,28 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 // Wide figures keep their columns apart: each column is as wide as its
-// widest figure and a blank.
+// widest figure and a blank. The cones of so long a chamber are nearly
+// parallel and rolled as pipes, so it is the lengths that widen.
 TEST_F(TubrixCalc, TableColumnsStayApartForWideFigures) {
   const Result r = Run({"--format", "table", "--exhaust-duration", "1e5"});
   ASSERT_EQ(r.status, 0) << r.err;
   for (const char* line : {
            "  D2     50.12     L23  91635.70\n",
            "  LT 620867.52     (header start to stinger outlet)\n",
-           "  Section          Ends                      Length     Slant         R         r    "
+           "  Section          Ends                      Length    Slant        R        r    "
            "Sweep    Angle\n",
-           "  Diffuser cone 1  D1  37.41 > D2  50.12  137703.92 137703.92 543022.27 405318.35     "
-           "0.02     0.01\n",
+           "  Diffuser cone 1  D1  37.41 > D2  50.12  137703.92   rectangle 137.49 x 137703.92   "
+           "straightened, see the note\n",
        }) {
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "in\n" << r.out;
+  }
+  const Result inches = Run({"--format", "table", "--exhaust-duration", "1e5", "--units", "in"});
+  ASSERT_EQ(inches.status, 0) << inches.err;
+  for (const char* line : {
+           "  D2     1.973     L23 3607.705\n",
+           "  LT 24443.603     (header start to stinger outlet)\n",
+       }) {
+    EXPECT_NE(inches.out.find(line), std::string::npos) << line << "in\n" << inches.out;
   }
 }
 
@@ -1000,3 +1055,164 @@ TEST_F(TubrixCalc, BatchTunedLengthColumnReadsNumbersAsEveryColumn) {
 }
 
 }  // namespace
+
+// The pieces of --power 60, read through a JSON parser: the cones over 180
+// degrees come in the fewest equal pieces, which together sweep the whole
+// cone and cover the frustum's surface, each with its seam allowance.
+TEST_F(TubrixCalc, JsonPiecesOfASplitDesign) {
+  const Result r = Run({"--format=json", "--power", "60", "--seam-allowance", "6",
+                        "--sheet-thickness", "0.8"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json doc = nlohmann::json::parse(r.out);
+  EXPECT_EQ(doc["units"], "mm");
+  EXPECT_EQ(doc["seamAllowance"], 6.0);
+  EXPECT_EQ(doc["maxSweep"], 180.0);
+  const auto& sections = doc["sections"];
+  const auto& pieces = doc["pieces"];
+  ASSERT_EQ(pieces.size(), 10u);
+  std::vector<double> sweeps(sections.size()), areas(sections.size());
+  double total = 0.0, withAllowances = 0.0;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const auto& piece = pieces[i];
+    EXPECT_EQ(piece["number"], i + 1);
+    const auto& section = sections[piece["section"].get<std::size_t>()];
+    areas[piece["section"]] += piece["area"].get<double>();
+    total += piece["area"].get<double>();
+    withAllowances += piece["area"].get<double>() + piece["allowanceArea"].get<double>();
+    if (piece["shape"] == "rectangle") {
+      EXPECT_DOUBLE_EQ(piece["allowanceArea"].get<double>(), 6.0 * section["length"].get<double>());
+      continue;
+    }
+    EXPECT_LE(piece["sweepDegrees"].get<double>(), 180.0);
+    sweeps[piece["section"]] += piece["sweepDegrees"].get<double>();
+    EXPECT_DOUBLE_EQ(piece["allowanceArea"].get<double>(),
+                     6.0 * section["slantLength"].get<double>());
+  }
+  for (std::size_t s = 0; s < sections.size(); ++s) {
+    const auto& section = sections[s];
+    if (section["kind"] == "pipe") continue;
+    EXPECT_NEAR(sweeps[s], section["sweepDegrees"].get<double>(), 1e-9) << s;
+    // The mid-surface frustum: pi (D + d + 2 t) / 2 times the slant.
+    const double surface =
+        std::numbers::pi *
+        (section["startDiameter"].get<double>() + section["endDiameter"].get<double>() + 1.6) /
+        2.0 * section["slantLength"].get<double>();
+    EXPECT_NEAR(areas[s], surface, surface * 1e-12) << s;
+  }
+  EXPECT_EQ(pieces[2]["name"], "Diffuser cone 2, piece 1 of 2");
+  EXPECT_EQ(pieces[8]["name"], "Baffle cone, piece 2 of 2");
+  EXPECT_EQ(pieces[8]["start"]["neighbour"], "belly");
+  EXPECT_EQ(pieces[8]["end"]["neighbour"], "stinger");
+  EXPECT_EQ(doc["material"]["pieces"], 10);
+  EXPECT_NEAR(doc["material"]["area"].get<double>(), total, total * 1e-12);
+  EXPECT_NEAR(doc["material"]["areaWithAllowances"].get<double>(), withAllowances,
+              withAllowances * 1e-12);
+}
+
+// Every length of the results is the same in inches, every area in square
+// inches; inputs and angles keep theirs.
+TEST_F(TubrixCalc, JsonInInches) {
+  const std::vector<std::string> design{"--format=json", "--seam-allowance=6",
+                                        "--horn-coefficient", "20"};
+  std::vector<std::string> inches = design;
+  inches.push_back("--units=in");
+  const nlohmann::json mm = nlohmann::json::parse(Run(design).out);
+  const nlohmann::json in = nlohmann::json::parse(Run(inches).out);
+  EXPECT_EQ(in["units"], "in");
+  constexpr double kInch = 25.4;
+  for (const char* key : {"portWidth", "exhaustInCylinder", "rpm", "bmep", "waveSpeed"}) {
+    EXPECT_EQ(in[key], mm[key]) << key;
+  }
+  for (const char* key : {"tunedLength", "D0", "D4", "L67", "TotalLength", "seamAllowance"}) {
+    EXPECT_DOUBLE_EQ(in[key].get<double>(), mm[key].get<double>() / kInch) << key;
+  }
+  for (std::size_t i = 0; i < mm["pieces"].size(); ++i) {
+    const auto& a = mm["pieces"][i];
+    const auto& b = in["pieces"][i];
+    EXPECT_DOUBLE_EQ(b["area"].get<double>(), a["area"].get<double>() / (kInch * kInch));
+    EXPECT_DOUBLE_EQ(b["box"]["width"].get<double>(), a["box"]["width"].get<double>() / kInch);
+    EXPECT_DOUBLE_EQ(b["start"]["diameter"].get<double>(),
+                     a["start"]["diameter"].get<double>() / kInch);
+    if (a["shape"] == "sector") {
+      EXPECT_EQ(b["sweepDegrees"], a["sweepDegrees"]);
+      EXPECT_DOUBLE_EQ(b["outerRise"].get<double>(), a["outerRise"].get<double>() / kInch);
+    }
+  }
+  EXPECT_EQ(mm["sections"][1]["kind"], "pipe");
+  EXPECT_EQ(mm["sections"][1]["straightened"], true);
+  EXPECT_EQ(mm["pieces"][2]["longArcs"], true);
+}
+
+// What a builder reads: the nearly parallel cone as a pipe with its note,
+// the 29 m cone by chord and rise, the pieces and the sheet they take.
+TEST_F(TubrixCalc, TableOfPiecesAndMaterial) {
+  const Result r = Run({"--format=table", "--horn-coefficient", "20", "--seam-allowance", "6"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  constexpr const char* kLines[] = {
+      "  Diffuser cone 1  D1  37.41 > D2  37.41    248.97   rectangle 117.53 x 248.97   "
+      "straightened, see the note\n",
+      "  Note: Diffuser cone 1 is nearly parallel (D1 37.41 mm to D2 37.41 mm): developed as a "
+      "straight pipe of the mean diameter 37.41 mm.\n",
+      "Pieces (mm, mm2, degrees): at most 180.00 degrees a piece; seam allowance 6.00 mm along "
+      "one straight edge, outside the pattern's figures\n",
+      "   No.  Piece                           Pattern                                     Area"
+      "                     Box          With allowance\n",
+      "     3  Diffuser cone 2                 R 29087.54  r 28921.86  sweep 0.23      19527.33"
+      "         118.20 x 165.74         124.20 x 165.75\n",
+      "        chord / rise of the arcs (radius over 1 m): outer 118.20 / 0.06, inner 117.53 / "
+      "0.06\n",
+      "\nMaterial: 7 pieces, 155599.45 mm2 (0.16 m2) of sheet; 162070.12 mm2 (0.16 m2) with "
+      "seam allowances\n",
+  };
+  for (const char* line : kLines) EXPECT_NE(r.out.find(line), std::string::npos) << line;
+}
+
+TEST_F(TubrixCalc, TableInInches) {
+  const Result r = Run({"--format=table", "--units", "in", "--max-sweep", "30"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  constexpr const char* kLines[] = {
+      "Dimensions (in)\n  D0    1.473     L01    1.517\n",
+      "Pieces (in, in2, degrees): at most 30.00 degrees a piece; no seam allowance\n",
+      "     4  Diffuser cone 3, piece 1 of 2   R 14.162  r 10.854  sweep 23.67            17.09"
+      "           5.808 x 3.539\n",
+      "\nMaterial: 10 pieces, 274.05 in2 (1.90 ft2) of sheet\n",
+  };
+  for (const char* line : kLines) EXPECT_NE(r.out.find(line), std::string::npos) << line;
+}
+
+// The piece options read numbers as the design inputs do: a + sign and
+// blanks around the figure change nothing.
+TEST_F(TubrixCalc, PieceOptionsReadNumbersAsInputsDo) {
+  const Result plain = Run({"--format=table", "--seam-allowance", "6", "--max-sweep", "30"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const Result signed_ =
+      Run({"--format=table", "--seam-allowance", " +6 ", "--max-sweep=\t+30"});
+  ASSERT_EQ(signed_.status, 0) << signed_.err;
+  EXPECT_EQ(signed_.out, plain.out);
+}
+
+// Wide figures keep the piece table's columns apart too: each column is as
+// wide as its widest entry and a blank.
+TEST_F(TubrixCalc, PieceColumnsStayApartForWideFigures) {
+  const Result r = Run({"--format", "table", "--exhaust-duration", "1e8", "--seam-allowance",
+                        "1e9"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::size_t pieces = r.out.find("\nPieces");
+  ASSERT_NE(pieces, std::string::npos) << r.out;
+  const std::vector<std::string> lines =
+      SplitLines(r.out.substr(pieces + 1, r.out.find("\nMaterial") - pieces - 1));
+  ASSERT_GE(lines.size(), 3u);
+  // The header's column titles end where the figures beneath them end.
+  const std::string& header = lines[1];
+  for (const char* title : {"Area", "Box", "With allowance"}) {
+    const std::size_t end = header.find(title) + std::string(title).size();
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+      if (lines[i].starts_with("        chord")) continue;
+      ASSERT_GT(lines[i].size(), end - 1) << lines[i];
+      EXPECT_NE(lines[i][end - 1], ' ') << title << " in\n" << lines[i];
+      if (std::string(title) != "With allowance") {
+        EXPECT_EQ(lines[i][end], ' ') << title << " in\n" << lines[i];
+      }
+    }
+  }
+}

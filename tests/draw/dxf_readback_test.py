@@ -37,10 +37,13 @@ DESIGNS = [
 ]
 
 
-def sections(design, thickness):
-    """Each section's pattern from the chamber's inner diameters and lengths:
+def sections(design, thickness, max_sweep=180.0):
+    """Each piece's pattern from the chamber's inner diameters and lengths:
     developed on the sheet's mid-surface, so every diameter grows by the
-    thickness. Pipes: circumference by length; cones: R, r and sweep."""
+    thickness. Pipes: circumference by length; cones: R, r and sweep, a
+    cone sweeping more than max_sweep cut into the fewest equal pieces
+    within it, and one whose ends differ by under 0.05 mm or whose R would
+    pass 100 m rolled as a pipe of the mean diameter."""
     d = [design["D%d" % i] for i in range(8)]
     parts = [("Header", d[0], d[0], design["L01"]),
              ("Diffuser cone 1", d[1], d[2], design["L12"]),
@@ -52,14 +55,21 @@ def sections(design, thickness):
     result = []
     for name, start, end, length in parts:
         small, large = min(start, end) + thickness, max(start, end) + thickness
-        if small == large:
-            result.append({"name": name, "pipe": True, "width": math.pi * large,
+        slant = math.hypot(length, (large - small) / 2.0)
+        outer = slant * large / (large - small) if large > small else math.inf
+        if large - small < 0.05 or outer > 100000.0:
+            mean = (start + end) / 2.0 + thickness
+            result.append({"name": name, "pipe": True, "width": math.pi * mean,
                            "height": length})
             continue
-        slant = math.hypot(length, (large - small) / 2.0)
-        outer = slant * large / (large - small)
-        result.append({"name": name, "pipe": False, "R": outer, "r": outer - slant,
-                       "sweep": 180.0 * large / outer})
+        sweep = 180.0 * large / outer
+        count = 1
+        while sweep / count > max_sweep:
+            count += 1
+        for part in range(1, count + 1):
+            piece = name if count == 1 else "%s, piece %d of %d" % (name, part, count)
+            result.append({"name": piece, "pipe": False, "R": outer, "r": outer - slant,
+                           "sweep": sweep / count, "slant": slant, "whole": sweep})
     return result
 
 
@@ -184,10 +194,12 @@ class DxfReadBack(unittest.TestCase):
             self.assertTrue(any(close(a, c) for c in corners) and any(close(b, c) for c in corners))
             self.assertTrue(close((a[0], b[1]), a) or close((b[0], a[1]), a), "not axis-parallel")
 
-    def match(self, piece, expected):
-        """The section whose figures the piece has."""
+    def match(self, piece, expected, taken=()):
+        """The first piece not yet taken whose figures the outline has."""
         arcs = [e for e in piece if e.dxftype() == "ARC"]
         for section in expected:
+            if section["name"] in taken:
+                continue
             if section["pipe"] and not arcs:
                 points = [p for e in piece for p in ends(e)]
                 width = max(x for x, _ in points) - min(x for x, _ in points)
@@ -211,19 +223,23 @@ class DxfReadBack(unittest.TestCase):
                 self.assertEqual({e.dxftype() for e in cut}, {"LINE", "ARC"})
                 found = []
                 for piece in pieces(cut):
-                    section = self.match(piece, expected)
+                    section = self.match(piece, expected, found)
                     found.append(section["name"])
                     (self.check_pipe if section["pipe"] else self.check_cone)(piece, section)
                 self.assertCountEqual(found, [s["name"] for s in expected])
-                # One centre line a section; names and figures as text.
-                self.assertEqual([e.dxftype() for e in msp if e.dxf.layer == "MARK"],
-                                 ["LINE"] * len(expected))
+                # Rolling lines and marks on MARK; each piece's number, name
+                # and figures as text, with the material in the title block.
+                marks = [e for e in msp if e.dxf.layer == "MARK"]
+                self.assertGreaterEqual(len(marks), len(expected))
+                self.assertLessEqual({e.dxftype() for e in marks}, {"LINE", "CIRCLE"})
                 texts = [e for e in msp if e.dxf.layer == "TEXT"]
                 self.assertEqual({e.dxftype() for e in texts}, {"TEXT"})
-                for section in expected:
-                    self.assertTrue(any(t.dxf.text.startswith(section["name"] + ": ")
-                                        for t in texts), section["name"])
-                self.assertEqual(len(cut) + len(texts) + len(expected), len(msp))
+                for number, section in enumerate(expected, start=1):
+                    head = "%d of %d  %s: " % (number, len(expected), section["name"])
+                    self.assertTrue(any(t.dxf.text.startswith(head) for t in texts), head)
+                self.assertTrue(any(t.dxf.text.startswith("Material: %d pieces, " % len(expected))
+                                    for t in texts))
+                self.assertEqual(len(cut) + len(texts) + len(marks), len(msp))
 
     def test_patterns_lie_side_by_side_with_a_clear_gap(self):
         for name, args in DESIGNS:
@@ -231,7 +247,7 @@ class DxfReadBack(unittest.TestCase):
                 doc = ezdxf.readfile(self.draw(name, args))
                 cut = [e for e in doc.modelspace() if e.dxf.layer == "CUT"]
                 boxes = [box(piece) for piece in pieces(cut)]
-                self.assertEqual(len(boxes), 7)
+                self.assertEqual(len(boxes), len(self.expected(args)))
                 for a, b in itertools.combinations(boxes, 2):
                     apart = max(b[0] - a[2], a[0] - b[2], b[1] - a[3], a[1] - b[3])
                     self.assertGreaterEqual(apart, GAP - TOLERANCE)
@@ -241,6 +257,119 @@ class DxfReadBack(unittest.TestCase):
                     self.assertGreaterEqual(min(b[0], b[1]), -TOLERANCE)
                     self.assertLessEqual(b[2], limit[0] + TOLERANCE)
                     self.assertLessEqual(b[3], limit[1] + TOLERANCE)
+
+    def test_seam_allowance_is_a_strip_of_its_width_along_the_fold_line(self):
+        """Each outline runs out round a strip 6 mm wide beyond one straight
+        edge, and that edge, the fold or weld line, is drawn on MARK."""
+        for name, args in DESIGNS[:3]:
+            with self.subTest(name):
+                doc = ezdxf.readfile(self.draw(name, args + ["--seam-allowance", "6"]))
+                msp = doc.modelspace()
+                expected = self.expected(args)
+                cut = [e for e in msp if e.dxf.layer == "CUT"]
+                folds = [e for e in msp if e.dxf.layer == "MARK" and e.dxftype() == "LINE"]
+                outlines = pieces(cut)
+                self.assertEqual(len(outlines), len(expected))
+                for piece in outlines:
+                    lines = [e for e in piece if e.dxftype() == "LINE"]
+                    arcs = [e for e in piece if e.dxftype() == "ARC"]
+                    self.assertEqual((len(lines), len(arcs)), (4, 2 if arcs else 0))
+                    if not arcs:
+                        # The pipe's rectangle is 6 mm wider than the pattern,
+                        # its fold line 6 mm in from the left, top to bottom.
+                        left, bottom, right, top = box(piece)
+                        widths = [s["width"] for s in expected if s["pipe"]]
+                        self.assertTrue(any(abs(right - left - 6.0 - w) <= TOLERANCE
+                                            for w in widths), right - left)
+                        self.assertTrue(any(close(ends(f)[0], (left + 6.0, ends(f)[0][1])) and
+                                            close(ends(f)[1], (left + 6.0, ends(f)[1][1])) and
+                                            {round(ends(f)[0][1], 6), round(ends(f)[1][1], 6)} ==
+                                            {round(bottom, 6), round(top, 6)} for f in folds))
+                        continue
+                    corners = [p for line in lines for p in ends(line)]
+                    # The fold line: a MARK line whose ends are both corners
+                    # of the outline (rolling lines end on the arcs).
+                    fold = [f for f in folds
+                            if all(any(close(p, q) for q in corners) for p in ends(f))]
+                    self.assertEqual(len(fold), 1)
+                    a, b = ends(fold[0])
+                    # The strip's far side: the cut line whose ends lie 6 mm
+                    # from the fold line's, square to it.
+                    far = [line for line in lines
+                           if all(any(abs(math.dist(p, q) - 6.0) <= TOLERANCE for q in (a, b))
+                                  for p in ends(line))]
+                    self.assertEqual(len(far), 1)
+                    c, d = ends(far[0])
+                    self.assertAlmostEqual(math.dist(c, d), math.dist(a, b), delta=TOLERANCE)
+                    ux, uy = (b[0] - a[0]) / math.dist(a, b), (b[1] - a[1]) / math.dist(a, b)
+                    for p in (c, d):
+                        offset = abs((p[0] - a[0]) * uy - (p[1] - a[1]) * ux)
+                        self.assertAlmostEqual(offset, 6.0, delta=TOLERANCE)
+
+    def test_split_pieces_sweep_the_whole_cone(self):
+        args = ["--power", "60"]
+        doc = ezdxf.readfile(self.draw("power 60", args))
+        expected = self.expected(args)
+        self.assertEqual([s["name"] for s in expected if ", piece" in s["name"]],
+                         ["Diffuser cone 2, piece 1 of 2", "Diffuser cone 2, piece 2 of 2",
+                          "Diffuser cone 3, piece 1 of 2", "Diffuser cone 3, piece 2 of 2",
+                          "Baffle cone, piece 1 of 2", "Baffle cone, piece 2 of 2"])
+        sweeps = {}
+        cut = [e for e in doc.modelspace() if e.dxf.layer == "CUT"]
+        for piece in pieces(cut):
+            outer = max((e for e in piece if e.dxftype() == "ARC"), key=lambda a: a.dxf.radius,
+                        default=None)
+            if outer is None:
+                continue
+            self.assertLessEqual((outer.dxf.end_angle - outer.dxf.start_angle) % 360.0, 180.0)
+            key = round(outer.dxf.radius, 6)
+            sweeps[key] = sweeps.get(key, 0.0) + (outer.dxf.end_angle - outer.dxf.start_angle) % 360.0
+        for section in expected:
+            if not section["pipe"]:
+                self.assertAlmostEqual(sweeps[round(section["R"], 6)], section["whole"],
+                                       delta=1e-6)
+
+    def test_rolling_lines_and_neighbours_on_every_cone(self):
+        """Dashed rolling lines run from the inner to the outer arc every 15
+        degrees either side of the middle (every 30, 45... where 15 degrees
+        would bring them closer than 12 mm on the outer arc); the small and
+        the large end name the part they join."""
+        doc = ezdxf.readfile(self.draw("default", []))
+        msp = doc.modelspace()
+        cut = [e for e in msp if e.dxf.layer == "CUT"]
+        marks = [e for e in msp if e.dxf.layer == "MARK" and e.dxftype() == "LINE"]
+        # DXF 2000 spells characters beyond ASCII \\U+XXXX.
+        texts = [e.dxf.text.replace("\\U+00D8", "\u00d8").replace("\\U+2192", "\u2192")
+                 for e in msp if e.dxf.layer == "TEXT"]
+        cones = 0
+        for piece in pieces(cut):
+            arcs = sorted((e for e in piece if e.dxftype() == "ARC"), key=lambda a: a.dxf.radius)
+            if not arcs:
+                continue
+            cones += 1
+            inner, outer = arcs
+            apex = (outer.dxf.center.x, outer.dxf.center.y)
+            half = ((outer.dxf.end_angle - outer.dxf.start_angle) % 360.0) / 2.0
+            step = 15.0
+            while outer.dxf.radius * math.radians(step) < 12.0:
+                step += 15.0
+            want = sorted({round(90.0 + sign * k * step, 6)
+                           for k in range(int(half // step) + 1) for sign in (1, -1)
+                           if k == 0 or k * step < half - 1.0})
+            got = []
+            for line in marks:
+                a, b = ends(line)
+                if not (abs(math.dist(a, apex) - inner.dxf.radius) <= TOLERANCE and
+                        abs(math.dist(b, apex) - outer.dxf.radius) <= TOLERANCE):
+                    continue
+                got.append(round(math.degrees(math.atan2(b[1] - apex[1], b[0] - apex[0])), 6))
+            self.assertEqual(sorted(got), want, outer.dxf.radius)
+        self.assertEqual(cones, 4)
+        for end in ("small end \u00d837.41 \u2192 header",
+                    "large end \u00d850.12 \u2192 diffuser cone 2",
+                    "small end \u00d821.06 \u2192 stinger",
+                    "large end \u00d894.58 \u2192 belly"):
+            self.assertIn(end, texts)
 
     def test_cut_only_keeps_exactly_the_cut_layer(self):
         for name, args in DESIGNS[:2]:

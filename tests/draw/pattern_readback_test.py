@@ -264,8 +264,23 @@ def pdf_strokes(height, stream):
 # --- the figures the outlines must have ---------------------------------------
 
 def expected_sections(args):
+    """The pieces tubrix-calc lists for the design, with the figures the
+    outline checks read: a sector's radii and sweep, a rectangle's width
+    (round the pipe) and height (along it)."""
+    if "--paper" in args:  # the drawing's own option
+        at = args.index("--paper")
+        args = args[:at] + args[at + 2:]
     design = json.loads(run(CALC, "--format", "json", *args).stdout)
-    return design["sections"]
+    result = []
+    for piece in design["pieces"]:
+        figures = {"name": piece["name"], "number": piece["number"]}
+        if piece["shape"] == "sector":
+            figures.update(kind="cone", outerRadius=piece["outerRadius"],
+                           innerRadius=piece["innerRadius"], sweepDegrees=piece["sweepDegrees"])
+        else:
+            figures.update(kind="pipe", circumference=piece["width"], length=piece["height"])
+        result.append(figures)
+    return result
 
 
 def turn(v):
@@ -381,7 +396,8 @@ class PdfTiles(Outlines):
         sections = {}
         for page, (height, stream) in enumerate(pdf_pages(pdf)[1:], start=2):
             text = run("pdftotext", "-f", str(page), "-l", str(page), pdf, "-").stdout
-            label = re.search(r"(.+): row (\d+) of (\d+), column (\d+) of (\d+)", text)
+            label = re.search(r"\d+\. (.+): row (\d+) of (\d+),\s+column\s+(\d+)\s+of\s+(\d+)",
+                              text)
             self.assertIsNotNone(label, page)
             name, row, rows, column, columns = label.groups()
             strokes = pdf_strokes(height, stream)
@@ -454,8 +470,59 @@ class PdfTiles(Outlines):
                                           top - 1e-3 <= y <= bottom + 1e-3)
                 self.assertTrue(covered, (name, point))
 
+    def test_cut_lines_stay_clear_of_the_outer_frames(self):
+        """Where a tile has no neighbour, the cut line keeps 5 mm from its
+        frame: once a baffle cone's arc ran 0.08 mm from it."""
+        for args in ([], ["--rpm", "11500"], ["--rpm", "8000"],
+                     ["--power", "60", "--paper", "letter"]):
+            for name, tiles in self.tiles(args).items():
+                for (row, column), tile in tiles.items():
+                    left, top, right, bottom = tile["area"]
+                    for x, y in samples(tile["outline"]):
+                        if not (left <= x <= right and top <= y <= bottom):
+                            continue
+                        if row == 0:
+                            self.assertGreater(y - top, 4.9, (args, name, row, column))
+                        if row == tile["rows"] - 1:
+                            self.assertGreater(bottom - y, 4.9, (args, name, row, column))
+                        if column == 0:
+                            self.assertGreater(x - left, 4.9, (args, name, row, column))
+                        if column == tile["columns"] - 1:
+                            self.assertGreater(right - x, 4.9, (args, name, row, column))
+
+    def test_each_pieces_figures_lie_whole_on_one_tile(self):
+        """The figures beneath a pattern, from its "N of M" line down to its
+        "area" line, lie whole on some tile's printable area (they were once
+        split between two pages, half on each)."""
+        for args in ([], ["--rpm", "11500"], ["--rpm", "8000"], ["--displacement", "250"],
+                     ["--power", "60", "--paper", "letter"]):
+            pdf = os.path.join(self.folder, "lines.pdf")
+            run(DRAW, "-o", pdf, *args)
+            pages = pdf_pages(pdf)
+            html = run("pdftotext", "-bbox-layout", "-f", "2", "-l", str(len(pages)), pdf,
+                       "-").stdout
+            count = len(expected_sections(args))
+            whole = {}  # piece number: pages on which its figures lie whole
+            for page, text in enumerate(re.split(r"<page ", html)[1:], start=2):
+                height, stream = pages[page - 1]
+                frame = [path for colour, path in pdf_strokes(height, stream)
+                         if is_frame(*(100 * v for v in colour))][0]
+                left, top, right, bottom = box(samples(frame))
+                inside = []
+                for line in re.findall(r'<line xMin="([^"]*)" yMin="([^"]*)" xMax="([^"]*)" '
+                                       r'yMax="([^"]*)">(.*?)</line>', text, re.S):
+                    x0, y0, x1, y1 = (float(v) * MM_PER_PT for v in line[:4])
+                    words = " ".join(re.findall(r">([^<]*)</word>", line[4]))
+                    if left <= x0 and x1 <= right and top <= y0 and y1 <= bottom:
+                        inside.append(words)
+                head = [int(t.split()[0]) for t in inside
+                        if re.match(r"\d+ of %d " % count, t)]
+                if head and any(t.startswith("area ") for t in inside):
+                    whole.setdefault(head[0], []).append(page)
+            self.assertEqual(sorted(whole), list(range(1, count + 1)), (args, whole))
+
     def test_patterns_narrower_than_a_tile(self):
-        self.check_tiles([], {"Header": (1, 1), "Stinger": (1, 1), "Diffuser cone 1": (2, 1),
+        self.check_tiles([], {"Header": (1, 1), "Stinger": (2, 1), "Diffuser cone 1": (2, 1),
                               "Belly": (1, 2)})
 
     def test_patterns_of_three_rows_and_columns_and_more(self):

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <optional>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,10 +95,11 @@ TEST_F(TubrixDraw, PdfOfTheDefaultDesignOnA4) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
-  // Page 1: the profile, landscape. Then the patterns: header 1 page,
-  // diffuser cones 2 + 2 + 2, belly 2, baffle cone 2, stinger 1.
+  // Page 1: the profile, landscape. Then the patterns, each kept 5 mm
+  // clear of its tiles' outer frames: header 1 page, diffuser cones
+  // 2 + 2 + 2, belly 2, baffle cone 4, stinger 2.
   std::string expected = "Page    1 size:  841.89 x 595.276 pts (A4)\n";
-  for (int page = 2; page <= 13; ++page) {
+  for (int page = 2; page <= 16; ++page) {
     char line[64];
     std::snprintf(line, sizeof line, "Page %4d size:  595.276 x 841.89 pts (A4)\n", page);
     expected += line;
@@ -128,6 +130,110 @@ TEST_F(TubrixDraw, ScaleBarMeasures100MillimetresOnEveryKindOfPage) {
     const int bar = LongestThickRun(ReadFile(stem.string() + ".pgm"), 10);
     EXPECT_NEAR(bar, 1000, 1) << "page " << page;
   }
+}
+
+// --units in: the bar is 4 in (1016 pixels at 254 dpi), on the overview
+// and on a pattern page alike, and says so.
+TEST_F(TubrixDraw, ScaleBarMeasuresFourInchesInInches) {
+  const fs::path pdf = folder_ / "chamber.pdf";
+  ASSERT_EQ(Draw({"-o", pdf.string(), "--units", "in"}).status, 0);
+  for (const int page : {1, 2}) {
+    const fs::path stem = folder_ / ("page" + std::to_string(page));
+    const Result r =
+        Shell("pdftoppm -gray -r 254 -f " + std::to_string(page) + " -l " + std::to_string(page) +
+              " -singlefile " + Quoted(pdf.string()) + " " + Quoted(stem.string()));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NEAR(LongestThickRun(ReadFile(stem.string() + ".pgm"), 10), 1016, 1) << page;
+  }
+  const Result text = Shell("pdftotext -f 1 -l 2 " + Quoted(pdf.string()) + " -");
+  EXPECT_THAT(text.out, testing::HasSubstr("this bar must measure 4 in."));
+  EXPECT_THAT(text.out, testing::HasSubstr("Print at 100 %: 4 in"));
+  EXPECT_THAT(text.out, testing::HasSubstr("Lengths and diameters in in;"));
+  EXPECT_THAT(text.out, testing::HasSubstr("LT 42.150"));  // the profile's labels too
+  EXPECT_THAT(text.out, testing::HasSubstr("Material: 7 pieces, 274.05 in\u00b2 (1.90 ft\u00b2)"));
+}
+
+struct PaperCase {
+  const char* name;
+  const char* paper;
+  const char* firstPages;  // pdfinfo's lines for pages 1 and 2
+};
+
+void PrintTo(const PaperCase& c, std::ostream* out) { *out << c.name; }
+
+class TubrixDrawPaper : public TubrixDraw, public testing::WithParamInterface<PaperCase> {};
+
+TEST_P(TubrixDrawPaper, PagesAreThatSize) {
+  const fs::path pdf = folder_ / "chamber.pdf";
+  const Result r = Draw({"-o", pdf.string(), "--paper", GetParam().paper});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(PageSizes(pdf).starts_with(GetParam().firstPages)) << PageSizes(pdf);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Papers, TubrixDrawPaper,
+    testing::Values(
+        PaperCase{"A3", "a3",
+                  "Page    1 size:  1190.55 x 841.89 pts (A3)\n"
+                  "Page    2 size:  841.89 x 1190.55 pts (A3)\n"},
+        PaperCase{"Legal", "legal",
+                  "Page    1 size:  1008 x 612 pts\nPage    2 size:  612 x 1008 pts\n"},
+        PaperCase{"Tabloid", "tabloid",
+                  "Page    1 size:  1224 x 792 pts\nPage    2 size:  792 x 1224 pts\n"},
+        // A plotter's roll, either side first: made portrait.
+        PaperCase{"Millimetres", "900x600",
+                  "Page    1 size:  2551.18 x 1700.79 pts\nPage    2 size:  1700.79 x 2551.18 pts\n"},
+        // Each side read as every number on the command line is.
+        PaperCase{"MillimetresWithSignsAndBlanks", " 900 x +6e2",
+                  "Page    1 size:  2551.18 x 1700.79 pts\nPage    2 size:  1700.79 x 2551.18 pts\n"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// cairo writes no viewer preferences: the catalog the trailer names must
+// carry /PrintScaling /None, and page 1 its note all the same.
+TEST_F(TubrixDraw, PdfAsksViewersNotToScaleIt) {
+  const fs::path pdf = folder_ / "chamber.pdf";
+  ASSERT_EQ(Draw({"-o", pdf.string()}).status, 0);
+  const std::string bytes = ReadFile(pdf);
+  std::smatch root;
+  ASSERT_TRUE(std::regex_search(bytes, root, std::regex(R"(/Root (\d+) 0 R)")));
+  std::smatch catalog;
+  ASSERT_TRUE(std::regex_search(
+      bytes, catalog, std::regex("\n" + root[1].str() + R"( 0 obj\s*<<([^]*?)endobj)")));
+  EXPECT_TRUE(std::regex_search(catalog[1].str(),
+                                std::regex(R"(/ViewerPreferences\s*<<\s*/PrintScaling\s*/None)")))
+      << catalog[1].str();
+  const Result text = Shell("pdftotext -f 1 -l 1 " + Quoted(pdf.string()) + " -");
+  EXPECT_THAT(text.out,
+              testing::HasSubstr("Print at 100 % (no fitting to the page): this bar must measure "
+                                 "100 mm."));
+}
+
+// The sheet the pieces take, in the DXF's title block (DXF spells the
+// superscript \U+00B2) and on the PDF's first page, as tubrix-calc works
+// it out. (The SVG's texts are glyph outlines; the title lines are the
+// same ones.)
+TEST_F(TubrixDraw, MaterialInTheTitleBlocks) {
+  const fs::path dxf = folder_ / "chamber.dxf", pdf = folder_ / "chamber.pdf";
+  const std::vector<std::string> design{"--power", "60", "--seam-allowance", "6"};
+  std::vector<std::string> args = design;
+  args.insert(args.end(), {"-o", dxf.string()});
+  ASSERT_EQ(Draw(args).status, 0);
+  args.back() = pdf.string();
+  ASSERT_EQ(Draw(args).status, 0);
+  constexpr const char* kLine =
+      "Material: 10 pieces, 5693897.50 mm\u00b2 (5.69 m\u00b2) of sheet; 5722632.79 mm\u00b2 "
+      "(5.72 m\u00b2) with seam allowances of 6.00 mm.";
+  EXPECT_THAT(ReadFile(dxf),
+              testing::HasSubstr("Material: 10 pieces, 5693897.50 mm\\U+00B2 (5.69 m\\U+00B2) of "
+                                 "sheet; 5722632.79 mm\\U+00B2 (5.72 m\\U+00B2) with seam "
+                                 "allowances of 6.00 mm."));
+  EXPECT_THAT(Shell("pdftotext -f 1 -l 1 " + Quoted(pdf.string()) + " -").out,
+              testing::HasSubstr(kLine));
+  std::vector<std::string> calc = design;
+  calc.insert(calc.begin(), "--format=table");
+  EXPECT_THAT(Calc(calc).out,
+              testing::HasSubstr("Material: 10 pieces, 5693897.50 mm2 (5.69 m2) of sheet; "
+                                 "5722632.79 mm2 (5.72 m2) with seam allowances"));
 }
 
 TEST_F(TubrixDraw, SvgIsWritten) {
@@ -167,18 +273,23 @@ TEST_F(TubrixDraw, PatternsOfMoreThanAThousandPagesAreRefusedAndNothingIsWritten
   EXPECT_EQ(r.err,
             "tubrix-draw: the patterns of this design would take more than 1000 pages:\n"
             "  Header: 34 pages\n"
-            "  Diffuser cone 1: 352 pages\n"
-            "  Diffuser cone 2: 588 pages\n"
-            "  Diffuser cone 3: 972 pages\n"
+            "  Diffuser cone 1, piece 1 of 2: 170 pages\n"
+            "  Diffuser cone 1, piece 2 of 2: 170 pages\n"
+            "  Diffuser cone 2, piece 1 of 2: 294 pages\n"
+            "  Diffuser cone 2, piece 2 of 2: 294 pages\n"
+            "  Diffuser cone 3, piece 1 of 2: 504 pages\n"
+            "  Diffuser cone 3, piece 2 of 2: 504 pages\n"
             "  Belly: 85 pages\n"
-            "  Baffle cone: 972 pages\n"
-            "  Stinger: 25 pages\n");
+            "  Baffle cone, piece 1 of 2: 504 pages\n"
+            "  Baffle cone, piece 2 of 2: 504 pages\n"
+            "  Stinger: 38 pages\n");
   EXPECT_FALSE(fs::exists(pdf));
   // Wider still: a section alone beyond the limit.
   const Result wider =
       Draw({"-o", pdf.string(), "--port-width", "20000", "--port-height", "20000"});
   EXPECT_EQ(wider.status, 2);
-  EXPECT_THAT(wider.err, testing::HasSubstr("  Diffuser cone 1: more than 1000 pages\n"));
+  EXPECT_THAT(wider.err,
+              testing::HasSubstr("  Diffuser cone 1, piece 1 of 2: more than 1000 pages\n"));
   EXPECT_FALSE(fs::exists(pdf));
 }
 
@@ -353,8 +464,33 @@ INSTANTIATE_TEST_SUITE_P(
                   {"-o", "c.png"},
                   "tubrix-draw: -o: \"c.png\" does not end in .svg, .pdf or .dxf\n"},
         UsageCase{"UnknownPaper",
-                  {"-o", "c.pdf", "--paper", "a3"},
-                  "tubrix-draw: --paper: \"a3\" is not a4 or letter\n"},
+                  {"-o", "c.pdf", "--paper", "a5"},
+                  "tubrix-draw: --paper: \"a5\" is not a4, a3, letter, legal, tabloid or "
+                  "WIDTHxHEIGHT in mm (each side 150 to 5080)\n"},
+        UsageCase{"PaperTooSmall",
+                  {"-o", "c.pdf", "--paper", "100x200"},
+                  "tubrix-draw: --paper: \"100x200\" is not a4, a3, letter, legal, tabloid or "
+                  "WIDTHxHEIGHT in mm (each side 150 to 5080)\n"},
+        UsageCase{"PaperSideOutOfRange",
+                  {"-o", "c.pdf", "--paper", "600x1e400"},
+                  "tubrix-draw: --paper: \"1e400\" is out of range\n"},
+        UsageCase{"PaperEchoedSafely",
+                  {"-o", "c.pdf", "--paper", "a4\r\x1b[2J"},
+                  "tubrix-draw: --paper: \"a4\\r\\x1b[2J\" is not a4, a3, letter, legal, tabloid "
+                  "or WIDTHxHEIGHT in mm (each side 150 to 5080)\n"},
+        UsageCase{"MaxSweepOutOfRange",
+                  {"-o", "c.svg", "--max-sweep", "1e999"},
+                  "tubrix-draw: --max-sweep: \"1e999\" is out of range\n"},
+        UsageCase{"SeamAllowanceNotANumber",
+                  {"-o", "c.svg", "--seam-allowance", "6mm"},
+                  "tubrix-draw: --seam-allowance: \"6mm\" is not a number of 0 or more (mm)\n"},
+        UsageCase{"UnknownUnits",
+                  {"-o", "c.pdf", "--units", "ft"},
+                  "tubrix-draw: --units: \"ft\" is not mm or in\n"},
+        UsageCase{"SeamAllowanceForTheProfile",
+                  {"-o", "c.svg", "--profile-only", "--seam-allowance", "5"},
+                  "tubrix-draw: --seam-allowance, --max-sweep and --units shape the flat "
+                  "patterns, which --profile-only leaves out\n"},
         UsageCase{"PaperForSvg",
                   {"-o", "c.svg", "--paper", "a4"},
                   "tubrix-draw: --paper applies to PDF output; an SVG or a DXF is one sheet at "
@@ -432,7 +568,10 @@ TEST_F(TubrixDraw, CalcJsonListsTheSectionsOfTheDefaultDesign) {
   EXPECT_NEAR(NumberAfter(r.out, baffle, "includedAngle"), 19.20, 0.005);
   const std::size_t header = r.out.find("\"name\": \"Header\"");
   EXPECT_NEAR(NumberAfter(r.out, header, "circumference"), 117.53, 0.005);
-  EXPECT_TRUE(r.out.ends_with("  ]\n}\n")) << r.out.substr(r.out.size() - 20);
+  EXPECT_TRUE(r.out.ends_with("  \"material\": {\n    \"pieces\": 7,\n    \"area\": "
+                               "176805.17890151087,\n    \"areaWithAllowances\": "
+                               "176805.17890151087\n  }\n}\n"))
+      << r.out.substr(r.out.size() - 120);
 }
 
 TEST_F(TubrixDraw, CalcJsonWritesNullForSectionsWithoutAPattern) {
@@ -469,7 +608,7 @@ TEST_F(TubrixDraw, CalcTableShowsDimensionsAndSections) {
 TEST_F(TubrixDraw, CalcTableWithSheetThickness) {
   const Result r = Calc({"--format", "table", "--sheet-thickness", "1"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("Sections (mm, degrees): patterns on the mid-surface of  1.00 mm sheet\n"),
+  EXPECT_NE(r.out.find("Sections (mm, degrees): patterns on the mid-surface of 1.00 mm sheet\n"),
             std::string::npos);
   EXPECT_NE(r.out.find("  Header           D0  37.41                 38.53   rectangle 120.67 x  "
                        "38.53\n"),

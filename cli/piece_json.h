@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "calc/chamber_pieces.h"
+#include "calc/length_unit.h"
+#include "cli/json_writer.h"
+
+// Writes the pieces as a JSON array, header to stinger. Each element has
+// "number", "name", "id", "section" (its index in the sections, from 0),
+// "part" and "parts",
+// "shape" ("rectangle" or "sector"), "start" and "end" (each "label",
+// inner "diameter" and the "neighbour" it joins), then "width" and
+// "height" for a rectangle, or "slantLength", "sweepDegrees",
+// "outerRadius", "outerChord", "outerRise", "innerRadius", "innerChord",
+// "innerRise" and "longArcs" (true when R is beyond a trammel's reach) for
+// a sector; then "area", "allowanceArea" and the boxes "box" and
+// "boxWithAllowance" ("width", "height"). Lengths in the unit, areas in its
+// square, angles in degrees.
+void WritePiecesJson(JsonWriter& json, const ChamberPieces& pieces, LengthUnit unit);
+
+// Writes the material the pieces take as a JSON object: "pieces" (their
+// number), "area" and "areaWithAllowances" in the unit's square.
+void WriteMaterialJson(JsonWriter& json, const ChamberPieces& pieces, LengthUnit unit);

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <optional>
+
+#include "calc/length_unit.h"
+#include "cli/design_options.h"
+
+// The options that shape the pieces a chamber is cut into and the unit its
+// figures are written in, shared by tubrix-calc and tubrix-draw. Each
+// stores its value (left empty when the option is not given) and refuses a
+// bad one with a message that names the option.
+
+// "--seam-allowance MM": a finite number of 0 or more.
+void AddSeamAllowanceOption(DesignOptions& options, std::optional<double>& allowance);
+
+// "--max-sweep DEG": a number from kMinMaxSweep to kMaxMaxSweep degrees.
+void AddMaxSweepOption(DesignOptions& options, std::optional<double>& maxSweep);
+
+// "--units mm|in".
+void AddUnitsOption(DesignOptions& options, std::optional<LengthUnit>& unit);

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "draw/pattern_set.h"
+
+#include <charconv>
+#include <iterator>
+
+namespace {
+
+std::string Fixed(double value, int decimals) {
+  char digits[352];
+  const auto end = std::to_chars(std::begin(digits), std::end(digits), value,
+                                 std::chars_format::fixed, decimals)
+                       .ptr;
+  return std::string(digits, end);
+}
+
+std::string SheetArea(double squareMillimetres, LengthUnit unit) {
+  const bool inches = unit == LengthUnit::kInch;
+  return AreaWithUnit(squareMillimetres, unit) + " (" +
+         Fixed(squareMillimetres / (inches ? 92903.04 : 1.0e6), 2) +
+         (inches ? " ft\u00b2)" : " m\u00b2)");
+}
+
+}  // namespace
+
+std::string Length(double millimetres, LengthUnit unit) {
+  return Fixed(ToUnit(millimetres, unit), UnitDecimals(unit));
+}
+
+std::string LengthWithUnit(double millimetres, LengthUnit unit) {
+  return Length(millimetres, unit) + " " + std::string(UnitSymbol(unit));
+}
+
+std::string AreaWithUnit(double squareMillimetres, LengthUnit unit) {
+  return Fixed(AreaToUnit(squareMillimetres, unit), 2) + " " + std::string(UnitSymbol(unit)) +
+         "\u00b2";
+}
+
+std::string MaterialLine(const PatternSet& set) {
+  const ChamberPieces& pieces = set.pieces;
+  std::string line = "Material: " + std::to_string(pieces.pieces.size()) + " pieces, " +
+                     SheetArea(pieces.area, set.unit) + " of sheet";
+  if (pieces.options.seamAllowance > 0.0) {
+    line += "; " + SheetArea(pieces.areaWithAllowances, set.unit) + " with seam allowances of " +
+            LengthWithUnit(pieces.options.seamAllowance, set.unit);
+  }
+  return line;
+}

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+
+#include "calc/chamber_development.h"
+#include "calc/chamber_pieces.h"
+#include "calc/length_unit.h"
+
+// What the pattern drawings are made from: the sections' developments, the
+// pieces cut from them and the unit every figure is written in (the
+// geometry itself is always in mm, at true size).
+struct PatternSet {
+  // The pieces as PieceOptions cuts them by default, figures in mm: how a
+  // development is drawn when nothing else is asked for.
+  PatternSet(const ChamberDevelopment& sections)  // NOLINT: a development is a pattern set
+      : PatternSet(sections, PieceOptions{}, LengthUnit::kMillimetre) {}
+  PatternSet(const ChamberDevelopment& sections, const PieceOptions& options, LengthUnit figures)
+      : development(sections), pieces(CutChamber(sections, options)), unit(figures) {}
+
+  const SectionDevelopment& SectionOf(const ChamberPiece& piece) const {
+    return development.sections[piece.section];
+  }
+
+  ChamberDevelopment development;
+  ChamberPieces pieces;
+  LengthUnit unit = LengthUnit::kMillimetre;
+};
+
+// A length in mm written in the set's unit, without the unit: two decimals
+// for mm, three for inches ("283.51", "11.162").
+std::string Length(double millimetres, LengthUnit unit);
+// The same with the unit after it ("283.51 mm").
+std::string LengthWithUnit(double millimetres, LengthUnit unit);
+// An area in mm^2 in the unit's square, with it ("4528.79 mm\u00b2").
+std::string AreaWithUnit(double squareMillimetres, LengthUnit unit);
+
+// One line on the sheet the pieces take altogether: "Material: 7 pieces,
+// 176805.18 mm² of sheet (0.18 m²); 187554.16 mm² with seam allowances".
+std::string MaterialLine(const PatternSet& set);
