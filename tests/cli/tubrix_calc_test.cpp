@@ -915,6 +915,10 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     SweepAndTunedLength, UsageError,
     testing::Values(
+        ErrorCase{"SweepWithPieceOptions",
+                  {"--sweep", "rpm=8000:9000:500", "--units", "in"},
+                  "tubrix-calc: --sweep lists designs; leave out --seam-allowance, --max-sweep "
+                  "and --units"},
         ErrorCase{"SweepWithoutEquals",
                   {"--sweep", "rpm"},
                   "tubrix-calc: --sweep: \"rpm\" is not INPUT=FROM:TO:STEP, such as "

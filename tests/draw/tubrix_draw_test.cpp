@@ -773,7 +773,11 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"WithPaper",
                   {"--sweep", "rpm=8000:13000:250", "-o", "c.pdf", "--paper", "a4"},
                   "tubrix-draw: --sweep draws a chart; leave out --paper, --sheet-thickness, "
-                  "--profile-only and --cut-only\n"},
+                  "--seam-allowance, --max-sweep, --units, --profile-only and --cut-only\n"},
+        UsageCase{"WithSeamAllowance",
+                  {"--sweep", "rpm=8000:13000:250", "-o", "c.svg", "--seam-allowance", "6"},
+                  "tubrix-draw: --sweep draws a chart; leave out --paper, --sheet-thickness, "
+                  "--seam-allowance, --max-sweep, --units, --profile-only and --cut-only\n"},
         UsageCase{"BadRange",
                   {"--sweep", "rpm=8000:13000", "-o", "c.svg"},
                   "tubrix-draw: --sweep: \"rpm=8000:13000\" is not INPUT=FROM:TO:STEP, such as "
