@@ -66,33 +66,12 @@ std::string LabelText(const ChamberDesign& design) {
   return text + " LT " + Figure(design.TotalLength()) + ".";
 }
 
-std::string XmlEscaped(std::string_view text) {
-  std::string escaped;
-  for (const char c : text) {
-    if (c == '&') {
-      escaped += "&amp;";
-    } else if (c == '<') {
-      escaped += "&lt;";
-    } else if (c == '>') {
-      escaped += "&gt;";
-    } else {
-      escaped += c;
-    }
-  }
-  return escaped;
-}
-
-// Puts <title> and <desc> first inside the root element, where SVG wants them.
+// Names the diagram and every figure it shows in its <title> and <desc>.
 std::string WithDescription(std::string svg, const std::vector<std::string>& title,
                             const std::string& labels) {
-  const std::size_t root = svg.find("<svg");
-  const std::size_t inside = root == svg.npos ? svg.npos : svg.find('>', root);
-  if (inside == svg.npos) return svg;
-  std::string description = "\n<title>" + XmlEscaped(title[0]) + "</title>\n<desc>" +
-                            XmlEscaped(title[1] + " " + title[2] + " " + title[3] + " " + labels) +
-                            "</desc>";
-  svg.insert(inside + 1, description);
-  return svg;
+  std::string description = title[1];
+  for (const std::string& part : {title[2], title[3], labels}) description.append(" ").append(part);
+  return WithSvgTitle(std::move(svg), title[0], description);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "draw/sweep_chart.h"
 
-#include <cairo-pdf.h>
 
 #include <algorithm>
 #include <charconv>
@@ -26,7 +25,6 @@ constexpr double kLengthHeight = 95.0;
 constexpr double kPanelGap = 7.0;
 constexpr double kTickLength = 1.5;
 constexpr double kLegendSample = 8.0;  // the length of a legend's line
-constexpr double kPointsPerMm = 72.0 / 25.4;
 
 using D = ChamberDesign;
 
@@ -254,22 +252,6 @@ double LegendWidth() {
   return 6.0 + kLegendSample + 2.0 + width;
 }
 
-std::string XmlEscaped(std::string_view text) {
-  std::string escaped;
-  for (const char c : text) {
-    if (c == '&') {
-      escaped += "&amp;";
-    } else if (c == '<') {
-      escaped += "&lt;";
-    } else if (c == '>') {
-      escaped += "&gt;";
-    } else {
-      escaped += c;
-    }
-  }
-  return escaped;
-}
-
 std::string Shortest(double value) {
   char digits[32];
   const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
@@ -428,27 +410,10 @@ std::optional<std::string> RenderSweepChartSvg(const SweepChart& chart) {
       RenderSvgDocument(chart.drawing.width, chart.drawing.height,
                         [&](cairo_t* cairo) { PaintChart(cairo, chart); });
   if (!svg) return std::nullopt;
-  const std::size_t root = svg->find("<svg");
-  const std::size_t inside = root == svg->npos ? svg->npos : svg->find('>', root);
-  if (inside == svg->npos) return svg;
-  svg->insert(inside + 1, "\n<title>" + XmlEscaped(chart.title) + "</title>\n<desc>" +
-                              XmlEscaped(Description(chart)) + "</desc>");
-  return svg;
+  return WithSvgTitle(std::move(*svg), chart.title, Description(chart));
 }
 
 std::optional<std::string> RenderSweepChartPdf(const SweepChart& chart) {
-  std::string bytes;
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
-      AppendCairoBytes, &bytes, chart.drawing.width * kPointsPerMm,
-      chart.drawing.height * kPointsPerMm);
-  cairo_t* cairo = cairo_create(surface);
-  cairo_scale(cairo, kPointsPerMm, kPointsPerMm);
-  PaintChart(cairo, chart);
-  const bool drawn = cairo_status(cairo) == CAIRO_STATUS_SUCCESS;
-  cairo_destroy(cairo);
-  cairo_surface_finish(surface);
-  const bool finished = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(surface);
-  if (!drawn || !finished) return std::nullopt;
-  return bytes;
+  return RenderPdfPage(chart.drawing.width, chart.drawing.height,
+                       [&](cairo_t* cairo) { PaintChart(cairo, chart); });
 }
