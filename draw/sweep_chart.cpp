@@ -107,8 +107,10 @@ std::vector<double> Ticks(double first, double high, double step) {
   return ticks;
 }
 
-// An axis whose ends are ticks, round values enclosing low..high.
-std::optional<ChartAxis> EnclosingAxis(double low, double high, int ticks) {
+// Widens a range of one value by 5 % either side (0 by 0.5), so that an axis
+// can span it, and gives the round step of about `ticks` ticks over it;
+// nothing when no finite step fits.
+std::optional<double> SpreadStep(double& low, double& high, int ticks) {
   if (low == high) {
     const double half = low != 0.0 ? std::fabs(low) * 0.05 : 0.5;
     low -= half;
@@ -116,11 +118,18 @@ std::optional<ChartAxis> EnclosingAxis(double low, double high, int ticks) {
   }
   const double step = RoundStep(high - low, ticks);
   if (!std::isfinite(step) || !(step > 0.0)) return std::nullopt;
+  return step;
+}
+
+// An axis whose ends are ticks, round values enclosing low..high.
+std::optional<ChartAxis> EnclosingAxis(double low, double high, int ticks) {
+  const std::optional<double> step = SpreadStep(low, high, ticks);
+  if (!step) return std::nullopt;
   ChartAxis axis;
-  axis.step = step;
-  axis.low = std::floor(low / step) * step;
-  axis.high = std::ceil(high / step) * step;
-  axis.ticks = Ticks(axis.low, axis.high, step);
+  axis.step = *step;
+  axis.low = std::floor(low / *step) * *step;
+  axis.high = std::ceil(high / *step) * *step;
+  axis.ticks = Ticks(axis.low, axis.high, *step);
   if (!std::isfinite(axis.low) || !std::isfinite(axis.high) || axis.low == axis.high) {
     return std::nullopt;
   }
@@ -129,14 +138,9 @@ std::optional<ChartAxis> EnclosingAxis(double low, double high, int ticks) {
 
 // An axis over low..high exactly, ticks at the round values inside it.
 std::optional<ChartAxis> DataAxis(double low, double high, int ticks) {
-  if (low == high) {
-    const double half = low != 0.0 ? std::fabs(low) * 0.05 : 0.5;
-    low -= half;
-    high += half;
-  }
-  const double step = RoundStep(high - low, ticks);
-  if (!std::isfinite(step) || !(step > 0.0)) return std::nullopt;
-  ChartAxis axis{low, high, step, Ticks(std::ceil(low / step - 1e-9) * step, high, step)};
+  const std::optional<double> step = SpreadStep(low, high, ticks);
+  if (!step) return std::nullopt;
+  ChartAxis axis{low, high, *step, Ticks(std::ceil(low / *step - 1e-9) * *step, high, *step)};
   return axis;
 }
 
