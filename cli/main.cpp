@@ -67,7 +67,8 @@ constexpr char kHelpIntro[] =
 constexpr char kHelpOutput[] =
     "\n"
     "Output:\n"
-    "  --format report|json|table    report: the 26-line parameter report (default);\n"
+    "  --format report|json|table|csv\n"
+    "                                report: the 26-line parameter report (default);\n"
     "                                json: one object with every input, result and\n"
     "                                total, numbers in the shortest text that reads\n"
     "                                back to the same value, NaN and infinities null,\n"
@@ -114,7 +115,7 @@ constexpr char kHelpOutput[] =
     "                                to TO, which is included when the steps reach it\n"
     "                                to within a millionth of a step; at most 10000\n"
     "                                values; the other inputs from their options.\n"
-    "                                --format table (the default for a sweep): the\n"
+    "                                as a table (the default for a sweep): the\n"
     "                                swept input, every dimension and the totals per\n"
     "                                row; json: an array of the objects of single\n"
     "                                designs; csv: the columns of --batch and a last\n"

@@ -26,7 +26,10 @@ std::string RightAligned(std::string text, std::size_t width) {
 // A column of figures: always at least one space before the figure, so
 // that a figure wider than the column pushes the row on rather than runs
 // into its neighbour.
-std::string Cell(std::string text) { return " " + RightAligned(std::move(text), kFigureWidth - 1); }
+std::string Cell(std::string text) {
+  std::string cell = " ";
+  return cell.append(RightAligned(std::move(text), kFigureWidth - 1));
+}
 
 std::string Shortest(double value) {
   std::string text;

@@ -264,20 +264,24 @@ std::string Shortest(double value) {
 
 // "from 0 to 125 in ticks of 25"
 std::string AxisText(const ChartAxis& axis) {
-  return "from " + Shortest(axis.low) + " to " + Shortest(axis.high) + ", ticks every " +
-         Shortest(axis.step);
+  std::string text = "from ";
+  text.append(Shortest(axis.low)).append(" to ").append(Shortest(axis.high));
+  return text.append(", ticks every ").append(Shortest(axis.step));
 }
 
 std::string Description(const SweepChart& chart) {
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on
+  // "literal" + std::string once this is inlined.
   std::string text;
-  for (const std::string& line : chart.note) text += line + " ";
-  text += "Across: " + chart.xTitle + " " + AxisText(chart.x) + ". Up: diameters " +
-          AxisText(chart.diameters.y) + " mm, lengths " + AxisText(chart.lengths.y) + " mm. ";
+  for (const std::string& line : chart.note) text.append(line).append(" ");
+  text.append("Across: ").append(chart.xTitle).append(" ").append(AxisText(chart.x));
+  text.append(". Up: diameters ").append(AxisText(chart.diameters.y));
+  text.append(" mm, lengths ").append(AxisText(chart.lengths.y)).append(" mm. ");
   for (const ChartPanel* panel : {&chart.diameters, &chart.lengths}) {
-    text += panel == &chart.diameters ? "Diameters (mm):" : "Lengths (mm):";
-    for (const ChartSeries& series : panel->series) text += " " + std::string(series.legend) + ";";
+    text.append(panel == &chart.diameters ? "Diameters (mm):" : "Lengths (mm):");
+    for (const ChartSeries& series : panel->series) text.append(" ").append(series.legend).append(";");
     text.back() = '.';
-    text += " ";
+    text.append(" ");
   }
   return text;
 }

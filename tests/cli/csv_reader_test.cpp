@@ -29,7 +29,7 @@ std::string Records(const std::string& input, std::size_t maxFields = 8) {
     }
     out += ']';
     if (reader.FieldCount() > reader.Fields().size()) {
-      out += "+" + std::to_string(reader.FieldCount() - reader.Fields().size());
+      out.append("+").append(std::to_string(reader.FieldCount() - reader.Fields().size()));
     }
     if (reader.Unclosed()) out += 'U';
     if (reader.Blank()) out += 'B';
@@ -94,8 +94,11 @@ TEST(CsvReader, RecordsAcrossBlocks) {
   const std::size_t block = 1 << 16;
   const std::string filler(block - 1, ' ');
   EXPECT_EQ(Records(filler + "\r\na\n"), "1:[]B 2:[a] ");
-  EXPECT_EQ(Records("\"" + std::string(block - 2, 'x') + "\"\"y\"\n"),
-            "1:[" + std::string(CsvReader::kFieldKeep, 'x') + "q~] ");
+  std::string quoted = "\"";
+  quoted.append(block - 2, 'x').append("\"\"y\"\n");
+  std::string kept = "1:[";
+  kept.append(CsvReader::kFieldKeep, 'x').append("q~] ");
+  EXPECT_EQ(Records(quoted), kept);
   EXPECT_EQ(Records(std::string(block - 1, ',') + "\"a\"\n", 1), "1:[]+65535 ");
 }
 

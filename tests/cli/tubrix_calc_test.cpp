@@ -348,7 +348,8 @@ TEST_F(TubrixCalc, HelpAndVersion) {
       "  --displacement NUMBER         Displacement, cm3 (default 124.9)\n",
       "  --power NUMBER                Desired power, horsepower (default 27)\n",
       "                                diffuser's horn law, no unit (default 1.6)\n",
-      "  --format report|json|table    report: the 26-line parameter report (default);\n",
+      "  --format report|json|table|csv\n"
+      "                                report: the 26-line parameter report (default);\n",
       "  --sheet-thickness MM          the sheet's thickness for the sections of json\n"
       "                                and table (default 0):",
       "  -o, --output FILE             write the parameter report to FILE instead of\n"

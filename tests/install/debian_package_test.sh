@@ -192,13 +192,13 @@ while IFS='|' read -r line wanted; do
   [[ $got == "$wanted" ]] || fail "completing \"$line\" offers \"$got\", not \"$wanted\""
 done <<'EOF'
 tubrix-calc --fo|--format 
-tubrix-calc --format |json report table 
+tubrix-calc --format |csv json report table 
 tubrix-calc --format=t|table 
 tubrix-calc -o |a.svg b.pdf c.txt sub 
 tubrix-calc --svg |a.svg sub 
 tubrix-calc --rpm |
 tubrix-calc --sheet|--sheet-thickness 
-tubrix-draw --paper |a4 letter 
+tubrix-draw --paper |a3 a4 legal letter tabloid 
 tubrix-draw --output |a.svg b.pdf c.txt sub 
 tubrix-draw --prof|--profile-only 
 EOF

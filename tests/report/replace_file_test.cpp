@@ -181,7 +181,7 @@ fs::path LongPath(const fs::path& folder, std::size_t length) {
   while (path.size() + file.size() < length) {
     const std::size_t room = length - path.size() - file.size();
     const std::size_t segment = room > 256 ? std::min<std::size_t>(200, room - 2) : room - 1;
-    path += "/" + std::string(segment, 'd');
+    path.append("/").append(segment, 'd');
   }
   fs::create_directories(path);
   return path + file;
