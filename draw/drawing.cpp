@@ -3,10 +3,20 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 
 Point Plus(Point p, Point offset) { return {p.x + offset.x, p.y + offset.y}; }
+
+// The path with every line and arc of it put through `transform`.
+template <typename Transform>
+Path EachSegment(Path path, const Transform& transform) {
+  for (auto& segment : path.segments) {
+    segment = std::visit([&](auto s) -> std::variant<Line, Arc> { return transform(s); }, segment);
+  }
+  return path;
+}
 
 struct Mover {
   Point offset;
@@ -16,13 +26,7 @@ struct Mover {
     arc.centre = Plus(arc.centre, offset);
     return arc;
   }
-  Path operator()(Path path) const {
-    for (auto& segment : path.segments) {
-      segment =
-          std::visit([this](auto s) -> std::variant<Line, Arc> { return (*this)(s); }, segment);
-    }
-    return path;
-  }
+  Path operator()(Path path) const { return EachSegment(std::move(path), *this); }
   Text operator()(Text text) const {
     text.at = Plus(text.at, offset);
     return text;
@@ -41,13 +45,7 @@ struct Turner {
     arc.endDegrees -= 90.0;
     return arc;
   }
-  Path operator()(Path path) const {
-    for (auto& segment : path.segments) {
-      segment =
-          std::visit([this](auto s) -> std::variant<Line, Arc> { return (*this)(s); }, segment);
-    }
-    return path;
-  }
+  Path operator()(Path path) const { return EachSegment(std::move(path), *this); }
   Text operator()(Text text) const {
     text.at = (*this)(text.at);
     text.rotationDegrees -= 90.0;

@@ -213,6 +213,17 @@ enter_flow() {
 # Counts the visible forms on a display.
 forms_on() { DISPLAY=$1 xdotool search --onlyvisible --name '^Tubrix 1\.2$' 2>/dev/null | wc -l; }
 
+# form_on DISPLAY PID: waits up to 20 s for one form on DISPLAY while the
+# program PID runs; false when none comes.
+form_on() {
+  for _ in $(seq 200); do
+    [[ $(forms_on "$1") -eq 1 ]] && return 0
+    kill -0 "$2" 2>/dev/null || break
+    sleep 0.1
+  done
+  [[ $(forms_on "$1") -eq 1 ]]
+}
+
 copies_flow() {
   # The same user on the same display: the second copy hands over.
   local second_status=0
@@ -233,12 +244,7 @@ copies_flow() {
     >"$work/other.log" 2>&1 &
   other_app=$!
   others+=("$other_app")
-  for _ in $(seq 200); do
-    [[ $(forms_on "$other") -eq 1 ]] && break
-    kill -0 "$other_app" 2>/dev/null || break
-    sleep 0.1
-  done
-  [[ $(forms_on "$other") -eq 1 ]] || fail "no form on the other display: $(cat "$work/other.log")"
+  form_on "$other" "$other_app" || fail "no form on the other display: $(cat "$work/other.log")"
   kill "$other_app"
   wait "$other_app" 2>/dev/null || true
 
@@ -246,12 +252,7 @@ copies_flow() {
   DISPLAY=$other TMPDIR=/proc XDG_RUNTIME_DIR=/proc LC_ALL=C "$program" >"$work/alone.log" 2>&1 &
   other_app=$!
   others+=("$other_app")
-  for _ in $(seq 200); do
-    [[ $(forms_on "$other") -eq 1 ]] && break
-    kill -0 "$other_app" 2>/dev/null || break
-    sleep 0.1
-  done
-  [[ $(forms_on "$other") -eq 1 ]] || fail "no form without a lock: $(cat "$work/alone.log")"
+  form_on "$other" "$other_app" || fail "no form without a lock: $(cat "$work/alone.log")"
   kill "$other_app"
   wait "$other_app" 2>/dev/null || true
   kill "$other_server" 2>/dev/null || true
