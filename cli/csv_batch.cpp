@@ -9,10 +9,10 @@
 #include "calc/design_inputs.h"
 #include "calc/tuned_speed.h"
 #include "cli/csv_reader.h"
-#include "cli/design_field.h"
-#include "cli/echo_text.h"
-#include "cli/number_reading.h"
-#include "cli/number_text.h"
+#include "report/design_field.h"
+#include "report/echo_text.h"
+#include "report/number_reading.h"
+#include "report/number_text.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "calc/design_inputs.h"
-#include "cli/echo_text.h"
+#include "report/echo_text.h"
 
 namespace {
 

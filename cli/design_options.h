@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "calc/chamber_design.h"
-#include "cli/number_reading.h"
+#include "report/number_reading.h"
 
 // The command line of a Tubrix command: the eight design inputs
 // (--displacement, --exhaust-duration, --port-height, --port-width,

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "calc/chamber_pieces.h"
-#include "cli/echo_text.h"
-#include "cli/number_reading.h"
+#include "report/echo_text.h"
+#include "report/number_reading.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "calc/design_inputs.h"
-#include "cli/number_text.h"
+#include "report/number_text.h"
 
 namespace {
 

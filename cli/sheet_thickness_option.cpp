@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "cli/echo_text.h"
+#include "report/echo_text.h"
 
 void AddSheetThicknessOption(DesignOptions& options, std::optional<double>& thickness) {
   options.AddValueOption(

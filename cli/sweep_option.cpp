@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/echo_text.h"
-#include "cli/number_reading.h"
+#include "report/echo_text.h"
+#include "report/number_reading.h"
 
 std::optional<std::string> ParseSweep(std::string_view text, SweepRange& range) {
   const std::string quoted = "--sweep: " + EchoText(text);

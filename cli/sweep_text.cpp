@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "cli/design_field.h"
-#include "cli/design_json.h"
-#include "cli/json_writer.h"
-#include "cli/number_text.h"
+#include "report/design_field.h"
+#include "report/design_json.h"
+#include "report/json_writer.h"
+#include "report/number_text.h"
 #include "report/format_value.h"
 
 namespace {

@@ -23,7 +23,7 @@
 
 #include "calc/chamber_design.h"
 #include "cli/csv_batch.h"
-#include "cli/design_field.h"
+#include "report/design_field.h"
 #include "cli/design_options.h"
 
 namespace {

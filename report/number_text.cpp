@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/number_text.h"
+#include "report/number_text.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/json_writer.h"
+#include "report/json_writer.h"
 
 #include <cmath>
 
-#include "cli/number_text.h"
+#include "report/number_text.h"
 
 void JsonWriter::BeginObject() {
   BeforeValue();

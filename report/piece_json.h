@@ -3,7 +3,7 @@
 
 #include "calc/chamber_pieces.h"
 #include "calc/length_unit.h"
-#include "cli/json_writer.h"
+#include "report/json_writer.h"
 
 // Writes the pieces as a JSON array, header to stinger. Each element has
 // "number", "name", "id", "section" (its index in the sections, from 0),

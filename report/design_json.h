@@ -5,7 +5,7 @@
 #include "calc/chamber_development.h"
 #include "calc/chamber_pieces.h"
 #include "calc/length_unit.h"
-#include "cli/json_writer.h"
+#include "report/json_writer.h"
 
 // Writes a computed design as tubrix-calc --format json gives it: one object
 // with every input, result and total (the names of kDesignFields; lengths

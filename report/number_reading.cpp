@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/number_reading.h"
+#include "report/number_reading.h"
 
 #include <charconv>
 #include <system_error>
 
-#include "cli/echo_text.h"
+#include "report/echo_text.h"
 
 NumberReading ReadNumber(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/section_json.h"
+#include "report/section_json.h"
 
 #include <limits>
 

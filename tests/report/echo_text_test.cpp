@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/echo_text.h"
+#include "report/echo_text.h"
 
 #include <gtest/gtest.h>
 

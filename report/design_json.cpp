@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/design_json.h"
+#include "report/design_json.h"
 
-#include "cli/design_field.h"
-#include "cli/piece_json.h"
-#include "cli/section_json.h"
+#include "report/design_field.h"
+#include "report/piece_json.h"
+#include "report/section_json.h"
 
 namespace {
 

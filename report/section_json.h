@@ -3,7 +3,7 @@
 
 #include "calc/chamber_development.h"
 #include "calc/length_unit.h"
-#include "cli/json_writer.h"
+#include "report/json_writer.h"
 
 // Writes the sections of a development as a JSON array, header to stinger.
 // Each element has "name", "id", "kind" ("pipe" or "cone"), the end

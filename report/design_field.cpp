@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/design_field.h"
+#include "report/design_field.h"
 
 namespace {
 
