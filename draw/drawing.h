@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 #include <variant>
@@ -99,6 +100,10 @@ struct Text {
 struct Shape {
   Ink ink = Ink::kMark;
   std::variant<Line, Arc, Path, Text> geometry;
+  // The piece (ChamberPiece::number) whose pattern the shape belongs to, or
+  // 0 for none: an SVG groups each piece's shapes, so that an editor moves
+  // a pattern with its names and marks as one.
+  int piece = 0;
 };
 
 // An ordered list of shapes (later ones are drawn over earlier ones), with
@@ -108,6 +113,9 @@ class Drawing {
  public:
   double width = 0.0;
   double height = 0.0;
+  // What each piece of the drawing is called ("Diffuser cone 2"), by its
+  // number, for the layer names an editor shows.
+  std::map<int, std::string> pieceNames;
 
   void Add(Ink ink, Line line) { shapes_.push_back({ink, line}); }
   void Add(Ink ink, Arc arc) { shapes_.push_back({ink, arc}); }
@@ -115,8 +123,11 @@ class Drawing {
   void Add(Text text) { shapes_.push_back({Ink::kText, std::move(text)}); }
   void AddShape(Shape shape) { shapes_.push_back(std::move(shape)); }
 
-  // Adds every shape of `other`, moved by `offset` mm.
+  // Adds every shape of `other`, moved by `offset` mm, and its pieces' names.
   void Append(const Drawing& other, Point offset);
+  // The same, every shape then belonging to the piece of that number and
+  // name.
+  void AppendPiece(const Drawing& other, Point offset, int piece, const std::string& name);
 
   const std::vector<Shape>& Shapes() const { return shapes_; }
 

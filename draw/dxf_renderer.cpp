@@ -8,15 +8,19 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "draw/font_metrics.h"
+
 namespace {
 
-// DejaVu Sans's capitals stand 0.729 em tall; a DXF text's height is that
-// of its capitals.
-constexpr double kCapHeightPerEm = 0.729;
+// The text style of every text: DejaVu Sans by its font file's name, which
+// CAD programs look up among their TrueType fonts, so that the texts keep
+// the widths the drawing was laid out with.
+constexpr const char* kTextStyle = "DejaVu Sans";
 
 // dxflib's writer, with every group appended to a string instead of its
 // file, so that the document reaches the disk in one piece through the
@@ -165,8 +169,8 @@ class EntityWriter {
     dxf_.writeText(
         out_,
         DL_TextData(X(text.at), Y(text.at), 0.0, X(text.at), Y(text.at), 0.0,
-                    text.size * kCapHeightPerEm, 1.0, 0, justification, 0, DxfString(text.text),
-                    "Standard", text.rotationDegrees * std::numbers::pi / 180.0),
+                    text.size * CapHeightPerEm(), 1.0, 0, justification, 0, DxfString(text.text),
+                    kTextStyle, text.rotationDegrees * std::numbers::pi / 180.0),
         attributes_);
   }
 
@@ -210,8 +214,10 @@ void WriteTables(DL_Dxf& dxf, DxfText& out, const std::vector<Layer>& layers) {
                    DL_Attributes("", layer.colour, 100, "CONTINUOUS", 1.0));
   }
   out.tableEnd();
-  out.tableStyle(1);
+  out.tableStyle(2);
   dxf.writeStyle(out, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
+  const std::string fontFile(DrawingFontFile().substr(DrawingFontFile().rfind('/') + 1));
+  dxf.writeStyle(out, DL_StyleData(kTextStyle, 0, 0.0, 1.0, 0.0, 0, 2.5, fontFile, ""));
   out.tableEnd();
   dxf.writeView(out);
   dxf.writeUcs(out);

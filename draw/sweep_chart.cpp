@@ -9,9 +9,8 @@
 #include <iterator>
 #include <limits>
 
-#include "draw/cairo_bytes.h"
-#include "draw/cairo_renderer.h"
 #include "draw/sketch.h"
+#include "draw/svg_writer.h"
 
 namespace {
 
@@ -286,12 +285,6 @@ std::string Description(const SweepChart& chart) {
   return text;
 }
 
-void PaintChart(cairo_t* cairo, const SweepChart& chart) {
-  cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
-  cairo_paint(cairo);
-  RenderDrawing(cairo, chart.drawing);
-}
-
 }  // namespace
 
 double RoundStep(double span, int ticks) {
@@ -414,14 +407,5 @@ std::optional<SweepChart> BuildSweepChart(const SweepRange& range,
 }
 
 std::optional<std::string> RenderSweepChartSvg(const SweepChart& chart) {
-  std::optional<std::string> svg =
-      RenderSvgDocument(chart.drawing.width, chart.drawing.height,
-                        [&](cairo_t* cairo) { PaintChart(cairo, chart); });
-  if (!svg) return std::nullopt;
-  return WithSvgTitle(std::move(*svg), chart.title, Description(chart));
-}
-
-std::optional<std::string> RenderSweepChartPdf(const SweepChart& chart) {
-  return RenderPdfPage(chart.drawing.width, chart.drawing.height,
-                       [&](cairo_t* cairo) { PaintChart(cairo, chart); });
+  return WriteSvg(chart.drawing, {chart.title, Description(chart), true});
 }

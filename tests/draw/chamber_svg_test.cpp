@@ -17,15 +17,13 @@ struct Counts {
   int cones = 0;     // of those, outlines with curves (arcs)
 };
 
-// Counts the cut-colour paths drawn on the sheet (glyph outlines in <defs>
-// are left out).
+// Counts the cut-colour paths drawn on the sheet.
 void CountPatterns(xmlNode* node, Counts& counts) {
   for (xmlNode* child = node->children; child != nullptr; child = child->next) {
-    if (IsElement(child, "defs")) continue;
     if (IsElement(child, "path") &&
         AttributeOf(child, "style").find("stroke:rgb(80%,0%,0%)") != std::string::npos) {
       ++counts.patterns;
-      if (AttributeOf(child, "d").find('C') != std::string::npos) ++counts.cones;
+      if (AttributeOf(child, "d").find('A') != std::string::npos) ++counts.cones;
     }
     CountPatterns(child, counts);
   }

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "draw/sweep_chart_pdf.h"
+
+#include "draw/cairo_bytes.h"
+#include "draw/cairo_renderer.h"
+
+std::optional<std::string> RenderSweepChartPdf(const SweepChart& chart) {
+  return RenderPdfPage(chart.drawing.width, chart.drawing.height, [&](cairo_t* cairo) {
+    cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
+    cairo_paint(cairo);
+    RenderDrawing(cairo, chart.drawing);
+  });
+}
