@@ -200,6 +200,30 @@ std::vector<Layer> LayersUsed(const Drawing& drawing) {
   return layers;
 }
 
+// The text style record written here rather than by dxflib, which puts the
+// font's name only in the extended data: the font file goes in group 3,
+// where CAD programs look for it, the family in the ACAD extended data.
+void WriteTextStyle(DxfText& out) {
+  const std::string_view path = DrawingFontFile();
+  const std::string file(path.substr(path.rfind('/') + 1));
+  out.dxfString(0, "STYLE");
+  out.handle();
+  out.dxfString(100, "AcDbSymbolTableRecord");
+  out.dxfString(100, "AcDbTextStyleTableRecord");
+  out.dxfString(2, kTextStyle);
+  out.dxfInt(70, 0);
+  out.dxfReal(40, 0.0);  // no fixed height: each text has its own
+  out.dxfReal(41, 1.0);
+  out.dxfReal(50, 0.0);
+  out.dxfInt(71, 0);
+  out.dxfReal(42, 2.5);
+  out.dxfString(3, file);
+  out.dxfString(4, "");
+  out.dxfString(1001, "ACAD");
+  out.dxfString(1000, std::string(DrawingFontFamily()));
+  out.dxfInt(1071, 0);
+}
+
 void WriteTables(DL_Dxf& dxf, DxfText& out, const std::vector<Layer>& layers) {
   out.sectionTables();
   dxf.writeVPort(out);
@@ -216,8 +240,7 @@ void WriteTables(DL_Dxf& dxf, DxfText& out, const std::vector<Layer>& layers) {
   out.tableEnd();
   out.tableStyle(2);
   dxf.writeStyle(out, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
-  const std::string fontFile(DrawingFontFile().substr(DrawingFontFile().rfind('/') + 1));
-  dxf.writeStyle(out, DL_StyleData(kTextStyle, 0, 0.0, 1.0, 0.0, 0, 2.5, fontFile, ""));
+  WriteTextStyle(out);
   out.tableEnd();
   dxf.writeView(out);
   dxf.writeUcs(out);
