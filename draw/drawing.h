@@ -8,8 +8,10 @@
 #include <vector>
 
 // A drawing as plain geometry in mm: what every view builds once and every
-// output format (the cairo SVG and PDF, DXF) only renders. A renderer maps
-// each shape's Ink to its own look or layer and computes no geometry.
+// output format (our SVG writer, the PDF through cairo, DXF) only renders;
+// texts are measured with one font's own widths (draw/font_metrics.h). A
+// renderer maps each shape's Ink to its own look or layer and computes no
+// geometry.
 //
 // Coordinates: x to the right and y downwards, as on paper (and in SVG);
 // a DXF renderer mirrors y. Angles are in degrees as seen on the sheet:
@@ -22,8 +24,8 @@ struct Point {
   double y = 0.0;
 };
 
-// What a shape is, and so how each format shows it: a colour and line for
-// cairo, a layer for DXF.
+// What a shape is, and so how each format shows it: a colour and line in
+// SVG and PDF (and a layer of its own in SVG), a layer for DXF.
 enum class Ink {
   kCut,        // a pattern's outline: where the sheet is cut (DXF layer CUT)
   kMark,       // alignment marks, the scale bar (DXF layer MARK)

@@ -9,7 +9,7 @@
 
 // Builds a Drawing from the marks that our drawings share (texts, crosses,
 // dimension lines, the scale bar), each in the current ink. Only adds
-// geometry: the cairo and DXF renderers draw it. Sizes in mm; text sizes
+// geometry: the SVG, PDF and DXF writers draw it. Sizes in mm; text sizes
 // are the em height.
 class Sketch {
  public:
