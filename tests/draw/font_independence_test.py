@@ -4,15 +4,13 @@
 runs tubrix-draw for SVG, DXF and PDF (the sheet, the cut-only sheet, the
 profile and the sweep chart) once as it is and once with FONTCONFIG_FILE
 pointing at a configuration that knows only Liberation Sans and resolves
-"DejaVu Sans" and sans-serif to it, and compares. A PDF is compared less
-the date cairo stamps in it; its embedded font must be DejaVu Sans either
-way.
+"DejaVu Sans" and sans-serif to it, and compares, PDFs too (they carry no
+date); the PDF's embedded font must be DejaVu Sans either way.
 
 Needs TUBRIX_DRAW (the program's path) in the environment, fontconfig's
 fc-match, poppler's pdffonts and Debian's fonts-liberation."""
 
 import os
-import re
 import subprocess
 import tempfile
 import unittest
@@ -45,11 +43,6 @@ CONFIG = """<?xml version="1.0"?>
   </match>
 </fontconfig>
 """
-
-
-def without_dates(pdf):
-    """The PDF less the creation and modification dates cairo stamps."""
-    return re.sub(rb"/(CreationDate|ModDate) \(D:[^)]*\)", b"", pdf)
 
 
 class SameBytesWhateverTheFonts(unittest.TestCase):
@@ -92,8 +85,6 @@ class SameBytesWhateverTheFonts(unittest.TestCase):
             with self.subTest(name):
                 usual = self.draw(name, args, self.usual, "usual")
                 other = self.draw(name, args, self.other, "other")
-                if name.endswith(".pdf"):
-                    usual, other = without_dates(usual), without_dates(other)
                 self.assertTrue(usual == other, name + " differs with other fonts")
 
     def test_the_pdf_embeds_dejavu_sans_either_way(self):
