@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "calc/compute_chamber.h"
+#include "draw/chamber_dxf.h"
 #include "draw/chamber_svg.h"
 #include "tests/draw/svg_document.h"
 
@@ -302,6 +303,14 @@ TEST_F(DefaultChamber, CutOnlySheetHoldsTheCutLayersAlone) {
   EXPECT_EQ(ids.size(), 2 * set.pieces.pieces.size());
   EXPECT_EQ(svg.find("<text"), std::string::npos);
   EXPECT_EQ(svg.find("<rect"), std::string::npos);  // transparent
+}
+
+// The DXF's texts use a style naming DejaVu Sans's font file (group 3).
+TEST_F(DefaultChamber, DxfNamesTheFontFile) {
+  const std::string dxf = RenderChamberDxf(design_, DevelopChamber(design_), false).value_or("");
+  EXPECT_NE(dxf.find("  2\nDejaVu Sans\n"), std::string::npos);
+  EXPECT_NE(dxf.find("  3\nDejaVuSans.ttf\n"), std::string::npos);
+  EXPECT_NE(dxf.find("  7\nDejaVu Sans\n"), std::string::npos);  // a text's style
 }
 
 // Arcs of every kind (short, long, reversed, across 0 degrees, full) in
