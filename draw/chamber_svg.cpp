@@ -77,8 +77,12 @@ std::optional<std::string> RenderChamberSvg(const ChamberDesign& design,
                                             const PatternSet& set) {
   const Drawing sheet = ChamberSheet(design, set);
   const std::vector<std::string> title = TitleLines(design, set);
+  // The title block's other lines as sentences, for screen readers.
   std::string description;
-  for (std::size_t i = 1; i < title.size(); ++i) description += (i > 1 ? " " : "") + title[i];
+  for (std::size_t i = 1; i < title.size(); ++i) {
+    if (!description.empty()) description += description.back() == '.' ? " " : ". ";
+    description += title[i];
+  }
   return WriteSvg(sheet, {title[0], description, true});
 }
 

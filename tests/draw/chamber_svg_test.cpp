@@ -62,3 +62,18 @@ TEST(ChamberSvg, OnePatternPathPerSection) {
   EXPECT_EQ(counts.patterns, 7);
   EXPECT_EQ(counts.cones, 4);  // three diffuser cones and the baffle cone; the rest are rectangles
 }
+
+TEST(ChamberSvg, NamesTheSheetAndItsTitleBlockAsText) {
+  const SvgDocument document = ParseSvg(DefaultSvg());
+  ASSERT_NE(document, nullptr);
+  std::string title, desc;
+  for (xmlNode* child = xmlDocGetRootElement(document.get())->children; child != nullptr;
+       child = child->next) {
+    if (IsElement(child, "title")) title = TextOf(child);
+    if (IsElement(child, "desc")) desc = TextOf(child);
+  }
+  EXPECT_EQ(title, "Tubrix expansion chamber");
+  EXPECT_NE(desc.find("horn coefficient 1.60. Lengths and diameters in mm"), std::string::npos)
+      << desc;
+  EXPECT_NE(desc.find(" Material: 7 pieces, "), std::string::npos) << desc;
+}
