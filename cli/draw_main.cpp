@@ -403,7 +403,7 @@ int Draw(const CommandText& text, const Command& command) {
   errno = 0;
   if (ReplaceFile(file, *bytes)) return 0;
   const int reason = errno != 0 ? errno : EIO;
-  return text.Failure("cannot write \"" + file + "\": " + std::strerror(reason));
+  return text.Failure("cannot write " + EchoFileName(file) + ": " + std::strerror(reason));
 }
 
 }  // namespace

@@ -240,9 +240,10 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   std::vector<std::string_view> operands;
   options.AddValueOption("format", 0,
                          [&](std::string_view name) { return ParseFormat(name, command); });
-  options.AddValueOption("output", 'o', [&](std::string_view file) {
+  options.AddValueOption("output", 'o', [&](std::string_view file) -> std::optional<std::string> {
+    if (file.empty()) return std::string("-o: \"\" names no file; give FILE, or - for standard output");
     command.output = FileOrStandard(file);
-    return std::optional<std::string>();
+    return std::nullopt;
   });
   options.AddValueOption("svg", 0, [&](std::string_view file) -> std::optional<std::string> {
     if (file != "-" && !EndsWithSvg(file)) {
@@ -274,6 +275,9 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   });
   if (auto error = options.Parse(args, command.design)) return error;
   if (command.help || command.version) return std::nullopt;
+  if (command.tunedLength && options.Given("rpm")) {
+    return "--tuned-length finds the engine speed; leave out --rpm";
+  }
   // The one operand is the batch's CSV file.
   if (!operands.empty() && (!command.batch || operands.size() > 1)) {
     return "unexpected argument " + EchoText(operands[command.batch ? 1 : 0]);
@@ -315,12 +319,13 @@ std::string JsonText(const ChamberDesign& design, const ChamberDevelopment& deve
 }
 
 // The file name is taken as the bytes it was given, as every other program
-// takes it: any name the system accepts can be written.
+// takes it: any name the system accepts can be written. Messages echo it
+// escaped, so that a name cannot drive the terminal.
 int WriteReportFile(const ChamberDesign& design, const std::string& file) {
   errno = 0;
   if (ReplaceFile(file, ParameterReportText(design))) return 0;
   const int reason = errno != 0 ? errno : EIO;
-  return kCommand.Failure("cannot write \"" + file + "\": " + std::strerror(reason));
+  return kCommand.Failure("cannot write " + EchoFileName(file) + ": " + std::strerror(reason));
 }
 
 // Puts the engine speed for the asked tuned length into the design, or
@@ -405,9 +410,9 @@ int RunBatch(const Command& command) {
   const std::string& file = *command.batchFile;
   std::FILE* in = std::fopen(file.c_str(), "rb");
   if (in == nullptr) {
-    return kCommand.Failure("cannot read " + EchoText(file) + ": " + std::strerror(errno));
+    return kCommand.Failure("cannot read " + EchoFileName(file) + ": " + std::strerror(errno));
   }
-  const int status = CsvBatch(command.design, stdout, stderr).Run(in, EchoText(file));
+  const int status = CsvBatch(command.design, stdout, stderr).Run(in, EchoFileName(file));
   std::fclose(in);
   return status;
 }

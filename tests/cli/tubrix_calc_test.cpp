@@ -905,7 +905,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"OutOfReach",
                   {"--tuned-length", "50"},
                   "tubrix-calc: No engine speed from 100 to 100000 rpm gives a tuned length of "
-                  "50.00 mm: at these inputs it runs from 1.56e+17 mm at 100 rpm to 60.00 mm at "
+                  "50 mm: at these inputs it runs from 1.555e+17 mm at 100 rpm to 60 mm at "
                   "100000 rpm.\n"},
         // Every row would be refused for the same reason: the sweep is.
         ErrorCase{"SweepWithFixedInputOutside",
@@ -1005,7 +1005,7 @@ TEST_F(TubrixCalc, BatchFindsTheSpeedForATunedLengthColumn) {
             "tubrix-calc: line 3: Desired power must be a number greater than 0 to find the "
             "speed for a tuned length.\n"
             "tubrix-calc: line 4: No engine speed from 100 to 100000 rpm gives a tuned length "
-            "of 50.00 mm: at these inputs it runs from 1.56e+17 mm at 100 rpm to 60.00 mm at "
+            "of 50 mm: at these inputs it runs from 1.555e+17 mm at 100 rpm to 60 mm at "
             "100000 rpm.\n");
   const std::vector<std::string> lines = SplitLines(r.out);
   ASSERT_EQ(lines.size(), 3u);
