@@ -10,6 +10,7 @@
 #include "draw/font_metrics.h"
 #include "draw/sweep_chart.h"
 #include "draw/sweep_chart_pdf.h"
+#include "report/echo_text.h"
 #include "report/replace_file.h"
 
 int DrawSweepChart(const CommandText& command, const ChamberDesign& design,
@@ -40,5 +41,5 @@ int DrawSweepChart(const CommandText& command, const ChamberDesign& design,
   errno = 0;
   if (ReplaceFile(*file, *bytes)) return 0;
   const int reason = errno != 0 ? errno : EIO;
-  return command.Failure("cannot write \"" + *file + "\": " + std::strerror(reason));
+  return command.Failure("cannot write " + EchoFileName(*file) + ": " + std::strerror(reason));
 }
