@@ -32,11 +32,6 @@ std::optional<double> ParseNumber(std::string_view text) {
 
 std::string NumberProblem(std::string_view name, std::string_view text,
                           NumberReading::Status status) {
-  std::string problem =
-      std::string(name) + ": " + EchoText(text) +
-      (status == NumberReading::kOutOfRange ? " is out of range" : " is not a number");
-  // The most common slip: a decimal comma, as many locales write it.
-  if (status == NumberReading::kNotANumber && text.find(',') != text.npos)
-    problem += " (use a point for decimals)";
-  return problem;
+  return std::string(name) + ": " + EchoText(text) +
+         (status == NumberReading::kOutOfRange ? " is out of range" : " is not a number");
 }

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"SignAlone", {"--rpm", "+"}, "--rpm: \"+\" is not a number"},
         BadCase{"DecimalComma",
                 {"--displacement", "124,9"},
-                "--displacement: \"124,9\" is not a number (use a point for decimals)"},
+                "--displacement: \"124,9\" is not a number"},
         BadCase{"OutOfRange", {"--rpm", "1e999"}, "--rpm: \"1e999\" is out of range"},
         BadCase{"TooSmall", {"--rpm", "1e-999"}, "--rpm: \"1e-999\" is out of range"},
         BadCase{"ControlCharacter", {"--rpm", "9\r"}, "--rpm: \"9\\r\" is not a number"},

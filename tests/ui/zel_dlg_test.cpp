@@ -234,8 +234,7 @@ const RefusalCase kRefusals[] = {
     {"EmptyDisplacement", IDC_DISPLACEMENT, "", "Displacement: \"\" is not a number."},
     {"LettersAsDuration", IDC_EXHAUST_DURATION, "abc",
      "Exhaust duration: \"abc\" is not a number."},
-    {"CommaDecimal", IDC_DISPLACEMENT, "12,5",
-     "Displacement: \"12,5\" is not a number (use a point for decimals)."},
+    {"CommaDecimal", IDC_DISPLACEMENT, "12,5", "Displacement: \"12,5\" is not a number."},
     {"NumberThenLetters", IDC_PORT_WIDTH, "35mm", "Exhaut port width: \"35mm\" is not a number."},
     {"TwoNumbers", IDC_HORN_COEFFICIENT, "1 6", "Horn coefficient: \"1 6\" is not a number."},
     {"BlanksOnly", IDC_POWER, "   ", "Desired power: \"   \" is not a number."},
@@ -306,7 +305,7 @@ TEST_F(InputFormTest, TheFirstTextThatIsNoNumberIsNamedAndSelected) {
     EXPECT_EQ(Edit(IDC_PORT_HEIGHT)->window()->focusWidget(), Edit(IDC_PORT_HEIGHT));
     EXPECT_EQ(Edit(IDC_PORT_HEIGHT)->selectedText(), "25 mm");
     QTest::keyClicks(Edit(IDC_PORT_HEIGHT), "25");
-    ExpectMessage("Horn coefficient: \"1,6\" is not a number (use a point for decimals).");
+    ExpectMessage("Horn coefficient: \"1,6\" is not a number.");
     Click(IDC_COMPUTE);
     EXPECT_EQ(Edit(IDC_HORN_COEFFICIENT)->window()->focusWidget(), Edit(IDC_HORN_COEFFICIENT));
     EXPECT_EQ(Record().computed, 0);
