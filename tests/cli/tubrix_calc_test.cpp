@@ -1090,8 +1090,18 @@ TEST_F(TubrixCalc, JsonPiecesOfASplitDesign) {
     }
     EXPECT_LE(piece["sweepDegrees"].get<double>(), 180.0);
     sweeps[piece["section"]] += piece["sweepDegrees"].get<double>();
-    EXPECT_DOUBLE_EQ(piece["allowanceArea"].get<double>(),
-                     6.0 * section["slantLength"].get<double>());
+    // The strip's ends run on round the arcs' circles: its area is the
+    // integral of sqrt(R^2 - y^2) - sqrt(r^2 - y^2) over its 6 mm width,
+    // here by the midpoint rule.
+    const double outer = piece["outerRadius"].get<double>();
+    const double inner = piece["innerRadius"].get<double>();
+    double strip = 0.0;
+    for (int k = 0; k < 1000; ++k) {
+      const double y = 6.0 * (k + 0.5) / 1000.0;
+      strip += (std::sqrt(outer * outer - y * y) - std::sqrt(inner * inner - y * y)) * 6.0 / 1000.0;
+    }
+    EXPECT_NEAR(piece["allowanceArea"].get<double>(), strip, 1e-6 * strip);
+    EXPECT_GT(piece["allowanceArea"].get<double>(), 6.0 * section["slantLength"].get<double>());
   }
   for (std::size_t s = 0; s < sections.size(); ++s) {
     const auto& section = sections[s];
@@ -1166,7 +1176,7 @@ TEST_F(TubrixCalc, TableOfPiecesAndMaterial) {
       "         118.20 x 165.74         124.20 x 165.75\n",
       "        chord / rise of the arcs (radius over 1 m): outer 118.20 / 0.06, inner 117.53 / "
       "0.06\n",
-      "\nMaterial: 7 pieces, 155599.45 mm2 (0.16 m2) of sheet; 162070.12 mm2 (0.16 m2) with "
+      "\nMaterial: 7 pieces, 155599.45 mm2 (0.16 m2) of sheet; 162070.93 mm2 (0.16 m2) with "
       "seam allowances\n",
   };
   for (const char* line : kLines) EXPECT_NE(r.out.find(line), std::string::npos) << line;

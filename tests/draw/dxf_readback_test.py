@@ -273,7 +273,7 @@ class DxfReadBack(unittest.TestCase):
                 for piece in outlines:
                     lines = [e for e in piece if e.dxftype() == "LINE"]
                     arcs = [e for e in piece if e.dxftype() == "ARC"]
-                    self.assertEqual((len(lines), len(arcs)), (4, 2 if arcs else 0))
+                    self.assertEqual((len(lines), len(arcs)), (2, 2) if arcs else (4, 0))
                     if not arcs:
                         # The pipe's rectangle is 6 mm wider than the pattern,
                         # its fold line 6 mm in from the left, top to bottom.
@@ -286,25 +286,33 @@ class DxfReadBack(unittest.TestCase):
                                             {round(ends(f)[0][1], 6), round(ends(f)[1][1], 6)} ==
                                             {round(bottom, 6), round(top, 6)} for f in folds))
                         continue
-                    corners = [p for line in lines for p in ends(line)]
-                    # The fold line: a MARK line whose ends are both corners
-                    # of the outline (rolling lines end on the arcs).
+                    # The fold line: the MARK line along the left edge's
+                    # radius, from the inner arc's circle to the outer's.
+                    outer, inner = sorted(arcs, key=lambda e: -e.dxf.radius)
+                    apex = (outer.dxf.center.x, outer.dxf.center.y)
+                    R, r = outer.dxf.radius, inner.dxf.radius
+                    section = self.match(piece, expected)
+                    left_edge = 90.0 + section["sweep"] / 2.0
+                    edge = [(apex[0] + rho * math.cos(math.radians(left_edge)),
+                             apex[1] + rho * math.sin(math.radians(left_edge))) for rho in (r, R)]
                     fold = [f for f in folds
-                            if all(any(close(p, q) for q in corners) for p in ends(f))]
+                            if all(any(close(p, q) for q in ends(f)) for p in edge)]
                     self.assertEqual(len(fold), 1)
-                    a, b = ends(fold[0])
-                    # The strip's far side: the cut line whose ends lie 6 mm
-                    # from the fold line's, square to it.
-                    far = [line for line in lines
-                           if all(any(abs(math.dist(p, q) - 6.0) <= TOLERANCE for q in (a, b))
-                                  for p in ends(line))]
-                    self.assertEqual(len(far), 1)
-                    c, d = ends(far[0])
-                    self.assertAlmostEqual(math.dist(c, d), math.dist(a, b), delta=TOLERANCE)
+                    a, b = edge
                     ux, uy = (b[0] - a[0]) / math.dist(a, b), (b[1] - a[1]) / math.dist(a, b)
-                    for p in (c, d):
-                        offset = abs((p[0] - a[0]) * uy - (p[1] - a[1]) * ux)
-                        self.assertAlmostEqual(offset, 6.0, delta=TOLERANCE)
+                    # The strip's far side: a cut line parallel to the fold
+                    # line, 6 mm out from it (on the side away from the
+                    # pattern), its ends on the circles of the two arcs.
+                    far = [line for line in lines
+                           if all(abs((p[0] - a[0]) * uy - (p[1] - a[1]) * ux + 6.0) <= TOLERANCE
+                                  for p in ends(line))]
+                    self.assertEqual(len(far), 1, section["name"])
+                    self.assertEqual(sorted(round(math.dist(p, apex), 6) for p in ends(far[0])),
+                                     [round(r, 6), round(R, 6)])
+                    # Each arc runs on round its circle to the far side.
+                    for arc in arcs:
+                        self.assertTrue(any(close(p, q) for p in ends(arc) for q in ends(far[0])),
+                                        section["name"])
 
     def test_split_pieces_sweep_the_whole_cone(self):
         args = ["--power", "60"]
@@ -329,47 +337,114 @@ class DxfReadBack(unittest.TestCase):
                 self.assertAlmostEqual(sweeps[round(section["R"], 6)], section["whole"],
                                        delta=1e-6)
 
-    def test_rolling_lines_and_neighbours_on_every_cone(self):
+    def test_rolling_lines_and_clock_marks_on_every_piece(self):
         """Dashed rolling lines run from the inner to the outer arc every 15
-        degrees either side of the middle (every 30, 45... where 15 degrees
-        would bring them closer than 12 mm on the outer arc); the small and
-        the large end name the part they join."""
-        doc = ezdxf.readfile(self.draw("default", []))
+        degrees round the cone (its whole sweep / 24 on the flat, from the
+        seam), at least four a piece; 5 mm clocking ticks stand on both arcs
+        at 0, 90, 180 and 270 degrees round it, 0 facing the seam, each
+        labelled; the small and the large end name the part they join."""
+        for name, args in (DESIGNS[0], ("power 60", ["--power", "60"]), DESIGNS[3]):
+            with self.subTest(name):
+                self.check_marks(name, args)
+
+    def check_marks(self, name, args):
+        doc = ezdxf.readfile(self.draw(name, args))
         msp = doc.modelspace()
+        expected = self.expected(args)
         cut = [e for e in msp if e.dxf.layer == "CUT"]
         marks = [e for e in msp if e.dxf.layer == "MARK" and e.dxftype() == "LINE"]
         # DXF 2000 spells characters beyond ASCII \\U+XXXX.
-        texts = [e.dxf.text.replace("\\U+00D8", "\u00d8").replace("\\U+2192", "\u2192")
+        texts = [(e.dxf.text.replace("\\U+00B0", "\u00b0"), (e.dxf.insert.x, e.dxf.insert.y))
                  for e in msp if e.dxf.layer == "TEXT"]
+
+        def clock_marks(part, count):
+            """{clock degrees: [fractions across the piece from its left edge]}:
+            piece part of count spans 180 + (part - 1 + f) 360 / count."""
+            span, found = 360.0 / count, {}
+            for degrees in (0, 90, 180, 270):
+                for turn in (0.0, 360.0, 720.0):
+                    f = (degrees + turn - 180.0 - (part - 1) * span) / span
+                    if -1e-9 <= f <= 1.0 + 1e-9:
+                        found.setdefault(degrees, []).append(f)
+            return found
+
+        def rolling(section):
+            step = section["whole"] / 24.0 if not section["pipe"] else None
+            lines = []
+            j = 1
+            while j * step < section["sweep"] - 1e-9:
+                lines.append(j * step / section["sweep"])
+                j += 1
+            return lines if len(lines) >= 4 else [0.2, 0.4, 0.6, 0.8]
+
+        def labelled(point, degrees):
+            return any(text == "%d\u00b0" % degrees and math.dist(at, point) < 12.0
+                       for text, at in texts)
+
         cones = 0
         for piece in pieces(cut):
             arcs = sorted((e for e in piece if e.dxftype() == "ARC"), key=lambda a: a.dxf.radius)
             if not arcs:
+                left, bottom, right, top = box(piece)
+                width = right - left
+                for degrees, fractions in clock_marks(1, 1).items():
+                    for f in fractions:
+                        x = left + f * width
+                        for y, inward in ((top, -5.0), (bottom, 5.0)):
+                            self.assertTrue(any(close(ends(m)[0], (x, y)) and
+                                                close(ends(m)[1], (x, y + inward))
+                                                for m in marks), (name, degrees, f))
+                            self.assertTrue(labelled((x, y + inward / 2.0), degrees))
+                got = sorted(round(ends(m)[0][0], 6) for m in marks
+                             if {round(ends(m)[0][1], 6), round(ends(m)[1][1], 6)} ==
+                             {round(top, 6), round(bottom, 6)})
+                self.assertEqual(got, [round(left + f * width, 6) for f in
+                                       [j / 24.0 for j in range(1, 24)]], name)
                 continue
             cones += 1
             inner, outer = arcs
             apex = (outer.dxf.center.x, outer.dxf.center.y)
-            half = ((outer.dxf.end_angle - outer.dxf.start_angle) % 360.0) / 2.0
-            step = 15.0
-            while outer.dxf.radius * math.radians(step) < 12.0:
-                step += 15.0
-            want = sorted({round(90.0 + sign * k * step, 6)
-                           for k in range(int(half // step) + 1) for sign in (1, -1)
-                           if k == 0 or k * step < half - 1.0})
-            got = []
-            for line in marks:
-                a, b = ends(line)
-                if not (abs(math.dist(a, apex) - inner.dxf.radius) <= TOLERANCE and
-                        abs(math.dist(b, apex) - outer.dxf.radius) <= TOLERANCE):
-                    continue
-                got.append(round(math.degrees(math.atan2(b[1] - apex[1], b[0] - apex[0])), 6))
-            self.assertEqual(sorted(got), want, outer.dxf.radius)
-        self.assertEqual(cones, 4)
-        for end in ("small end \u00d837.41 \u2192 header",
-                    "large end \u00d850.12 \u2192 diffuser cone 2",
-                    "small end \u00d821.06 \u2192 stinger",
-                    "large end \u00d894.58 \u2192 belly"):
-            self.assertIn(end, texts)
+            section = self.match(piece, expected)
+            count = round(section["whole"] / section["sweep"])
+            left_edge = 90.0 + section["sweep"] / 2.0
+
+            def flat(f):
+                return left_edge - f * section["sweep"]
+
+            def at(radius, degrees):
+                return (apex[0] + radius * math.cos(math.radians(degrees)),
+                        apex[1] + radius * math.sin(math.radians(degrees)))
+
+            got = sorted(round(math.degrees(math.atan2(ends(m)[1][1] - apex[1],
+                                                       ends(m)[1][0] - apex[0])), 6)
+                         for m in marks
+                         if abs(math.dist(ends(m)[0], apex) - inner.dxf.radius) <= TOLERANCE and
+                         abs(math.dist(ends(m)[1], apex) - outer.dxf.radius) <= TOLERANCE)
+            self.assertEqual(got, sorted(round(flat(f), 6) for f in rolling(section)),
+                             (name, section["name"]))
+            # The ticks match the marks of one of the section's pieces.
+            parts = []
+            for part in range(1, count + 1):
+                want = clock_marks(part, count)
+                if all(any(close(ends(m)[0], at(outer.dxf.radius, flat(f))) and
+                           close(ends(m)[1], at(outer.dxf.radius - 5.0, flat(f)))
+                           for m in marks) and
+                       any(close(ends(m)[0], at(inner.dxf.radius, flat(f))) and
+                           close(ends(m)[1], at(inner.dxf.radius + 5.0, flat(f)))
+                           for m in marks) and
+                       labelled(at(outer.dxf.radius - 2.5, flat(f)), degrees) and
+                       labelled(at(inner.dxf.radius + 2.5, flat(f)), degrees)
+                       for degrees, fractions in want.items() for f in fractions):
+                    parts.append(part)
+            self.assertTrue(parts, (name, section["name"]))
+        self.assertEqual(cones, sum(1 for s in expected if not s["pipe"]))
+        if name == "default":
+            names = [t for t, _ in texts]
+            for end in ("small end \\U+00D837.41 \\U+2192 header",
+                        "large end \\U+00D850.12 \\U+2192 diffuser cone 2",
+                        "small end \\U+00D821.06 \\U+2192 stinger",
+                        "large end \\U+00D894.58 \\U+2192 belly"):
+                self.assertIn(end, names)
 
     def test_cut_only_keeps_exactly_the_cut_layer(self):
         for name, args in DESIGNS[:2]:

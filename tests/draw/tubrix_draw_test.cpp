@@ -221,11 +221,11 @@ TEST_F(TubrixDraw, MaterialInTheTitleBlocks) {
   args.back() = pdf.string();
   ASSERT_EQ(Draw(args).status, 0);
   constexpr const char* kLine =
-      "Material: 10 pieces, 5693897.50 mm\u00b2 (5.69 m\u00b2) of sheet; 5722632.79 mm\u00b2 "
+      "Material: 10 pieces, 5693897.50 mm\u00b2 (5.69 m\u00b2) of sheet; 5722641.52 mm\u00b2 "
       "(5.72 m\u00b2) with seam allowances of 6.00 mm.";
   EXPECT_THAT(ReadFile(dxf),
               testing::HasSubstr("Material: 10 pieces, 5693897.50 mm\\U+00B2 (5.69 m\\U+00B2) of "
-                                 "sheet; 5722632.79 mm\\U+00B2 (5.72 m\\U+00B2) with seam "
+                                 "sheet; 5722641.52 mm\\U+00B2 (5.72 m\\U+00B2) with seam "
                                  "allowances of 6.00 mm."));
   EXPECT_THAT(Shell("pdftotext -f 1 -l 1 " + Quoted(pdf.string()) + " -").out,
               testing::HasSubstr(kLine));
@@ -233,7 +233,7 @@ TEST_F(TubrixDraw, MaterialInTheTitleBlocks) {
   calc.insert(calc.begin(), "--format=table");
   EXPECT_THAT(Calc(calc).out,
               testing::HasSubstr("Material: 10 pieces, 5693897.50 mm2 (5.69 m2) of sheet; "
-                                 "5722632.79 mm2 (5.72 m2) with seam allowances"));
+                                 "5722641.52 mm2 (5.72 m2) with seam allowances"));
 }
 
 TEST_F(TubrixDraw, SvgIsWritten) {
