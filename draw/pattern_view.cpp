@@ -93,10 +93,25 @@ std::vector<std::string> Figures(const PatternSet& set, const ChamberPiece& p) {
              (s.kind == SectionKind::kCone ? " to " + L(s.largeDiameter) : "") + ")";
   }
   const double allowance = set.pieces.options.seamAllowance;
-  sheet += allowance > 0.0 ? ",  seam allowance " + LengthWithUnit(allowance, unit) +
-                                 " beyond the dashed fold / weld line"
-                           : ",  no seam allowance";
+  const double gap = set.pieces.options.weldGap;
+  if (gap > 0.0) {
+    sheet += ",  weld gap " + LengthWithUnit(gap, unit) + " off the left edge (butt seam)";
+  } else {
+    sheet += allowance > 0.0 ? ",  seam allowance " + LengthWithUnit(allowance, unit) +
+                                   " beyond the dashed fold / weld line"
+                             : ",  no seam allowance";
+  }
   lines.push_back(sheet);
+  if (gap > 0.0) {
+    lines.push_back(p.shape == PieceShape::kSector
+                        ? "arcs as cut: outer " + L(p.outer.cutLength) + ", inner " +
+                              L(p.inner.cutLength) + " (the whole arcs " +
+                              L(p.outer.radius * p.sweepDegrees * std::numbers::pi / 180.0) +
+                              ", " +
+                              L(p.inner.radius * p.sweepDegrees * std::numbers::pi / 180.0) + ")"
+                        : "width as cut " + L(p.cutWidth) + " (round the pipe " + L(p.width) +
+                              ")");
+  }
   std::string area = "area " + AreaWithUnit(p.area, unit) + ",  box " + L(p.box.width) +
                      " \u00d7 " + L(p.box.height);
   if (allowance > 0.0) {

@@ -314,6 +314,46 @@ class DxfReadBack(unittest.TestCase):
                         self.assertTrue(any(close(p, q) for p in ends(arc) for q in ends(far[0])),
                                         section["name"])
 
+    def test_weld_gap_moves_one_edge_in_by_the_gap(self):
+        """With --weld-gap 1 each cone's outline is its two arcs, the right
+        edge along its radius and a left edge parallel to the true one, 1 mm
+        inside it, from circle to circle; each pipe is 1 mm narrower."""
+        gap = 1.0
+        for name, args in DESIGNS[:3]:
+            with self.subTest(name):
+                doc = ezdxf.readfile(self.draw(name, args + ["--weld-gap", str(gap)]))
+                expected = self.expected(args)
+                cut = [e for e in doc.modelspace() if e.dxf.layer == "CUT"]
+                outlines = pieces(cut)
+                self.assertEqual(len(outlines), len(expected))
+                for piece in outlines:
+                    arcs = [e for e in piece if e.dxftype() == "ARC"]
+                    lines = [e for e in piece if e.dxftype() == "LINE"]
+                    if not arcs:
+                        left, _, right, _ = box(piece)
+                        self.assertTrue(any(abs(right - left - (s["width"] - gap)) <= TOLERANCE
+                                            for s in expected if s["pipe"]), right - left)
+                        continue
+                    self.assertEqual(len(lines), 2)
+                    outer, inner = sorted(arcs, key=lambda e: -e.dxf.radius)
+                    apex = (outer.dxf.center.x, outer.dxf.center.y)
+                    R, r = outer.dxf.radius, inner.dxf.radius
+                    section = next(s for s in expected
+                                   if not s["pipe"] and abs(s["R"] - R) <= TOLERANCE)
+                    for line, angle, offset in (
+                            (None, 90.0 - section["sweep"] / 2.0, 0.0),
+                            (None, 90.0 + section["sweep"] / 2.0, -gap)):
+                        ux, uy = math.cos(math.radians(angle)), math.sin(math.radians(angle))
+                        # Signed distance from the edge's radius, positive
+                        # outwards (anticlockwise) of the left edge.
+                        found = [e for e in lines
+                                 if all(abs(-(p[0] - apex[0]) * uy + (p[1] - apex[1]) * ux -
+                                            offset) <= TOLERANCE for p in ends(e))]
+                        self.assertEqual(len(found), 1, (name, section["name"], angle))
+                        self.assertEqual(sorted(round(math.dist(p, apex), 6)
+                                                for p in ends(found[0])),
+                                         [round(r, 6), round(R, 6)])
+
     def test_split_pieces_sweep_the_whole_cone(self):
         args = ["--power", "60"]
         doc = ezdxf.readfile(self.draw("power 60", args))

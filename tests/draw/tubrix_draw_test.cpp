@@ -109,7 +109,8 @@ TEST_F(TubrixDraw, PdfOfTheDefaultDesignOnA4) {
 
 TEST_F(TubrixDraw, LetterPaper) {
   const fs::path pdf = folder_ / "chamber.pdf";
-  ASSERT_EQ(Draw({"-o", pdf.string(), "--paper", "letter"}).status, 0);
+  // A paper's name is read in any case.
+  ASSERT_EQ(Draw({"-o", pdf.string(), "--paper", "Letter"}).status, 0);
   const std::string sizes = PageSizes(pdf);
   EXPECT_TRUE(
       sizes.starts_with("Page    1 size:  792 x 612 pts (letter)\n"
@@ -447,6 +448,31 @@ void PrintTo(const UsageCase& c, std::ostream* out) { *out << c.name; }
 
 class TubrixDrawUsage : public TubrixDraw, public testing::WithParamInterface<UsageCase> {};
 
+// An option that cannot apply is refused in one line that says why, not
+// with the whole usage text.
+TEST_F(TubrixDraw, OptionsThatCannotApplyAreRefusedInOneLine) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } kCases[] = {
+      {{"-o", "c.svg", "--paper", "A4"},
+       "tubrix-draw: --paper applies to PDF output; an SVG or a DXF is one sheet at true size\n"},
+      {{"-o", "c.dxf", "--paper", "letter"},
+       "tubrix-draw: --paper applies to PDF output; an SVG or a DXF is one sheet at true size\n"},
+      {{"-o", "c.pdf", "--weld-gap", "1", "--seam-allowance", "6"},
+       "tubrix-draw: --weld-gap: a weld gap and a seam allowance cannot go together: a butt seam "
+       "is welded edge to edge, a lap seam over its strip; give one of them\n"},
+      {{"-o", "c.dxf", "--weld-gap", "2", "--max-sweep", "1"},
+       "tubrix-draw: --weld-gap: a weld gap of 2 mm leaves no edge on the baffle cone (its pieces "
+       "sweep too little at its small end)\n"},
+  };
+  for (const auto& c : kCases) {
+    const Result r = Draw(c.args);
+    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_EQ(r.err, c.message);
+  }
+}
+
 TEST_P(TubrixDrawUsage, ExitsWithTwo) {
   const Result r = Draw(GetParam().args);
   EXPECT_EQ(r.status, 2);
@@ -489,8 +515,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "tubrix-draw: --units: \"ft\" is not mm or in\n"},
         UsageCase{"SeamAllowanceForTheProfile",
                   {"-o", "c.svg", "--profile-only", "--seam-allowance", "5"},
-                  "tubrix-draw: --seam-allowance, --max-sweep and --units shape the flat "
-                  "patterns, which --profile-only leaves out\n"},
+                  "tubrix-draw: --seam-allowance, --weld-gap, --max-sweep and --units shape the "
+                  "flat patterns, which --profile-only leaves out\n"},
+        UsageCase{"WeldGapTooWide",
+                  {"-o", "c.pdf", "--weld-gap", "10.5"},
+                  "tubrix-draw: --weld-gap: \"10.5\" is not a number from 0 to 10 (mm)\n"},
         UsageCase{"PaperForSvg",
                   {"-o", "c.svg", "--paper", "a4"},
                   "tubrix-draw: --paper applies to PDF output; an SVG or a DXF is one sheet at "
@@ -773,11 +802,13 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"WithPaper",
                   {"--sweep", "rpm=8000:13000:250", "-o", "c.pdf", "--paper", "a4"},
                   "tubrix-draw: --sweep draws a chart; leave out --paper, --sheet-thickness, "
-                  "--seam-allowance, --max-sweep, --units, --profile-only and --cut-only\n"},
+                  "--seam-allowance, --weld-gap, --max-sweep, --units, --profile-only and "
+                  "--cut-only\n"},
         UsageCase{"WithSeamAllowance",
                   {"--sweep", "rpm=8000:13000:250", "-o", "c.svg", "--seam-allowance", "6"},
                   "tubrix-draw: --sweep draws a chart; leave out --paper, --sheet-thickness, "
-                  "--seam-allowance, --max-sweep, --units, --profile-only and --cut-only\n"},
+                  "--seam-allowance, --weld-gap, --max-sweep, --units, --profile-only and "
+                  "--cut-only\n"},
         UsageCase{"BadRange",
                   {"--sweep", "rpm=8000:13000", "-o", "c.svg"},
                   "tubrix-draw: --sweep: \"rpm=8000:13000\" is not INPUT=FROM:TO:STEP, such as "
