@@ -49,7 +49,7 @@ constexpr char kUsage[] =
     "usage: tubrix-draw -o FILE.svg|FILE.pdf|FILE.dxf [--paper NAME|WxH]\n"
     "                   [--sheet-thickness MM] [--seam-allowance MM]\n"
     "                   [--weld-gap MM] [--max-sweep DEG] [--units mm|in]\n"
-    "                   [--cut-only]\n"
+    "                   [--cut-only] [--dxf-entities polylines|lines]\n"
     "                   [--INPUT NUMBER]...\n"
     "       tubrix-draw -o - [--format svg|pdf|dxf] [the same options]...\n"
     "       tubrix-draw --profile-only -o FILE.svg [--INPUT NUMBER]...\n"
@@ -75,8 +75,9 @@ constexpr char kHelpOutput[] =
     "                                pages as it needs, to tape together; print at\n"
     "                                100 % and check the 100 mm bar on every page;\n"
     "                                FILE.dxf: every pattern at 1:1 in mm for a laser\n"
-    "                                or plasma cutter, outlines on layer CUT (true\n"
-    "                                arcs and lines), marks on MARK, texts on TEXT;\n"
+    "                                or plasma cutter, each outline one closed\n"
+    "                                LWPOLYLINE on layer CUT (true arcs as bulges),\n"
+    "                                marks on MARK, texts on TEXT;\n"
     "                                -: standard output\n"
     "  --format svg|pdf|dxf          what -o - writes (default svg); a PDF only\n"
     "                                where standard output is not a terminal\n"
@@ -104,6 +105,10 @@ constexpr char kHelpOutput[] =
     "  --cut-only                    only the patterns' cut outlines, no text, marks\n"
     "                                or profile (FILE.svg, FILE.dxf), to go straight\n"
     "                                into cutting software\n"
+    "  --dxf-entities polylines|lines\n"
+    "                                how a DXF holds each outline: one closed\n"
+    "                                LWPOLYLINE with its arcs as bulges (default), as\n"
+    "                                most CAM programs want, or LINEs and ARCs\n"
     "  --profile-only                draw only the side profile, every diameter and\n"
     "                                length labelled, to a scale that fits it within\n"
     "                                180 mm: a small SVG diagram of the design\n"
@@ -164,6 +169,7 @@ struct Command {
   std::optional<LengthUnit> unit;        // mm when not given
   bool profileOnly = false;
   bool cutOnly = false;
+  std::optional<DxfEntities> dxfEntities;  // polylines when not given
   std::optional<SweepRange> sweep;
   bool help = false;
   bool version = false;
@@ -288,6 +294,13 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   AddUnitsOption(options, command.unit);
   options.AddFlag("profile-only", 0, [&] { command.profileOnly = true; });
   options.AddFlag("cut-only", 0, [&] { command.cutOnly = true; });
+  options.AddValueOption("dxf-entities", 0,
+                         [&](std::string_view name) -> std::optional<std::string> {
+                           if (name == "polylines") command.dxfEntities = DxfEntities::kPolylines;
+                           if (name == "lines") command.dxfEntities = DxfEntities::kLinesAndArcs;
+                           if (command.dxfEntities) return std::nullopt;
+                           return "--dxf-entities: " + EchoText(name) + " is not polylines or lines";
+                         });
   AddSweepOption(options, command.sweep);
   options.AddWinningFlag("help", 'h', [&] { command.help = true; });
   options.AddWinningFlag("version", 'V', [&] { command.version = true; });
@@ -399,7 +412,8 @@ int Draw(const CommandText& text, const Command& command) {
   if (command.profileOnly) {
     bytes = RenderProfileSvg(command.design);
   } else if (command.OutputKind() == Kind::kDxf) {
-    bytes = RenderChamberDxf(command.design, set, command.cutOnly);
+    bytes = RenderChamberDxf(command.design, set, command.cutOnly,
+                             command.dxfEntities.value_or(DxfEntities::kPolylines));
   } else if (command.OutputKind() == Kind::kSvg) {
     bytes = command.cutOnly ? RenderCutSvg(command.design, set)
                             : RenderChamberSvg(command.design, set);
@@ -434,6 +448,9 @@ int main(int argc, char** argv) {
   if (command.version) {
     return text.WriteStandardOutput(std::string("tubrix-draw " TUBRIX_VERSION "\n") +
                                     kCopyrightNotice);
+  }
+  if (command.dxfEntities && (command.sweep || command.OutputKind() != Kind::kDxf)) {
+    return text.Refusal("--dxf-entities chooses how a DXF holds its outlines; name a FILE.dxf");
   }
   if (command.paper && !command.sweep && command.OutputKind() != Kind::kPdf) {
     return text.Refusal("--paper applies to PDF output; an SVG or a DXF is one sheet at true size");

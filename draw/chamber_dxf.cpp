@@ -8,9 +8,9 @@
 #include "draw/title_block.h"
 
 std::optional<std::string> RenderChamberDxf(const ChamberDesign& design, const PatternSet& set,
-                                            bool cutOnly) {
+                                            bool cutOnly, DxfEntities entities) {
   const Drawing patterns = ChamberPatterns(design, set);
-  if (cutOnly) return RenderDxf(OnlyInk(patterns, Ink::kCut));
+  if (cutOnly) return RenderDxf(OnlyInk(patterns, Ink::kCut), entities);
   // The title block above the patterns, as on the SVG sheet.
   const std::vector<std::string> title = TitleLines(design, set);
   const double line = kPatternText * 1.6;
@@ -26,5 +26,5 @@ std::optional<std::string> RenderChamberDxf(const ChamberDesign& design, const P
   sheet.Append(patterns, {0.0, top});
   sheet.width = width;
   sheet.height = top + patterns.height;
-  return RenderDxf(sheet);
+  return RenderDxf(sheet, entities);
 }

@@ -87,6 +87,17 @@ def ends(entity):
             for a in (entity.dxf.start_angle, entity.dxf.end_angle)]
 
 
+def cut_entities(msp):
+    """The cut outlines as LINEs and ARCs: each closed LWPOLYLINE taken
+    apart by ezdxf itself, its bulges made ARCs."""
+    found = []
+    for e in msp:
+        if e.dxf.layer != "CUT":
+            continue
+        found.extend(e.virtual_entities() if e.dxftype() == "LWPOLYLINE" else [e])
+    return found
+
+
 def layers(doc):
     """The layers the file lists; ezdxf adds "Defpoints" of its own."""
     return {layer.dxf.name for layer in doc.layers} - {"Defpoints"}
@@ -219,7 +230,7 @@ class DxfReadBack(unittest.TestCase):
                 self.assertEqual(doc.header.get("$INSUNITS"), 4)
                 expected = self.expected(args)
                 msp = doc.modelspace()
-                cut = [e for e in msp if e.dxf.layer == "CUT"]
+                cut = cut_entities(msp)
                 self.assertEqual({e.dxftype() for e in cut}, {"LINE", "ARC"})
                 found = []
                 for piece in pieces(cut):
@@ -239,13 +250,13 @@ class DxfReadBack(unittest.TestCase):
                     self.assertTrue(any(t.dxf.text.startswith(head) for t in texts), head)
                 self.assertTrue(any(t.dxf.text.startswith("Material: %d pieces, " % len(expected))
                                     for t in texts))
-                self.assertEqual(len(cut) + len(texts) + len(marks), len(msp))
+                self.assertEqual(len(pieces(cut)) + len(texts) + len(marks), len(msp))
 
     def test_patterns_lie_side_by_side_with_a_clear_gap(self):
         for name, args in DESIGNS:
             with self.subTest(name):
                 doc = ezdxf.readfile(self.draw(name, args))
-                cut = [e for e in doc.modelspace() if e.dxf.layer == "CUT"]
+                cut = cut_entities(doc.modelspace())
                 boxes = [box(piece) for piece in pieces(cut)]
                 self.assertEqual(len(boxes), len(self.expected(args)))
                 for a, b in itertools.combinations(boxes, 2):
@@ -266,7 +277,7 @@ class DxfReadBack(unittest.TestCase):
                 doc = ezdxf.readfile(self.draw(name, args + ["--seam-allowance", "6"]))
                 msp = doc.modelspace()
                 expected = self.expected(args)
-                cut = [e for e in msp if e.dxf.layer == "CUT"]
+                cut = cut_entities(msp)
                 folds = [e for e in msp if e.dxf.layer == "MARK" and e.dxftype() == "LINE"]
                 outlines = pieces(cut)
                 self.assertEqual(len(outlines), len(expected))
@@ -323,7 +334,7 @@ class DxfReadBack(unittest.TestCase):
             with self.subTest(name):
                 doc = ezdxf.readfile(self.draw(name, args + ["--weld-gap", str(gap)]))
                 expected = self.expected(args)
-                cut = [e for e in doc.modelspace() if e.dxf.layer == "CUT"]
+                cut = cut_entities(doc.modelspace())
                 outlines = pieces(cut)
                 self.assertEqual(len(outlines), len(expected))
                 for piece in outlines:
@@ -363,7 +374,7 @@ class DxfReadBack(unittest.TestCase):
                           "Diffuser cone 3, piece 1 of 2", "Diffuser cone 3, piece 2 of 2",
                           "Baffle cone, piece 1 of 2", "Baffle cone, piece 2 of 2"])
         sweeps = {}
-        cut = [e for e in doc.modelspace() if e.dxf.layer == "CUT"]
+        cut = cut_entities(doc.modelspace())
         for piece in pieces(cut):
             outer = max((e for e in piece if e.dxftype() == "ARC"), key=lambda a: a.dxf.radius,
                         default=None)
@@ -391,7 +402,7 @@ class DxfReadBack(unittest.TestCase):
         doc = ezdxf.readfile(self.draw(name, args))
         msp = doc.modelspace()
         expected = self.expected(args)
-        cut = [e for e in msp if e.dxf.layer == "CUT"]
+        cut = cut_entities(msp)
         marks = [e for e in msp if e.dxf.layer == "MARK" and e.dxftype() == "LINE"]
         # DXF 2000 spells characters beyond ASCII \\U+XXXX.
         texts = [(e.dxf.text.replace("\\U+00B0", "\u00b0"), (e.dxf.insert.x, e.dxf.insert.y))
@@ -486,6 +497,43 @@ class DxfReadBack(unittest.TestCase):
                         "large end \\U+00D894.58 \\U+2192 belly"):
                 self.assertIn(end, names)
 
+    def test_each_outline_is_one_closed_polyline_with_true_arcs(self):
+        """By default each piece's outline is one closed LWPOLYLINE whose
+        bulges ezdxf reads back as the same arcs, centres and radii to 1e-6
+        mm, as the LINE/ARC file of --dxf-entities lines holds; rolling and
+        fold lines are drawn in a DASHED linetype the file defines, and the
+        text style names its font."""
+        for name, args in DESIGNS[:3]:
+            with self.subTest(name):
+                doc = ezdxf.readfile(self.draw(name, args))
+                lines = ezdxf.readfile(self.draw(name, args, "--dxf-entities", "lines"))
+                self.assertEqual(doc.audit().errors, [])
+                polylines = [e for e in doc.modelspace() if e.dxf.layer == "CUT"]
+                self.assertEqual({e.dxftype() for e in polylines}, {"LWPOLYLINE"})
+                self.assertTrue(all(e.closed for e in polylines))
+                self.assertEqual(len(polylines), len(self.expected(args)))
+                loose = [e for e in lines.modelspace() if e.dxf.layer == "CUT"]
+                self.assertEqual({e.dxftype() for e in loose}, {"LINE", "ARC"})
+
+                def arcs(entities):
+                    return sorted(((e.dxf.center.x, e.dxf.center.y, e.dxf.radius)
+                                   for e in entities if e.dxftype() == "ARC"),
+                                  key=lambda a: tuple(round(v, 3) for v in a))
+
+                got, want = arcs(cut_entities(doc.modelspace())), arcs(loose)
+                self.assertEqual(len(got), len(want))
+                for g, w in zip(got, want):
+                    self.assertLessEqual(max(abs(a - b) for a, b in zip(g, w)), TOLERANCE)
+                self.assertEqual(len(cut_entities(doc.modelspace())), len(loose))
+                dashed = doc.linetypes.get("DASHED")
+                self.assertIsNotNone(dashed)
+                self.assertEqual([t.value for t in dashed.pattern_tags.tags if t.code == 49],
+                                 [6.0, -3.0])
+                rolling = [e for e in doc.modelspace()
+                           if e.dxf.layer == "MARK" and e.dxf.linetype == "DASHED"]
+                self.assertGreater(len(rolling), 23)
+                self.assertEqual(doc.styles.get("Standard").dxf.font, "DejaVuSans.ttf")
+
     def test_cut_only_keeps_exactly_the_cut_layer(self):
         for name, args in DESIGNS[:2]:
             with self.subTest(name):
@@ -497,7 +545,7 @@ class DxfReadBack(unittest.TestCase):
 
                 def outline(doc):
                     return sorted((e.dxftype(), *[round(c, 9) for p in ends(e) for c in p])
-                                  for e in doc.modelspace() if e.dxf.layer == "CUT")
+                                  for e in cut_entities(doc.modelspace()))
 
                 self.assertEqual(outline(only), outline(full))
 

@@ -462,6 +462,8 @@ TEST_F(TubrixDraw, OptionsThatCannotApplyAreRefusedInOneLine) {
       {{"-o", "c.pdf", "--weld-gap", "1", "--seam-allowance", "6"},
        "tubrix-draw: --weld-gap: a weld gap and a seam allowance cannot go together: a butt seam "
        "is welded edge to edge, a lap seam over its strip; give one of them\n"},
+      {{"-o", "c.pdf", "--dxf-entities", "lines"},
+       "tubrix-draw: --dxf-entities chooses how a DXF holds its outlines; name a FILE.dxf\n"},
       {{"-o", "c.dxf", "--weld-gap", "2", "--max-sweep", "1"},
        "tubrix-draw: --weld-gap: a weld gap of 2 mm leaves no edge on the baffle cone (its pieces "
        "sweep too little at its small end)\n"},
@@ -517,6 +519,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {"-o", "c.svg", "--profile-only", "--seam-allowance", "5"},
                   "tubrix-draw: --seam-allowance, --weld-gap, --max-sweep and --units shape the "
                   "flat patterns, which --profile-only leaves out\n"},
+        UsageCase{"UnknownDxfEntities",
+                  {"-o", "c.dxf", "--dxf-entities", "splines"},
+                  "tubrix-draw: --dxf-entities: \"splines\" is not polylines or lines\n"},
         UsageCase{"WeldGapTooWide",
                   {"-o", "c.pdf", "--weld-gap", "10.5"},
                   "tubrix-draw: --weld-gap: \"10.5\" is not a number from 0 to 10 (mm)\n"},
