@@ -72,7 +72,10 @@ std::vector<std::string> Figures(const PatternSet& set, const ChamberPiece& p) {
                     "\u00b0");
     if (p.longArcs) {
       // Two lines, so that the figures stay narrower than a page.
-      lines.push_back("R over 1 m, lay the arcs out by chord and rise:");
+      lines.push_back("R over " +
+                      (unit == LengthUnit::kMillimetre ? std::string("1 m")
+                                                       : LengthWithUnit(kTrammelReach, unit)) +
+                      ", lay the arcs out by chord and rise:");
       lines.push_back("outer arc chord " + L(p.outer.chord) + " rise " + L(p.outer.rise) +
                       ",  inner arc chord " + L(p.inner.chord) + " rise " + L(p.inner.rise));
     }

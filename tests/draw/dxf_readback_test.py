@@ -534,6 +534,29 @@ class DxfReadBack(unittest.TestCase):
                 self.assertGreater(len(rolling), 23)
                 self.assertEqual(doc.styles.get("Standard").dxf.font, "DejaVuSans.ttf")
 
+    def test_inch_figures_say_the_drawing_is_in_millimetres(self):
+        """With --units in the geometry stays at true size in millimetres
+        ($INSUNITS 4, the same radii as without it) and the title says so;
+        the figures are in inches, a radius over 1 m named in inches."""
+        args = ["--horn-coefficient", "20"]
+        inch = ezdxf.readfile(self.draw("horn 20 inches", args + ["--units", "in"]))
+        mm = ezdxf.readfile(self.draw("horn 20", args))
+        self.assertEqual(inch.header.get("$INSUNITS"), 4)
+
+        def radii(doc):
+            return sorted(round(e.dxf.radius, 6) for e in cut_entities(doc.modelspace())
+                          if e.dxftype() == "ARC")
+
+        self.assertEqual(radii(inch), radii(mm))
+        texts = [e.dxf.text for e in inch.modelspace() if e.dxftype() == "TEXT"]
+        self.assertIn("Drawing units: millimetres, 1 unit = 1 mm at true size; the figures "
+                      "written on it are in inches.", texts)
+        self.assertTrue(any(t.startswith("Lengths and diameters in inches;") for t in texts))
+        self.assertIn("R over 39.370 in, lay the arcs out by chord and rise:", texts)
+        mm_texts = [e.dxf.text for e in mm.modelspace() if e.dxftype() == "TEXT"]
+        self.assertIn("R over 1 m, lay the arcs out by chord and rise:", mm_texts)
+        self.assertFalse(any(t.startswith("Drawing units") for t in mm_texts))
+
     def test_cut_only_keeps_exactly_the_cut_layer(self):
         for name, args in DESIGNS[:2]:
             with self.subTest(name):

@@ -149,7 +149,7 @@ TEST_F(TubrixDraw, ScaleBarMeasuresFourInchesInInches) {
   const Result text = Shell("pdftotext -f 1 -l 2 " + Quoted(pdf.string()) + " -");
   EXPECT_THAT(text.out, testing::HasSubstr("this bar must measure 4 in."));
   EXPECT_THAT(text.out, testing::HasSubstr("Print at 100 %: 4 in"));
-  EXPECT_THAT(text.out, testing::HasSubstr("Lengths and diameters in in;"));
+  EXPECT_THAT(text.out, testing::HasSubstr("Lengths and diameters in inches;"));
   EXPECT_THAT(text.out, testing::HasSubstr("LT 42.150"));  // the profile's labels too
   EXPECT_THAT(text.out, testing::HasSubstr("Material: 7 pieces, 274.05 in\u00b2 (1.90 ft\u00b2)"));
 }
