@@ -318,6 +318,12 @@ void PatternView::DrawPipe(const ChamberPiece& piece, const PatternSet& set) {
   }
   const double small = text_ * 0.7;
   const double tick = ClockTick(h);
+  const std::string left = allowance_ > 0.0 ? "seam: fold / weld line" : "seam";
+  const double seamLength = Sketch::TextWidth(left, small) + 4.0;
+  // The seams' texts go along the edges where they fit; where they reach
+  // into the ticks' bands, the edges' ticks go unlabelled.
+  const bool seamTexts = seamLength < h;
+  const bool edgeLabels = seamLength + 2.0 * tick < h;
   for (const ClockMark& mark : ClockMarks(piece)) {
     const double x = across(mark.fraction);
     if (x < o.x - 1e-9) continue;
@@ -325,10 +331,11 @@ void PatternView::DrawPipe(const ChamberPiece& piece, const PatternSet& set) {
     sketch.Line({x, o.y}, {x, o.y + tick});
     sketch.Line({x, o.y + h}, {x, o.y + h - tick});
     if (tick < kClockTick) continue;
+    if (!edgeLabels && (mark.fraction == 0.0 || mark.fraction == 1.0)) continue;
     const std::string label = std::to_string(mark.degrees) + "\u00b0";
-    const bool left = mark.fraction < 0.5;
-    const double at = left ? x + 0.8 : x - 0.8;
-    const Align align = left ? Align::kLeft : Align::kRight;
+    const bool onLeft = mark.fraction < 0.5;
+    const double at = onLeft ? x + 0.8 : x - 0.8;
+    const Align align = onLeft ? Align::kLeft : Align::kRight;
     drawing_.Add(::Text{{at, o.y + tick - 0.3}, label, small, align, 0.0, true});
     drawing_.Add(::Text{{at, o.y + h - 0.8}, label, small, align, 0.0, true});
   }
@@ -340,8 +347,7 @@ void PatternView::DrawPipe(const ChamberPiece& piece, const PatternSet& set) {
     drawing_.Add(::Text{{middle, o.y + h - 1.5 - tick}, EndText(piece.end, "", unit), small,
                         Align::kCentre, 0.0, true});
   }
-  const std::string left = allowance_ > 0.0 ? "seam: fold / weld line" : "seam";
-  if (Sketch::TextWidth(left, small) + 4.0 + 2.0 * tick < h) {
+  if (seamTexts) {
     drawing_.Add(
         ::Text{{o.x + 1.5 + small, o.y + h / 2.0}, left, small, Align::kCentre, 90.0, false});
     drawing_.Add(::Text{{o.x + w - 1.5, o.y + h / 2.0}, "seam", small, Align::kCentre, 90.0, false});

@@ -415,7 +415,8 @@ class DxfReadBack(unittest.TestCase):
 
     def test_seam_allowance_lies_outside_the_piece(self):
         """The strip runs beyond the fold line, away from the piece, which
-        keeps its whole sector or rectangle: the cut outline's box is the
+        keeps its whole sector or rectangle, its ends on the arcs' circles:
+        the cut outline's box is the
         box with the allowance that tubrix-calc gives for the piece."""
         for name, args in DESIGNS[:3] + [("three-piece cones", SPLIT_IN_THREE)]:
             with self.subTest(name):
@@ -426,7 +427,7 @@ class DxfReadBack(unittest.TestCase):
                 self.assertEqual([p["name"] for p in listed], [s["name"] for s in expected])
                 boxes = {s["name"]: p["boxWithAllowance"] for s, p in zip(expected, listed)}
                 found = []
-                for piece in pieces([e for e in doc.modelspace() if e.dxf.layer == "CUT"]):
+                for piece in pieces(cut_entities(doc.modelspace())):
                     section = self.match(piece, expected, found, 6.0)
                     found.append(section["name"])
                     left, bottom, right, top = box(piece)
@@ -443,9 +444,13 @@ class DxfReadBack(unittest.TestCase):
                         continue
                     arcs = [e for e in piece if e.dxftype() == "ARC"]
                     apex = (arcs[0].dxf.center.x, arcs[0].dxf.center.y)
-                    for arc in arcs:  # both arcs whole
+                    # Both arcs whole, and on round their circles to the
+                    # strip's far side, 6 mm beyond the edge.
+                    for arc in arcs:
                         self.assertAlmostEqual((arc.dxf.end_angle - arc.dxf.start_angle) % 360.0,
-                                               section["sweep"], delta=1e-6)
+                                               section["sweep"] +
+                                               math.degrees(math.asin(6.0 / arc.dxf.radius)),
+                                               delta=1e-6)
                     # Every corner of the strip lies outside the sector's
                     # angle, on the left of it, 6 mm beyond the edge.
                     half = section["sweep"] / 2.0
@@ -486,12 +491,13 @@ class DxfReadBack(unittest.TestCase):
                 texts = [(readable(t.dxf.text), text_point(t))
                          for t in msp if t.dxf.layer == "TEXT"]
                 found = []
-                for piece in pieces([e for e in msp if e.dxf.layer == "CUT"]):
+                for piece in pieces(cut_entities(msp)):
                     section = self.match(piece, expected, found, 6.0 if allowance else 0.0)
                     found.append(section["name"])
                     number = [s["name"] for s in expected].index(section["name"]) + 1
                     inside = self.texts_inside(piece, section, texts, allowance)
-                    labels = [t for t, _ in inside]
+                    # The clocking marks' labels are read back on their own.
+                    labels = [t for t, _ in inside if not re.fullmatch("[0-9]+\u00b0", t)]
                     ends = end_texts(design, section["name"])
                     fold = "seam: fold / weld line" if allowance else "seam"
                     split = re.search(r", piece (\d+) of (\d+)$", section["name"])
