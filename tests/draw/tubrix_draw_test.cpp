@@ -239,6 +239,45 @@ TEST_F(TubrixDraw, MaterialInTheTitleBlocks) {
                                  "5722641.52 mm2 (5.72 m2) with seam allowances"));
 }
 
+// The PDF's pieces read back as text: with --weld-gap 1 every cone's arcs
+// as cut are the gap (to the arc's curvature, at most 1 % more) shorter
+// than the whole arcs, every pipe's width the gap narrower; and the clocking
+// marks are labelled on every piece.
+TEST_F(TubrixDraw, WeldGapAndClockMarksInThePdf) {
+  const fs::path pdf = folder_ / "gap.pdf";
+  ASSERT_EQ(Draw({"-o", pdf.string(), "--weld-gap", "1"}).status, 0);
+  const std::string text = Shell("pdftotext -f 2 " + Quoted(pdf.string()) + " -").out;
+  EXPECT_THAT(text, testing::HasSubstr("sheet 0.00 mm, weld gap 1.00 mm off the left edge "
+                                       "(butt seam)"));
+  const std::regex arcs(R"(arcs as cut: outer ([0-9.]+), inner ([0-9.]+) \(the whole arcs )"
+                        R"(([0-9.]+), ([0-9.]+)\))");
+  int cones = 0;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), arcs); it != std::sregex_iterator();
+       ++it, ++cones) {
+    for (const int arc : {1, 2}) {
+      const double shorter = std::stod((*it)[arc + 2]) - std::stod((*it)[arc]);
+      EXPECT_GE(shorter, 0.995) << it->str();
+      EXPECT_LE(shorter, 1.015) << it->str();
+    }
+  }
+  EXPECT_EQ(cones, 4);
+  const std::regex widths(R"(width as cut ([0-9.]+) \(round the pipe ([0-9.]+)\))");
+  int pipes = 0;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), widths);
+       it != std::sregex_iterator(); ++it, ++pipes) {
+    EXPECT_NEAR(std::stod((*it)[2]) - std::stod((*it)[1]), 1.0, 0.0051) << it->str();
+  }
+  EXPECT_EQ(pipes, 3);
+  for (const char* label : {"\n0\u00b0\n", "\n90\u00b0\n", "\n270\u00b0\n"}) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(label); at != std::string::npos;
+         at = text.find(label, at + 1)) {
+      ++count;
+    }
+    EXPECT_GE(count, 7u) << label;
+  }
+}
+
 TEST_F(TubrixDraw, SvgIsWritten) {
   const fs::path svg = folder_ / "chamber.SVG";
   ASSERT_EQ(Draw({"-o", svg.string(), "--sheet-thickness", "1.5"}).status, 0);
