@@ -16,7 +16,7 @@
 // a LINE, every Arc a true ARC (a full circle a CIRCLE), every Path one
 // LWPOLYLINE (closed when the Path is) whose arcs are bulges, as CAM
 // programs want each contour, or with kLinesAndArcs each segment of a Path
-// its own LINE or ARC; every Text a TEXT in the style "Standard" (DejaVu
+// its own LINE or ARC; every Text a TEXT in the style "DejaVu Sans" (DejaVu
 // Sans, the face the texts were measured in) whose height is the capitals'
 // height of the drawn em size. Fills and halos are left out. Nothing when a
 // figure is not finite.

@@ -24,6 +24,7 @@ DRAW = os.environ.get("TUBRIX_DRAW", "tubrix-draw")
 CALC = os.environ.get("TUBRIX_CALC", "tubrix-calc")
 
 TOLERANCE = 1e-6  # mm
+FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 GAP = 15.0  # mm between patterns
 
 # (name, design inputs): ordinary chambers, a thick sheet, cones whose
@@ -713,7 +714,9 @@ class DxfReadBack(unittest.TestCase):
                 rolling = [e for e in doc.modelspace()
                            if e.dxf.layer == "MARK" and e.dxf.linetype == "DASHED"]
                 self.assertGreater(len(rolling), 23)
-                self.assertEqual(doc.styles.get("Standard").dxf.font, "DejaVuSans.ttf")
+                styles = {e.dxf.style for e in doc.modelspace() if e.dxftype() == "TEXT"}
+                self.assertEqual([doc.styles.get(s).dxf.font for s in styles],
+                                 ["DejaVuSans.ttf"])
 
     def test_inch_figures_say_the_drawing_is_in_millimetres(self):
         """With --units in the geometry stays at true size in millimetres
@@ -752,6 +755,23 @@ class DxfReadBack(unittest.TestCase):
                                   for e in cut_entities(doc.modelspace()))
 
                 self.assertEqual(outline(only), outline(full))
+
+    def test_texts_are_set_in_dejavu_sans_by_its_font_file(self):
+        """Every text uses a style naming DejaVu Sans's font file, and its
+        height is the font's cap height (read here with fontTools from the
+        file) times an em of a round size, as the drawing measured it."""
+        from fontTools.ttLib import TTFont
+        font = TTFont(FONT_FILE)
+        cap = font["glyf"][font.getBestCmap()[ord("H")]].yMax / font["head"].unitsPerEm
+        doc = ezdxf.readfile(self.draw("default", []))
+        style = doc.styles.get("DejaVu Sans")
+        self.assertEqual(style.dxf.font, "DejaVuSans.ttf")
+        texts = [e for e in doc.modelspace() if e.dxftype() == "TEXT"]
+        self.assertGreater(len(texts), 50)
+        for text in texts:
+            self.assertEqual(text.dxf.style, "DejaVu Sans", text.dxf.text)
+            em = text.dxf.height / cap
+            self.assertAlmostEqual(em * 20, round(em * 20), delta=1e-9, msg=(text.dxf.text, em))
 
     def test_librecad_opens_and_prints_it(self):
         librecad = shutil.which("librecad")
