@@ -87,6 +87,7 @@ class Bender {
       : development_(development), options_(options) {}
 
   ChamberBends Run() {
+    result_.seam = options_.seam;
     if (!CheckRequests()) return std::move(result_);
     result_.centreline.push_back(frame_.point);
     for (std::size_t index = 0; index < development_.sections.size(); ++index) {

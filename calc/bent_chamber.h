@@ -149,6 +149,7 @@ struct BentSection {
 };
 
 struct ChamberBends {
+  SeamPlace seam = SeamPlace::kInside;
   std::vector<BentSection> sections;  // the bent ones, in chamber order
   // The centreline: its start, every joint and every section's end.
   std::vector<Vector3> centreline;

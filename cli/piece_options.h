@@ -2,6 +2,9 @@
 #pragma once
 
 #include <optional>
+#include <vector>
+
+#include "calc/bent_chamber.h"
 
 #include "calc/length_unit.h"
 #include "cli/design_options.h"
@@ -16,6 +19,17 @@ void AddSeamAllowanceOption(DesignOptions& options, std::optional<double>& allow
 
 // "--max-sweep DEG": a number from kMinMaxSweep to kMaxMaxSweep degrees.
 void AddMaxSweepOption(DesignOptions& options, std::optional<double>& maxSweep);
+
+// "--bend SECTION=ANGLE/SEGMENTS[@ROLL]", repeatable, one per section (see
+// ReadBend).
+void AddBendOption(DesignOptions& options, std::vector<SectionBend>& bends);
+
+// "--seam-at inside|outside|top|bottom".
+void AddSeamAtOption(DesignOptions& options, std::optional<SeamPlace>& seam);
+
+// The bends as the options gave them, for BendChamber.
+BendOptions BendOptionsOf(const std::vector<SectionBend>& bends,
+                          const std::optional<SeamPlace>& seam);
 
 // "--units mm|in".
 void AddUnitsOption(DesignOptions& options, std::optional<LengthUnit>& unit);

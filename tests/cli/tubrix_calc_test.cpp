@@ -31,6 +31,7 @@ namespace {
 constexpr const char* kUsageLine =
     "usage: tubrix-calc [--format report|json|table] [--sheet-thickness MM] [-o FILE]\n"
     "                   [--seam-allowance MM] [--max-sweep DEG] [--units mm|in]\n"
+    "                   [--bend SECTION=ANGLE/SEGMENTS[@ROLL]]... [--seam-at WHERE]\n"
     "                   [--INPUT NUMBER]...\n"
     "       tubrix-calc --batch [FILE] [--INPUT NUMBER]...\n"
     "       tubrix-calc --svg FILE.svg [--INPUT NUMBER]...\n"
@@ -358,6 +359,9 @@ TEST_F(TubrixCalc, HelpAndVersion) {
       "  --seam-allowance MM           a strip this wide along one straight edge of\n",
       "  --max-sweep DEG               the most a cone piece may sweep, 1 to 360\n",
       "  --units mm|in                 the unit of every length json and table\n",
+      "  --bend SECTION=ANGLE/SEGMENTS[@ROLL]\n",
+      "  --seam-at inside|outside|top|bottom\n",
+      "  tubrix-calc --format table --bend diffuser-cone-1=90/4 --bend stinger=30/2@90\n",
       "  tubrix-calc --format table --power 60 --seam-allowance 6 --units in\n",
       "  --batch [FILE]                read CSV (RFC 4180, as spreadsheets save it)\n",
       "  --sweep INPUT=FROM:TO:STEP    one design per value of the input named (rpm,\n",
