@@ -35,6 +35,7 @@
 #include "report/number_text.h"
 #include "report/piece_json.h"
 #include "cli/bend_table.h"
+#include "calc/segment_pieces.h"
 #include "cli/piece_options.h"
 #include "cli/profile_drawing.h"
 #include "report/section_json.h"
@@ -396,7 +397,6 @@ int RunSingle(Command& command) {
   PieceOptions pieceOptions;
   pieceOptions.seamAllowance = command.seamAllowance.value_or(pieceOptions.seamAllowance);
   pieceOptions.maxSweep = command.maxSweep.value_or(pieceOptions.maxSweep);
-  const ChamberPieces pieces = CutChamber(development, pieceOptions);
   const LengthUnit unit = command.unit.value_or(LengthUnit::kMillimetre);
   const ChamberBends bends =
       BendChamber(development, BendOptionsOf(command.bends, command.seamAt));
@@ -404,6 +404,7 @@ int RunSingle(Command& command) {
     std::fprintf(stderr, "tubrix-calc: %s\n", bends.refusal.c_str());
     return kExitUsage;
   }
+  const ChamberPieces pieces = CutBentChamber(development, bends, pieceOptions);
   switch (command.format) {
     case Format::kCsv:
       return kCommand.WriteStandardOutput(DesignCsvText(command.design));

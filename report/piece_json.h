@@ -13,7 +13,10 @@
 // "height" for a rectangle, or "slantLength", "sweepDegrees",
 // "outerRadius", "outerChord", "outerRise", "innerRadius", "innerChord",
 // "innerRise" and "longArcs" (true when R is beyond a trammel's reach) for
-// a sector; then "area", "allowanceArea" and the boxes "box" and
+// a sector, or for a segment of a bent section "segment" and "segments"
+// (its number in the section and their count), "axisLength", "startJoint"
+// and "endJoint" (degrees), "shortestGenerator", "longestGenerator",
+// "sweepDegrees" (cones) and "seamAt"; then "area", "allowanceArea" and the boxes "box" and
 // "boxWithAllowance" ("width", "height"). Lengths in the unit, areas in its
 // square, angles in degrees.
 void WritePiecesJson(JsonWriter& json, const ChamberPieces& pieces, LengthUnit unit);
