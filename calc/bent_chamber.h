@@ -58,8 +58,8 @@
 // down -z. The first bend with ROLL 0 turns downwards (towards -z); ROLL
 // turns a bend's plane right-handed about the direction of flow from the
 // previous bend's plane (its inside direction carried along the
-// centreline), so ROLL 90 turns the first bend towards +y and ROLL 180
-// upwards.
+// centreline), so ROLL 90 turns the first bend towards +y (to the left,
+// seen looking along the flow) and ROLL 180 upwards.
 
 // A direction or point in the chamber's frame, mm.
 struct Vector3 {
