@@ -56,7 +56,7 @@ void AddUnitsOption(DesignOptions& options, std::optional<LengthUnit>& unit) {
 }
 
 void AddBendOption(DesignOptions& options, std::vector<SectionBend>& bends) {
-  options.AddValueOption("bend", 0, [&bends](std::string_view text) {
+  options.AddRepeatableValueOption("bend", 0, [&bends](std::string_view text) {
     return AddBend("--bend", text, bends);
   });
 }
