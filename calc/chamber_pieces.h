@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +44,10 @@ inline constexpr double kTrammelReach = 1000.0;
 enum class PieceShape {
   kRectangle,  // a pipe: round the pipe (width) by along it (height)
   kSector,     // a cone: an annular sector about the cone's apex
+  kSegment,    // a segment of a bent section: two cut curves and the seam
 };
+
+struct SegmentOutline;
 
 // One arc of a sector piece: its radius and, over the piece's own sweep,
 // the straight line between its ends (chord) and the arc's greatest
@@ -104,6 +108,10 @@ struct ChamberPiece {
   bool squareInnerEnd = false;
   // True when R exceeds kTrammelReach: lay the arcs out by chord and rise.
   bool longArcs = false;
+
+  // Segments (null for the others): the outline in the flat and its
+  // figures, see calc/segment_pieces.h.
+  std::shared_ptr<const SegmentOutline> segment;
 
   double area = 0.0;           // mm^2, the pattern as cut (less the weld gap)
   double allowanceArea = 0.0;  // mm^2, the seam allowance's strip

@@ -70,6 +70,12 @@ void DesignOptions::AddValueOption(std::string_view longName, char shortName,
   options_.push_back({std::string(longName), shortName, true, false, nullptr, std::move(onValue)});
 }
 
+void DesignOptions::AddRepeatableValueOption(std::string_view longName, char shortName,
+                                             ValueHandler onValue) {
+  AddValueOption(longName, shortName, std::move(onValue));
+  options_.back().repeatable = true;
+}
+
 void DesignOptions::AddNumberOption(std::string_view longName, char shortName, double& target) {
   const std::string name =
       longName.empty() ? std::string{'-', shortName} : "--" + std::string(longName);
@@ -190,7 +196,7 @@ std::optional<std::string> DesignOptions::Parse(std::span<const char* const> arg
     won = won || option->wins;
     const bool again = std::find(given_.begin(), given_.end(), option) != given_.end();
     if (!again) given_.push_back(option);
-    if (again && option->takesValue) {
+    if (again && option->takesValue && !option->repeatable) {
       note(std::string(name) + " is given twice; give it once");
       continue;
     }

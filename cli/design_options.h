@@ -42,6 +42,10 @@ class DesignOptions {
   // shortName is not 0, "-s VALUE". Either name may be left empty / 0.
   void AddValueOption(std::string_view longName, char shortName, ValueHandler onValue);
 
+  // Declares a value option that may be given any number of times, each
+  // value handed to onValue in turn (such as --bend, one per section).
+  void AddRepeatableValueOption(std::string_view longName, char shortName, ValueHandler onValue);
+
   // Declares an option whose value must be a number (as ParseNumber reads
   // it), stored into target; an other text is refused like a design input's.
   void AddNumberOption(std::string_view longName, char shortName, double& target);
@@ -84,6 +88,7 @@ class DesignOptions {
     bool wins;                     // a winning flag
     double ChamberDesign::*input;  // the design input it sets, or null
     ValueHandler onValue;          // the command's handler when input is null
+    bool repeatable = false;       // a value option that may be given again
   };
 
   // Finds the option that name ("--name" or "-s") names.

@@ -52,6 +52,7 @@ constexpr char kUsage[] =
     "                   [--sheet-thickness MM] [--seam-allowance MM]\n"
     "                   [--weld-gap MM] [--max-sweep DEG] [--units mm|in]\n"
     "                   [--cut-only] [--dxf-entities polylines|lines]\n"
+    "                   [--bend SECTION=ANGLE/SEGMENTS[@ROLL]]... [--seam-at WHERE]\n"
     "                   [--INPUT NUMBER]...\n"
     "       tubrix-draw -o - [--format svg|pdf|dxf] [the same options]...\n"
     "       tubrix-draw --profile-only -o FILE.svg [--INPUT NUMBER]...\n"
@@ -104,6 +105,20 @@ constexpr char kHelpOutput[] =
     "  --units mm|in                 the unit of every figure written on the drawing\n"
     "                                and of the PDF's scale bar (100 mm or 4 in);\n"
     "                                the drawing stays at true size either way\n"
+    "  --bend SECTION=ANGLE/SEGMENTS[@ROLL]\n"
+    "                                bend a section (header, diffuser-cone-1, ...,\n"
+    "                                stinger) by ANGLE degrees (above 0, at most\n"
+    "                                180) in SEGMENTS pieces (2 to 36) of equal axis\n"
+    "                                length with mitred joints; ROLL (degrees,\n"
+    "                                default 0) turns the bend's plane about the\n"
+    "                                axis against the previous bend's. Its pieces\n"
+    "                                become the segments, their cut curves drawn as\n"
+    "                                lines within 0.01 mm of the true curves, with\n"
+    "                                the inside and outside of the bend, clocking\n"
+    "                                ticks at the joints and their names marked\n"
+    "  --seam-at inside|outside|top|bottom\n"
+    "                                where the seam of each bent segment lies\n"
+    "                                (default inside the bend, where it is shortest)\n"
     "  --cut-only                    only the patterns' cut outlines, no text, marks\n"
     "                                or profile (FILE.svg, FILE.dxf), to go straight\n"
     "                                into cutting software\n"
@@ -170,6 +185,8 @@ struct Command {
   std::optional<double> maxSweep;        // degrees; 180 when not given
   std::optional<double> weldGap;         // mm; 0 when not given
   std::optional<LengthUnit> unit;        // mm when not given
+  std::vector<SectionBend> bends;
+  std::optional<SeamPlace> seamAt;  // inside when not given
   bool profileOnly = false;
   bool cutOnly = false;
   std::optional<DxfEntities> dxfEntities;  // polylines when not given
@@ -295,6 +312,8 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   AddMaxSweepOption(options, command.maxSweep);
   AddWeldGapOption(options, command.weldGap);
   AddUnitsOption(options, command.unit);
+  AddBendOption(options, command.bends);
+  AddSeamAtOption(options, command.seamAt);
   options.AddFlag("profile-only", 0, [&] { command.profileOnly = true; });
   options.AddFlag("cut-only", 0, [&] { command.cutOnly = true; });
   options.AddValueOption("dxf-entities", 0,
@@ -313,6 +332,16 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   if (command.format && !command.ToStandardOutput() && *command.format != command.OutputKind()) {
     return "--format " + std::string(NameOf(*command.format)) + " does not match " +
            EchoText(*command.output) + "; --format chooses what -o - writes";
+  }
+  if (command.seamAt && command.bends.empty()) {
+    return "--seam-at places the seams of bent segments; give a --bend";
+  }
+  if (command.weldGap && !command.bends.empty()) return std::string(kWeldGapWithBends);
+  if (command.sweep && !command.bends.empty()) {
+    return "--sweep draws a chart; leave out --bend and --seam-at";
+  }
+  if (command.profileOnly && !command.bends.empty()) {
+    return "--bend and --seam-at shape the flat patterns, which --profile-only leaves out";
   }
   if (command.sweep) return CheckSweep(command);
   if (command.profileOnly && command.OutputKind() != Kind::kSvg) {
@@ -409,8 +438,14 @@ int Draw(const CommandText& text, const Command& command) {
       !problem.empty()) {
     return text.Refusal("--weld-gap: " + problem);
   }
-  const PatternSet set(development, pieceOptions,
-                       command.unit.value_or(LengthUnit::kMillimetre));
+  const ChamberBends bends =
+      BendChamber(development, BendOptionsOf(command.bends, command.seamAt));
+  if (!bends.refusal.empty()) {
+    std::fprintf(stderr, "%s: %s\n", std::string(text.name).c_str(), bends.refusal.c_str());
+    return kExitUsage;
+  }
+  const PatternSet set(development, pieceOptions, command.unit.value_or(LengthUnit::kMillimetre),
+                       bends);
   if (const int refused = RefuseOversizedSheet(text, command.design, set)) return refused;
   const Paper paper = command.paper.value_or(*FindPaper("a4"));
   if (command.OutputKind() == Kind::kPdf && !command.profileOnly) {

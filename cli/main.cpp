@@ -34,6 +34,8 @@
 #include "report/number_reading.h"
 #include "report/number_text.h"
 #include "report/piece_json.h"
+#include "cli/bend_table.h"
+#include "calc/segment_pieces.h"
 #include "cli/piece_options.h"
 #include "cli/profile_drawing.h"
 #include "report/section_json.h"
@@ -49,7 +51,8 @@ namespace {
 constexpr char kUsage[] =
     "usage: tubrix-calc [--format report|json|table] [--sheet-thickness MM] [-o FILE]\n"
     "                   [--seam-allowance MM | --weld-gap MM] [--max-sweep DEG]\n"
-    "                   [--units mm|in] [--INPUT NUMBER]...\n"
+    "                   [--units mm|in] [--bend SECTION=ANGLE/SEGMENTS[@ROLL]]...\n"
+    "                   [--seam-at WHERE] [--INPUT NUMBER]...\n"
     "       tubrix-calc --batch [FILE] [--INPUT NUMBER]...\n"
     "       tubrix-calc --svg FILE.svg [--INPUT NUMBER]...\n"
     "       tubrix-calc --sweep INPUT=FROM:TO:STEP [--format table|json|csv]\n"
@@ -97,6 +100,23 @@ constexpr char kHelpOutput[] =
     "  --units mm|in                 the unit of every length json and table\n"
     "                                write (default mm; areas in its square), but\n"
     "                                the eight inputs keep their own units\n"
+    "  --bend SECTION=ANGLE/SEGMENTS[@ROLL]\n"
+    "                                bend a section (header, diffuser-cone-1,\n"
+    "                                diffuser-cone-2, diffuser-cone-3, belly,\n"
+    "                                baffle-cone, stinger) by ANGLE degrees (above\n"
+    "                                0, at most 180) in SEGMENTS pieces (2 to 36)\n"
+    "                                of equal axis length with mitred joints, each\n"
+    "                                turning the axis by ANGLE/(SEGMENTS-1); ROLL\n"
+    "                                (degrees, default 0) turns the bend's plane\n"
+    "                                about the axis against the previous bend's;\n"
+    "                                the first bend with ROLL 0 turns downwards.\n"
+    "                                Repeat for each bent section; json and table\n"
+    "                                list every segment, its joints, its cut\n"
+    "                                curves' ends, the gaps at the joints and the\n"
+    "                                centreline's end; lengths are unchanged\n"
+    "  --seam-at inside|outside|top|bottom\n"
+    "                                where the seam of each bent segment lies\n"
+    "                                (default inside the bend, where it is shortest)\n"
     "  -o, --output FILE             write the parameter report to FILE instead of\n"
     "                                standard output (\"-o -\": standard output)\n"
     "  --svg FILE.svg                draw a diagram of the chamber into FILE.svg\n"
@@ -159,6 +179,9 @@ constexpr char kHelpOutput[] =
     "      each, every figure in inches\n"
     "  printf 'rpm,power\\n9800,27\\n11500,30\\n' | tubrix-calc --batch >designs.csv\n"
     "      one CSV row of inputs and results per design\n"
+    "  tubrix-calc --format table --bend diffuser-cone-1=90/4 --bend stinger=30/2@90\n"
+    "      the first diffuser cone bent down by 90 degrees in four segments, the\n"
+    "      stinger bent sideways by 30 degrees in two\n"
     "  tubrix-calc --rpm 11500 --power 30 --svg chamber.svg\n"
     "      a diagram of that chamber\n"
     "  tubrix-calc --sweep rpm=8000:13000:250\n"
@@ -184,6 +207,8 @@ struct Command {
   std::optional<double> maxSweep;        // degrees; 180 when not given
   std::optional<double> weldGap;         // mm; 0 when not given
   std::optional<LengthUnit> unit;        // mm when not given
+  std::vector<SectionBend> bends;
+  std::optional<SeamPlace> seamAt;  // inside when not given
   std::optional<std::string> output;
   std::optional<std::string> svg;
   std::optional<SweepRange> sweep;
@@ -242,6 +267,22 @@ std::optional<std::string> CheckSweepAndTunedLength(const Command& command) {
   return std::nullopt;
 }
 
+// What --bend and --seam-at go with: the pieces of one design.
+std::optional<std::string> CheckBends(const Command& command) {
+  if (command.seamAt && command.bends.empty()) {
+    return "--seam-at places the seams of bent segments; give a --bend";
+  }
+  if (command.bends.empty()) return std::nullopt;
+  if (command.weldGap) return kWeldGapWithBends;
+  if (command.svg) return "--svg draws one straight design; leave out --bend and --seam-at";
+  if (command.sweep) return "--sweep lists designs; leave out --bend and --seam-at";
+  if (command.batch) return "--batch writes CSV; leave out --bend and --seam-at";
+  if (command.output || command.format == Format::kReport || command.format == Format::kCsv) {
+    return "--bend and --seam-at shape the pieces of --format json or table";
+  }
+  return std::nullopt;
+}
+
 // "-" names standard output (or input) in place of a file.
 std::optional<std::string> FileOrStandard(std::string_view file) {
   if (file == "-") return std::nullopt;
@@ -280,6 +321,8 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   AddMaxSweepOption(options, command.maxSweep);
   AddWeldGapOption(options, command.weldGap);
   AddUnitsOption(options, command.unit);
+  AddBendOption(options, command.bends);
+  AddSeamAtOption(options, command.seamAt);
   options.AddFlag("batch", 0, [&] { command.batch = true; });
   options.AddWinningFlag("help", 'h', [&] { command.help = true; });
   options.AddWinningFlag("version", 'V', [&] { command.version = true; });
@@ -298,6 +341,7 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   }
   if (!operands.empty()) command.batchFile = FileOrStandard(operands.front());
   if (auto error = CheckSweepAndTunedLength(command)) return error;
+  if (auto error = CheckBends(command)) return error;
   const bool piecesShaped =
       command.seamAllowance || command.maxSweep || command.weldGap || command.unit;
   if (command.svg && piecesShaped) {
@@ -329,10 +373,10 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
 }
 
 std::string JsonText(const ChamberDesign& design, const ChamberDevelopment& development,
-                     const ChamberPieces& pieces, LengthUnit unit) {
+                     const ChamberPieces& pieces, LengthUnit unit, const ChamberBends& bends) {
   std::string text;
   JsonWriter json(text);
-  WriteDesignJson(json, design, development, pieces, unit);
+  WriteDesignJson(json, design, development, pieces, unit, &bends);
   return text;
 }
 
@@ -382,15 +426,23 @@ int RunSingle(Command& command) {
       !problem.empty()) {
     return kCommand.Refusal("--weld-gap: " + problem);
   }
-  const ChamberPieces pieces = CutChamber(development, pieceOptions);
   const LengthUnit unit = command.unit.value_or(LengthUnit::kMillimetre);
+  const ChamberBends bends =
+      BendChamber(development, BendOptionsOf(command.bends, command.seamAt));
+  if (!bends.refusal.empty()) {
+    std::fprintf(stderr, "tubrix-calc: %s\n", bends.refusal.c_str());
+    return kExitUsage;
+  }
+  const ChamberPieces pieces = CutBentChamber(development, bends, pieceOptions);
   switch (command.format) {
     case Format::kCsv:
       return kCommand.WriteStandardOutput(DesignCsvText(command.design));
     case Format::kJson:
-      return kCommand.WriteStandardOutput(JsonText(command.design, development, pieces, unit));
+      return kCommand.WriteStandardOutput(
+          JsonText(command.design, development, pieces, unit, bends));
     case Format::kTable:
-      return kCommand.WriteStandardOutput(TableText(command.design, development, pieces, unit));
+      return kCommand.WriteStandardOutput(TableText(command.design, development, pieces, unit) +
+                                          BendTableText(bends, unit));
     case Format::kReport:
       break;
   }

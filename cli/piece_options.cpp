@@ -5,6 +5,7 @@
 #include <string>
 
 #include "calc/chamber_pieces.h"
+#include "report/bend_reading.h"
 #include "report/echo_text.h"
 #include "report/number_reading.h"
 
@@ -60,4 +61,23 @@ void AddUnitsOption(DesignOptions& options, std::optional<LengthUnit>& unit) {
     if (!unit) return "--units: " + EchoText(text) + " is not mm or in";
     return std::nullopt;
   });
+}
+
+void AddBendOption(DesignOptions& options, std::vector<SectionBend>& bends) {
+  options.AddRepeatableValueOption("bend", 0, [&bends](std::string_view text) {
+    return AddBend("--bend", text, bends);
+  });
+}
+
+void AddSeamAtOption(DesignOptions& options, std::optional<SeamPlace>& seam) {
+  options.AddValueOption("seam-at", 0, [&seam](std::string_view text) -> std::optional<std::string> {
+    seam = FindSeamPlace(text);
+    if (!seam) return "--seam-at: " + EchoText(text) + " is not inside, outside, top or bottom";
+    return std::nullopt;
+  });
+}
+
+BendOptions BendOptionsOf(const std::vector<SectionBend>& bends,
+                          const std::optional<SeamPlace>& seam) {
+  return {bends, seam.value_or(SeamPlace::kInside)};
 }

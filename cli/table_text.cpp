@@ -7,6 +7,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "calc/segment_pieces.h"
 #include "report/format_value.h"
 
 namespace {
@@ -203,6 +204,10 @@ void Sections(std::string& out, const ChamberDevelopment& development, LengthUni
 std::string PiecePattern(const ChamberPiece& p, LengthUnit unit) {
   if (p.shape == PieceShape::kRectangle) {
     return "rectangle " + Plain(p.cutWidth, unit) + " x " + Plain(p.height, unit);
+  }
+  if (p.shape == PieceShape::kSegment) {
+    return "segment  inside " + Plain(p.segment->shortestGenerator, unit) + "  outside " +
+           Plain(p.segment->longestGenerator, unit);
   }
   return "R " + Plain(p.outer.radius, unit) + "  r " + Plain(p.inner.radius, unit) + "  sweep " +
          Trimmed(FormatValue(p.sweepDegrees));

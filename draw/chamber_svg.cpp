@@ -31,7 +31,9 @@ struct SheetLayout {
 
 SheetLayout Layout(const ProfileView& profile, const PatternSet& set) {
   SheetLayout layout;
-  layout.profileTop = kMargin + kTitle + 3.0 * kText * 1.6 + 10.0;
+  // The title's lines under its heading: a fourth on the curves of bent segments.
+  const double titleLines = set.bends.sections.empty() ? 3.0 : 4.0;
+  layout.profileTop = kMargin + kTitle + titleLines * kText * 1.6 + 10.0;
   layout.patternsTop = layout.profileTop + profile.Height() + 2.0 * kGap;
   layout.patterns = PatternSheet(set, RowWidth(profile));
   layout.width = std::max(RowWidth(profile), layout.patterns.width) + 2.0 * kMargin;

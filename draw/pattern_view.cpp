@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 
+#include "draw/pattern_segment.h"
 #include "draw/sketch.h"
 
 namespace {
@@ -64,7 +65,10 @@ std::vector<std::string> Figures(const PatternSet& set, const ChamberPiece& p) {
   std::vector<std::string> lines;
   lines.push_back(std::to_string(p.number) + " of " + std::to_string(set.pieces.pieces.size()) +
                   "  " + p.name + ": " + Ends(s, unit));
-  if (p.shape == PieceShape::kSector) {
+  if (p.shape == PieceShape::kSegment) {
+    const std::vector<std::string> segment = SegmentFigures(set, p);
+    lines.insert(lines.end(), segment.begin(), segment.end());
+  } else if (p.shape == PieceShape::kSector) {
     std::string sweep = "sweep " + Figure(p.sweepDegrees) + "\u00b0";
     if (p.parts > 1) sweep += " of the cone's " + Figure(s.sweepDegrees) + "\u00b0";
     lines.push_back("R " + L(p.outer.radius) + "   r " + L(p.inner.radius) + "   " + sweep +
@@ -132,6 +136,8 @@ PatternView::PatternView(const PatternSet& set, const ChamberPiece& piece, doubl
     : text_(textSize), allowance_(set.pieces.options.seamAllowance) {
   if (piece.shape == PieceShape::kSector) {
     MeasureCone(piece);
+  } else if (piece.shape == PieceShape::kSegment) {
+    MeasureSegment(piece);
   } else {
     outlineWidth_ = piece.cutWidth + allowance_;
     outlineHeight_ = piece.height;
@@ -152,6 +158,8 @@ PatternView::PatternView(const PatternSet& set, const ChamberPiece& piece, doubl
               drawing_.height};
   if (piece.shape == PieceShape::kSector) {
     DrawCone(piece, set);
+  } else if (piece.shape == PieceShape::kSegment) {
+    DrawSegment(piece, set);
   } else {
     DrawPipe(piece, set);
   }

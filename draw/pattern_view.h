@@ -20,6 +20,14 @@
 // thickness, allowance and weld gap among them. A weld gap takes the left
 // edge in, parallel to itself, by the gap.
 //
+// A segment of a bent section is drawn from its outline (see
+// calc/segment_pieces.h): the two cut curves as chains of lines within
+// 0.01 mm of the true curves and the straight seam edges, one closed Path in
+// Ink::kCut, a cone's apex below it and a pipe's header-side end at the
+// top; the seam allowance's strip along its second edge; dashed lines on
+// the inside and the outside of the bend, clocking ticks at each mitred end
+// and its name, "Diffuser cone 1, segment 2 of 4".
+//
 // A cone's outline is one closed Path in Ink::kCut: the line from the
 // inner to the outer arc on the right edge, the outer arc (radius R)
 // counter-clockwise, the left edge inwards and the inner arc (radius r)
@@ -56,6 +64,10 @@ class PatternView {
   void MeasureCone(const ChamberPiece& piece);
   void DrawCone(const ChamberPiece& piece, const PatternSet& set);
   void DrawPipe(const ChamberPiece& piece, const PatternSet& set);
+  // Segments of bent sections (draw/pattern_segment.cpp).
+  void MeasureSegment(const ChamberPiece& piece);
+  void DrawSegment(const ChamberPiece& piece, const PatternSet& set);
+  Point SegmentPoint(const ChamberPiece& piece, FlatPoint flat) const;
   void DrawLabel(const ChamberPiece& piece, int count, Point centre, double room, double height);
   void DrawFigures(const std::vector<std::string>& lines, double centre);
 

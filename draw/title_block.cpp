@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "draw/title_block.h"
 
+#include "draw/pattern_segment.h"
 #include "draw/sketch.h"
 
 std::vector<std::string> TitleLines(const ChamberDesign& design, const PatternSet& set) {
@@ -20,5 +21,6 @@ std::vector<std::string> TitleLines(const ChamberDesign& design, const PatternSe
   }
   lines.push_back(units + ". Cut the patterns on the red lines.");
   lines.push_back(MaterialLine(set) + ".");
+  if (!set.bends.sections.empty()) lines.push_back(SegmentCurveNote() + ".");
   return lines;
 }

@@ -2,6 +2,7 @@
 #include "report/design_json.h"
 
 #include "report/design_field.h"
+#include "report/bend_json.h"
 #include "report/piece_json.h"
 #include "report/section_json.h"
 
@@ -15,7 +16,7 @@ bool IsLengthResult(const DesignField& field) { return &field - kDesignFields.da
 
 void WriteDesignJson(JsonWriter& json, const ChamberDesign& design,
                      const ChamberDevelopment& development, const ChamberPieces& pieces,
-                     LengthUnit unit) {
+                     LengthUnit unit, const ChamberBends* bends) {
   json.BeginObject();
   for (const DesignField& field : kDesignFields) {
     json.Key(field.name);
@@ -37,6 +38,10 @@ void WriteDesignJson(JsonWriter& json, const ChamberDesign& design,
   WritePiecesJson(json, pieces, unit);
   json.Key("material");
   WriteMaterialJson(json, pieces, unit);
+  if (bends != nullptr && !bends->sections.empty()) {
+    json.Key("bends");
+    WriteBendsJson(json, *bends, unit);
+  }
   json.EndObject();
 }
 

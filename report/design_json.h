@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "calc/bent_chamber.h"
 #include "calc/chamber_design.h"
 #include "calc/chamber_development.h"
 #include "calc/chamber_pieces.h"
@@ -12,9 +13,10 @@
 // in `unit`, the inputs in their own units), the unit, the sheet's
 // thickness, the seam allowance, weld gap and largest sweep of the pieces, the
 // sections' flat patterns, the pieces to cut and the material they take.
+// With bends, a "bends" object follows (see WriteBendsJson).
 void WriteDesignJson(JsonWriter& json, const ChamberDesign& design,
                      const ChamberDevelopment& development, const ChamberPieces& pieces,
-                     LengthUnit unit);
+                     LengthUnit unit, const ChamberBends* bends = nullptr);
 
 // The same for a sheet of `sheetThickness` mm, with the pieces cut as the
 // default options cut them and every length in mm.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/piece_json.h"
 
+#include "calc/segment_pieces.h"
+
 namespace {
 
 class PieceWriter {
@@ -56,10 +58,22 @@ class PieceWriter {
     Plain("part", piece.part);
     Plain("parts", piece.parts);
     const bool sector = piece.shape == PieceShape::kSector;
-    Text("shape", sector ? "sector" : "rectangle");
+    const bool segment = piece.shape == PieceShape::kSegment;
+    Text("shape", sector ? "sector" : segment ? "segment" : "rectangle");
     End("start", piece.start);
     End("end", piece.end);
-    if (sector) {
+    if (segment) {
+      const SegmentOutline& s = *piece.segment;
+      Plain("segment", s.segment);
+      Plain("segments", s.segments);
+      Length("axisLength", s.axisLength);
+      Plain("startJoint", s.startJoint);
+      Plain("endJoint", s.endJoint);
+      Length("shortestGenerator", s.shortestGenerator);
+      Length("longestGenerator", s.longestGenerator);
+      if (s.cone) Plain("sweepDegrees", s.sweepDegrees);
+      Text("seamAt", s.seam);
+    } else if (sector) {
       Length("slantLength", piece.slantLength);
       Plain("sweepDegrees", piece.sweepDegrees);
       Arc("outer", piece.outer);

@@ -14,8 +14,11 @@
 // "sweepDegrees", "outerRadius", "outerChord", "outerRise",
 // "outerCutDegrees", "outerCutLength" (the arc as cut, round the strip or
 // short of the gap), the same five for "inner", and "longArcs" (true when
-// R is beyond a trammel's reach) for a sector; then "area" (as cut),
-// "allowanceArea", "gapArea" and the boxes "box" and
+// R is beyond a trammel's reach) for a sector, or for a segment of a bent
+// section "segment" and "segments" (its number in the section and their
+// count), "axisLength", "startJoint" and "endJoint" (degrees),
+// "shortestGenerator", "longestGenerator", "sweepDegrees" (cones) and
+// "seamAt"; then "area" (as cut), "allowanceArea", "gapArea" and the boxes "box" and
 // "boxWithAllowance" ("width", "height"). Lengths in the unit, areas in its
 // square, angles in degrees.
 void WritePiecesJson(JsonWriter& json, const ChamberPieces& pieces, LengthUnit unit);

@@ -180,6 +180,20 @@ TEST_F(CommandOptions, ValueGivenTwiceIsNamed) {
   EXPECT_FALSE(options.Given("paper"));
 }
 
+// A repeatable option hands every value on, in order.
+TEST(DesignOptionsRepeatable, EveryValueInTurn) {
+  DesignOptions options;
+  std::vector<std::string> values;
+  options.AddRepeatableValueOption("bend", 0, [&](std::string_view value) {
+    values.emplace_back(value);
+    return std::optional<std::string>();
+  });
+  ChamberDesign design;
+  const char* const args[] = {"--bend", "a", "--bend=b", "--bend", "c"};
+  EXPECT_EQ(options.Parse(args, design), std::nullopt);
+  EXPECT_EQ(values, (std::vector<std::string>{"a", "b", "c"}));
+}
+
 TEST_F(CommandOptions, ShortOptionTakesAJoinedValue) {
   EXPECT_EQ(Parse({"-ofile.txt"}), std::nullopt);
   EXPECT_EQ(output, "file.txt");

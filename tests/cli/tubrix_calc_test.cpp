@@ -31,7 +31,8 @@ namespace {
 constexpr const char* kUsageLine =
     "usage: tubrix-calc [--format report|json|table] [--sheet-thickness MM] [-o FILE]\n"
     "                   [--seam-allowance MM | --weld-gap MM] [--max-sweep DEG]\n"
-    "                   [--units mm|in] [--INPUT NUMBER]...\n"
+    "                   [--units mm|in] [--bend SECTION=ANGLE/SEGMENTS[@ROLL]]...\n"
+    "                   [--seam-at WHERE] [--INPUT NUMBER]...\n"
     "       tubrix-calc --batch [FILE] [--INPUT NUMBER]...\n"
     "       tubrix-calc --svg FILE.svg [--INPUT NUMBER]...\n"
     "       tubrix-calc --sweep INPUT=FROM:TO:STEP [--format table|json|csv]\n"
@@ -361,6 +362,9 @@ TEST_F(TubrixCalc, HelpAndVersion) {
       "  --seam-allowance MM           a strip this wide along one straight edge of\n",
       "  --max-sweep DEG               the most a cone piece may sweep, 1 to 360\n",
       "  --units mm|in                 the unit of every length json and table\n",
+      "  --bend SECTION=ANGLE/SEGMENTS[@ROLL]\n",
+      "  --seam-at inside|outside|top|bottom\n",
+      "  tubrix-calc --format table --bend diffuser-cone-1=90/4 --bend stinger=30/2@90\n",
       "  tubrix-calc --format table --power 60 --seam-allowance 6 --units in\n",
       "  --batch [FILE]                read CSV (RFC 4180, as spreadsheets save it)\n",
       "  --sweep INPUT=FROM:TO:STEP    one design per value of the input named (rpm,\n",
