@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/tuned_speed.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 
+#include "calc/char_conv.h"
 #include "calc/compute_chamber.h"
 #include "calc/design_inputs.h"
 
@@ -24,8 +24,8 @@ double LengthAt(ChamberDesign design, double rpm) {
 // Positive doubles are ordered as their bit patterns are, so halving the
 // distance between two patterns bisects the doubles between two speeds: 64
 // steps at most reach neighbours, whatever the magnitudes.
-std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
-double Speed(std::uint64_t bits) { return std::bit_cast<double>(bits); }
+std::uint64_t Bits(double value) { return tubrix::BitCast<std::uint64_t>(value); }
+double Speed(std::uint64_t bits) { return tubrix::BitCast<double>(bits); }
 
 // Two decimals as the report writes them; the absurd lengths of very low
 // speeds in powers of ten.
