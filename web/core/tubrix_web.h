@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The C interface of the WebAssembly module that the web page calls: the
+// same computation, report and JSON as tubrix-calc, in one record kept by
+// the module, as the desktop form keeps one. Texts go in as UTF-8 with
+// their length in bytes (a typed 0 byte stays part of the text) and come
+// out as 0-terminated UTF-8 owned by the module, valid until the next call.
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// The eight inputs in the order the form shows them, as a JSON array of
+// {"field", "label", "default"}: the member name, the form's label and the
+// default figure as the shortest text that reads back to it.
+const char* tubrix_inputs(void);
+
+// Reads the eight typed texts, given in the order of tubrix_inputs() and
+// each ended by a line feed, and computes the design. Returns "" when it
+// computed, or the refusal in the form's words, naming the first input that
+// is not wholly one number (`Displacement: "12,5" is not a number (use a
+// point for decimals).`) or that lies outside the model's domain (`Engine
+// RPM must be a number greater than 0.`); then nothing changes.
+const char* tubrix_compute(const char* texts, int length);
+
+// The index, in the order of tubrix_inputs(), of the input the last
+// refusal named, or -1.
+int tubrix_refused_input(void);
+
+// The 26-line parameter report of the last computed design, byte for byte
+// as tubrix-calc writes it; "" before the first computation.
+const char* tubrix_report(void);
+
+// The last computed design as `tubrix-calc --format json` writes it: the
+// inputs, results, totals, the sections' flat patterns and the pieces with
+// the default options, lengths in mm; "" before the first computation.
+const char* tubrix_design_json(void);
+
+#ifdef __cplusplus
+}
+#endif
