@@ -14,7 +14,10 @@
 #include "calc/chamber_pieces.h"
 #include "calc/compute_chamber.h"
 #include "calc/design_inputs.h"
+#include "report/design_field.h"
 #include "report/design_json.h"
+#include "report/echo_text.h"
+#include "report/format_value.h"
 #include "report/json_writer.h"
 #include "report/number_reading.h"
 #include "report/number_text.h"
@@ -46,6 +49,7 @@ struct Module {
   std::string returned;  // the text last handed out
   std::string report;
   std::string json;
+  std::string figures;
 };
 
 Module& State() {
@@ -59,12 +63,14 @@ const char* Return(std::string text) {
 }
 
 // The refusal of a typed text that is not one number, as the desktop form
-// words it.
+// words it; the text is quoted as every message quotes what a person gave
+// (control characters escaped, a long text cut), so that a 0 byte cannot
+// end the message early.
 std::string NotANumber(std::string_view label, std::string_view text) {
   std::string message(label);
-  message += ": \"";
-  message += text;
-  message += "\" is not a number";
+  message += ": ";
+  message += EchoText(text);
+  message += " is not a number";
   if (text.find(',') != text.npos) message += " (use a point for decimals)";
   return message + ".";
 }
@@ -80,6 +86,12 @@ std::optional<double> ReadFigure(std::string_view text) {
     return std::strtod(copy.c_str(), nullptr);
   }
   return std::nullopt;
+}
+
+// A figure as the report writes it, without its padding: "37.41".
+std::string Figure(double value) {
+  const std::string text = FormatValue(value);
+  return text.substr(text.find_first_not_of(' '));
 }
 
 }  // namespace
@@ -136,8 +148,37 @@ EMSCRIPTEN_KEEPALIVE const char* tubrix_compute(const char* texts, int length) {
   state.json.clear();
   JsonWriter json(state.json);
   const ChamberDevelopment development = DevelopChamber(design, 0.0);
-  WriteDesignJson(json, design, development, CutChamber(development, PieceOptions()),
-                  LengthUnit::kMillimetre);
+  const ChamberPieces pieces = CutChamber(development, PieceOptions());
+  WriteDesignJson(json, design, development, pieces, LengthUnit::kMillimetre);
+  state.figures.clear();
+  JsonWriter figures(state.figures);
+  figures.BeginObject();
+  bool dimension = false;  // the fields from D0 on
+  for (const DesignField& field : kDesignFields) {
+    dimension = dimension || field.name == "D0";
+    if (!dimension) continue;
+    figures.Key(field.name);
+    figures.String(Figure(field.Value(design)));
+  }
+  figures.Key("pieces");
+  figures.BeginArray();
+  for (const ChamberPiece& piece : pieces.pieces) {
+    figures.BeginObject();
+    figures.Key("number");
+    figures.Number(static_cast<double>(piece.number));
+    figures.Key("name");
+    figures.String(piece.name);
+    figures.Key("from");
+    figures.String(piece.start.label);
+    figures.Key("to");
+    figures.String(piece.end.label);
+    figures.Key("box");
+    figures.String(Figure(piece.boxWithAllowance.width) + " x " +
+                   Figure(piece.boxWithAllowance.height));
+    figures.EndObject();
+  }
+  figures.EndArray();
+  figures.EndObject();
   return Return("");
 }
 
@@ -146,5 +187,7 @@ EMSCRIPTEN_KEEPALIVE int tubrix_refused_input(void) { return State().refusedInpu
 EMSCRIPTEN_KEEPALIVE const char* tubrix_report(void) { return State().report.c_str(); }
 
 EMSCRIPTEN_KEEPALIVE const char* tubrix_design_json(void) { return State().json.c_str(); }
+
+EMSCRIPTEN_KEEPALIVE const char* tubrix_figures(void) { return State().figures.c_str(); }
 
 }  // extern "C"

@@ -37,6 +37,14 @@ const char* tubrix_report(void);
 // the default options, lengths in mm; "" before the first computation.
 const char* tubrix_design_json(void);
 
+// The fifteen dimensions and three totals of the last computed design as
+// the report writes them (two decimals, mm), as a JSON object from the
+// field's name ("D0", "L01", "TotalLength", ...) to its text ("37.41"),
+// and under "pieces" each piece to cut: number, name, the diameters it
+// joins ("D0", "D1") and its box with allowance ("117.53 x 38.53", mm);
+// "" before the first computation.
+const char* tubrix_figures(void);
+
 #ifdef __cplusplus
 }
 #endif
