@@ -35,6 +35,8 @@ def main():
     args = parser.parse_args()
     handler = functools.partial(Handler, directory=args.folder)
     with http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler) as server:
+        # With --port 0 the system picks a free port: the tests read it here.
+        print(f"port {server.server_address[1]}", flush=True)
         server.serve_forever()
 
 
