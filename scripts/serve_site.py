@@ -6,6 +6,7 @@ service worker keeps the files), and nothing from any other host allowed."""
 import argparse
 import functools
 import http.server
+import sys
 
 TYPES = {
     ".mjs": "text/javascript",
@@ -28,13 +29,20 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser that closes a connection it no longer needs is no error.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--port", type=int, default=8080)
     parser.add_argument("folder")
     args = parser.parse_args()
     handler = functools.partial(Handler, directory=args.folder)
-    with http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler) as server:
+    with Server(("127.0.0.1", args.port), handler) as server:
         # With --port 0 the system picks a free port: the tests read it here.
         print(f"port {server.server_address[1]}", flush=True)
         server.serve_forever()

@@ -109,7 +109,9 @@ async function start() {
   document.documentElement.dataset.ready = 'true';
 }
 
+// The files are kept for offline use once the page has loaded, so that
+// keeping them does not slow the first result.
 if ('serviceWorker' in navigator) {
-  navigator.serviceWorker.register('sw.js').catch(() => {});
+  window.addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
 }
 start();
