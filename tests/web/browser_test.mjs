@@ -182,10 +182,12 @@ test('every control has a name and the figures are typed on a decimal keyboard',
   await page.close();
 });
 
-test('after the first visit the page computes with the server gone', async () => {
+test('after the first visit the page computes with the server gone', { timeout: 120000 }, async () => {
   const page = await openPage(360, 640);
   await load(page);
-  await page.evaluate(() => navigator.serviceWorker.ready);
+  assert.equal(await page.evaluate(() => Promise.race([
+    navigator.serviceWorker.ready.then(() => 'kept'),
+    new Promise((resolve) => setTimeout(() => resolve('no service worker after 20 s'), 20000))])), 'kept');
   await stopServer();
   await page.reload({ waitUntil: 'load' });
   await page.waitForSelector('html[data-ready="true"]', { timeout: 20000 });
