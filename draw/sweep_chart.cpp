@@ -11,6 +11,7 @@
 
 #include "draw/cairo_bytes.h"
 #include "draw/cairo_renderer.h"
+#include "draw/pdf_preferences.h"
 #include "draw/sketch.h"
 
 namespace {
@@ -422,6 +423,8 @@ std::optional<std::string> RenderSweepChartSvg(const SweepChart& chart) {
 }
 
 std::optional<std::string> RenderSweepChartPdf(const SweepChart& chart) {
-  return RenderPdfPage(chart.drawing.width, chart.drawing.height,
-                       [&](cairo_t* cairo) { PaintChart(cairo, chart); });
+  const std::optional<std::string> pdf = RenderPdfPage(
+      chart.drawing.width, chart.drawing.height, [&](cairo_t* cairo) { PaintChart(cairo, chart); });
+  if (!pdf) return std::nullopt;
+  return WithoutCreationDate(*pdf);
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <ostream>
 #include <regex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -663,6 +665,29 @@ TEST_F(TubrixDraw, HelpExamplesRun) {
   for (const char* file :
        {"designs.csv", "chamber.svg", "chamber.pdf", "patterns.dxf", "profile.svg"}) {
     EXPECT_TRUE(fs::exists(folder_ / file)) << file;
+  }
+}
+
+// The same drawing gives the same bytes whenever it is made: a fixed
+// document ID and no date of the moment, so that two runs a second apart
+// compare equal, for the patterns and for a sweep's chart.
+TEST_F(TubrixDraw, PdfIsTheSameBytesOnEveryRun) {
+  const std::vector<std::vector<std::string>> drawings = {
+      {"--rpm", "11500"}, {"--sweep", "rpm=8000:9000:500"}};
+  std::vector<std::string> first;
+  for (std::size_t i = 0; i < drawings.size(); ++i) {
+    std::vector<std::string> args = drawings[i];
+    args.insert(args.end(), {"-o", "first" + std::to_string(i) + ".pdf"});
+    ASSERT_EQ(Draw(args).status, 0);
+    first.push_back(ReadFile(folder_ / ("first" + std::to_string(i) + ".pdf")));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  for (std::size_t i = 0; i < drawings.size(); ++i) {
+    std::vector<std::string> args = drawings[i];
+    args.insert(args.end(), {"-o", "again.pdf"});
+    ASSERT_EQ(Draw(args).status, 0);
+    EXPECT_EQ(ReadFile(folder_ / "again.pdf"), first[i]) << drawings[i][0];
+    EXPECT_EQ(first[i].find("/CreationDate"), std::string::npos) << drawings[i][0];
   }
 }
 
