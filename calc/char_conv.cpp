@@ -161,7 +161,8 @@ std::to_chars_result FallbackToChars(char* first, char* last, double value) {
 
 std::to_chars_result FallbackToChars(char* first, char* last, double value,
                                      std::chars_format format, int precision) {
-  if (format != std::chars_format::fixed || precision < 0) return {last, std::errc::invalid_argument};
+  if (format != std::chars_format::fixed || precision < 0)
+    return {last, std::errc::invalid_argument};
   const int size = std::snprintf(nullptr, 0, "%.*f", precision, value);
   std::string text(static_cast<std::size_t>(size) + 1, '\0');
   std::snprintf(text.data(), text.size(), "%.*f", precision, value);

@@ -57,8 +57,8 @@ inline std::to_chars_result ToChars(char* first, char* last, double value) {
 #endif
 }
 
-inline std::to_chars_result ToChars(char* first, char* last, double value,
-                                    std::chars_format format, int precision) {
+inline std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format,
+                                    int precision) {
 #if TUBRIX_STD_FLOAT_CHARCONV
   return std::to_chars(first, last, value, format, precision);
 #else
