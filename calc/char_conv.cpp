@@ -161,11 +161,14 @@ std::to_chars_result FallbackToChars(char* first, char* last, double value) {
 
 std::to_chars_result FallbackToChars(char* first, char* last, double value,
                                      std::chars_format format, int precision) {
-  if (format != std::chars_format::fixed || precision < 0)
-    return {last, std::errc::invalid_argument};
-  const int size = std::snprintf(nullptr, 0, "%.*f", precision, value);
+  const char* conversion = format == std::chars_format::fixed        ? "%.*f"
+                           : format == std::chars_format::scientific ? "%.*e"
+                           : format == std::chars_format::general    ? "%.*g"
+                                                                     : nullptr;
+  if (conversion == nullptr || precision < 0) return {last, std::errc::invalid_argument};
+  const int size = std::snprintf(nullptr, 0, conversion, precision, value);
   std::string text(static_cast<std::size_t>(size) + 1, '\0');
-  std::snprintf(text.data(), text.size(), "%.*f", precision, value);
+  std::snprintf(text.data(), text.size(), conversion, precision, value);
   text.pop_back();
   return Copy(first, last, text);
 }

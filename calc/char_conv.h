@@ -32,9 +32,9 @@ namespace tubrix {
 // "1e+300", "-0", "inf", "nan", "-nan". As std::to_chars(first, last, value).
 std::to_chars_result FallbackToChars(char* first, char* last, double value);
 
-// `value` with `precision` decimals, as std::to_chars(first, last, value,
-// std::chars_format::fixed, precision): "12.50", "-0.00", "inf". Only
-// std::chars_format::fixed is supported; any other format gives
+// `value` to `precision`, as std::to_chars(first, last, value, format,
+// precision) and printf's %.*f, %.*e and %.*g write it: "12.50", "-0.00",
+// "1.25e+03", "inf". std::chars_format::hex is not supported and gives
 // std::errc::invalid_argument. The C library must be in the "C" locale, as
 // it always is in WebAssembly.
 std::to_chars_result FallbackToChars(char* first, char* last, double value,

@@ -114,7 +114,8 @@ constexpr char kHelpOutput[] =
     "  -V, --version                 show the version and do nothing else\n"
     "\n"
     "A number may have a + sign and blanks around it; its decimal separator\n"
-    "is always a point. An argument \"--\" ends the options.\n"
+    "is always a point. An argument \"--\" ends the options. An option that\n"
+    "takes a value is given once at most.\n"
     "\n"
     "A design in which a section has no pattern (a diameter or length that is\n"
     "not a positive number) is not drawn; the message names the sections.\n"
@@ -403,7 +404,7 @@ int Draw(const CommandText& text, const Command& command) {
   errno = 0;
   if (ReplaceFile(file, *bytes)) return 0;
   const int reason = errno != 0 ? errno : EIO;
-  return text.Failure("cannot write \"" + file + "\": " + std::strerror(reason));
+  return text.Failure("cannot write " + EchoFileName(file) + ": " + std::strerror(reason));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "draw/sweep_chart.h"
+#include "report/echo_text.h"
 #include "report/replace_file.h"
 
 int DrawSweepChart(const CommandText& command, const ChamberDesign& design,
@@ -33,5 +34,5 @@ int DrawSweepChart(const CommandText& command, const ChamberDesign& design,
   errno = 0;
   if (ReplaceFile(*file, *bytes)) return 0;
   const int reason = errno != 0 ? errno : EIO;
-  return command.Failure("cannot write \"" + *file + "\": " + std::strerror(reason));
+  return command.Failure("cannot write " + EchoFileName(*file) + ": " + std::strerror(reason));
 }

@@ -129,16 +129,19 @@ TEST(CharConv, ShortestTextOfRandomDoublesAsTheStandardLibrary) {
   }
 }
 
-TEST(CharConv, FixedTextAsTheStandardLibrary) {
+TEST(CharConv, TextToAPrecisionAsTheStandardLibrary) {
   for (const double value : kHardDoubles) {
-    for (const int precision : {0, 2, 3}) {
-      char expected[400], actual[400];
-      const auto e = std::to_chars(std::begin(expected), std::end(expected), value,
-                                   std::chars_format::fixed, precision);
-      const auto a = tubrix::FallbackToChars(std::begin(actual), std::end(actual), value,
-                                             std::chars_format::fixed, precision);
-      EXPECT_EQ(std::string_view(actual, a.ptr), std::string_view(expected, e.ptr)) << value;
-    }
+    for (const auto format :
+         {std::chars_format::fixed, std::chars_format::scientific, std::chars_format::general})
+      for (const int precision : {0, 2, 3, 17}) {
+        char expected[400], actual[400];
+        const auto e =
+            std::to_chars(std::begin(expected), std::end(expected), value, format, precision);
+        const auto a =
+            tubrix::FallbackToChars(std::begin(actual), std::end(actual), value, format, precision);
+        EXPECT_EQ(std::string_view(actual, a.ptr), std::string_view(expected, e.ptr))
+            << value << " to " << precision;
+      }
   }
 }
 

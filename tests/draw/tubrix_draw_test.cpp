@@ -819,8 +819,23 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NothingToChart",
                   {"--sweep", "rpm=-1000:0:500", "-o", "c.svg"},
                   "tubrix-draw: this sweep cannot be charted: no value of the sweep gives a "
-                  "design to chart\n"}),
+                  "design to chart\n"},
+        UsageCase{"GivenTwice",
+                  {"--sweep", "rpm=8000:13000:250", "-o", "c.svg", "--sweep=power=1:2:1"},
+                  "tubrix-draw: --sweep is given twice; give it once\n"},
+        UsageCase{"StepTooSmall",
+                  {"--sweep", "exhaust-in-cylinder=1e70:2e70:1", "-o", "c.svg"},
+                  "tubrix-draw: --sweep: \"exhaust-in-cylinder=1e70:2e70:1\": a step of 1 is "
+                  "too small to change 1e+70; take a larger step\n"}),
     [](const testing::TestParamInfo<UsageCase>& p) { return std::string(p.param.name); });
+
+// A range of one value is a chart of one value, whatever its step.
+TEST_F(TubrixDraw, SweepOfOneValueWhateverTheStep) {
+  const Result r =
+      Draw({"--sweep", "exhaust-in-cylinder=1e70:1e70:1", "-o", (folder_ / "c.svg").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists(folder_ / "c.svg"));
+}
 
 // The swept input's own option is the current value the chart marks, even
 // where a single drawing would refuse it.
