@@ -37,7 +37,9 @@
 #include "cli/sweep_option.h"
 #include "draw/chamber_dxf.h"
 #include "draw/chamber_pdf.h"
+#include "draw/cairo_renderer.h"
 #include "draw/chamber_svg.h"
+#include "draw/font_metrics.h"
 #include "draw/paper.h"
 #include "draw/pattern_set.h"
 #include "draw/profile_svg.h"
@@ -371,6 +373,12 @@ int RefuseTooManyPages(const CommandText& text, const PatternSet& set, const Pap
   return kExitUsage;
 }
 
+// The PDF prints with the very font file its texts were measured with.
+int FontMissing(const CommandText& text) {
+  return text.Failure("cannot read the font file \"" + std::string(DrawingFontFile()) +
+                      "\" that the PDF prints with (Debian's fonts-dejavu-core)");
+}
+
 int Draw(const CommandText& text, const Command& command) {
   const ChamberDevelopment development =
       DevelopChamber(command.design, command.sheetThickness.value_or(0.0));
@@ -382,8 +390,9 @@ int Draw(const CommandText& text, const Command& command) {
                        command.unit.value_or(LengthUnit::kMillimetre));
   if (const int refused = RefuseOversizedSheet(text, command.design, set)) return refused;
   const Paper paper = command.paper.value_or(*FindPaper("a4"));
-  if (command.OutputKind() == Kind::kPdf) {
+  if (command.OutputKind() == Kind::kPdf && !command.profileOnly) {
     if (const int refused = RefuseTooManyPages(text, set, paper)) return refused;
+    if (!DrawingFontReadable()) return FontMissing(text);
   }
   const std::string& file = *command.output;
   std::optional<std::string> bytes;

@@ -6,7 +6,10 @@
 #include <optional>
 #include <vector>
 
+#include "draw/cairo_renderer.h"
+#include "draw/font_metrics.h"
 #include "draw/sweep_chart.h"
+#include "draw/sweep_chart_pdf.h"
 #include "report/echo_text.h"
 #include "report/replace_file.h"
 
@@ -26,6 +29,10 @@ int DrawSweepChart(const CommandText& command, const ChamberDesign& design,
   if (!chart) {
     command.Failure("this sweep cannot be charted: " + why);
     return kExitUsage;
+  }
+  if (kind == SweepChartKind::kPdf && !DrawingFontReadable()) {
+    return command.Failure("cannot read the font file \"" + std::string(DrawingFontFile()) +
+                           "\" that the PDF prints with (Debian's fonts-dejavu-core)");
   }
   const std::optional<std::string> bytes =
       kind == SweepChartKind::kPdf ? RenderSweepChartPdf(*chart) : RenderSweepChartSvg(*chart);

@@ -9,10 +9,8 @@
 #include <iterator>
 #include <limits>
 
-#include "draw/cairo_bytes.h"
-#include "draw/cairo_renderer.h"
-#include "draw/pdf_preferences.h"
 #include "draw/sketch.h"
+#include "draw/svg_writer.h"
 
 namespace {
 
@@ -351,12 +349,6 @@ std::string Description(const SweepChart& chart) {
   return text;
 }
 
-void PaintChart(cairo_t* cairo, const SweepChart& chart) {
-  cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
-  cairo_paint(cairo);
-  RenderDrawing(cairo, chart.drawing);
-}
-
 }  // namespace
 
 double RoundStep(double span, int ticks) {
@@ -491,16 +483,5 @@ std::optional<SweepChart> BuildSweepChart(const SweepRange& range,
 }
 
 std::optional<std::string> RenderSweepChartSvg(const SweepChart& chart) {
-  std::optional<std::string> svg =
-      RenderSvgDocument(chart.drawing.width, chart.drawing.height,
-                        [&](cairo_t* cairo) { PaintChart(cairo, chart); });
-  if (!svg) return std::nullopt;
-  return WithSvgTitle(std::move(*svg), chart.title, Description(chart));
-}
-
-std::optional<std::string> RenderSweepChartPdf(const SweepChart& chart) {
-  const std::optional<std::string> pdf = RenderPdfPage(
-      chart.drawing.width, chart.drawing.height, [&](cairo_t* cairo) { PaintChart(cairo, chart); });
-  if (!pdf) return std::nullopt;
-  return WithoutCreationDate(*pdf);
+  return WriteSvg(chart.drawing, {chart.title, Description(chart), true});
 }

@@ -20,4 +20,5 @@ class DialogEdit final : public QLineEdit {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 };

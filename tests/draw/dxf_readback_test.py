@@ -24,6 +24,7 @@ DRAW = os.environ.get("TUBRIX_DRAW", "tubrix-draw")
 CALC = os.environ.get("TUBRIX_CALC", "tubrix-calc")
 
 TOLERANCE = 1e-6  # mm
+FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 GAP = 15.0  # mm between patterns
 
 # (name, design inputs): ordinary chambers, a thick sheet, cones whose
@@ -560,6 +561,23 @@ class DxfReadBack(unittest.TestCase):
                                   for e in doc.modelspace() if e.dxf.layer == "CUT")
 
                 self.assertEqual(outline(only), outline(full))
+
+    def test_texts_are_set_in_dejavu_sans_by_its_font_file(self):
+        """Every text uses a style naming DejaVu Sans's font file, and its
+        height is the font's cap height (read here with fontTools from the
+        file) times an em of a round size, as the drawing measured it."""
+        from fontTools.ttLib import TTFont
+        font = TTFont(FONT_FILE)
+        cap = font["glyf"][font.getBestCmap()[ord("H")]].yMax / font["head"].unitsPerEm
+        doc = ezdxf.readfile(self.draw("default", []))
+        style = doc.styles.get("DejaVu Sans")
+        self.assertEqual(style.dxf.font, "DejaVuSans.ttf")
+        texts = [e for e in doc.modelspace() if e.dxftype() == "TEXT"]
+        self.assertGreater(len(texts), 50)
+        for text in texts:
+            self.assertEqual(text.dxf.style, "DejaVu Sans", text.dxf.text)
+            em = text.dxf.height / cap
+            self.assertAlmostEqual(em * 20, round(em * 20), delta=1e-9, msg=(text.dxf.text, em))
 
     def test_librecad_opens_and_prints_it(self):
         librecad = shutil.which("librecad")

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <variant>
@@ -31,7 +32,7 @@
 
 namespace {
 
-constexpr double kTolerance = 0.01;  // mm; cairo writes 1/256 mm
+constexpr double kTolerance = 1e-6;  // mm; the SVG holds the model's doubles
 
 struct SvgPath {
   std::string stroke;  // "rgb(25%,25%,25%)"
@@ -78,13 +79,25 @@ SvgPath ReadPath(xmlNode* node) {
   return path;
 }
 
-// Every stroked path on the chart (the glyph outlines in <defs> left out).
+// A <line> as a path of its two points.
+SvgPath ReadLine(xmlNode* node) {
+  SvgPath path;
+  const std::string style = AttributeOf(node, "style");
+  path.stroke = StyleValue(style, "stroke");
+  path.width = std::stod(StyleValue(style, "stroke-width"));
+  path.points = {{std::stod(AttributeOf(node, "x1")), std::stod(AttributeOf(node, "y1"))},
+                 {std::stod(AttributeOf(node, "x2")), std::stod(AttributeOf(node, "y2"))}};
+  return path;
+}
+
+// Every stroked path and line on the chart, in the order they are drawn.
 void CollectPaths(xmlNode* node, std::vector<SvgPath>& paths) {
   for (xmlNode* child = node->children; child != nullptr; child = child->next) {
-    if (IsElement(child, "defs")) continue;
-    if (IsElement(child, "path") && !AttributeOf(child, "style").starts_with("stroke:none")) {
+    if (IsElement(child, "path") &&
+        AttributeOf(child, "style").find("stroke:none") == std::string::npos) {
       paths.push_back(ReadPath(child));
     }
+    if (IsElement(child, "line")) paths.push_back(ReadLine(child));
     CollectPaths(child, paths);
   }
 }
@@ -289,6 +302,9 @@ TEST_F(SmallSweep, OnePathPerSeriesThroughEveryPoint) {
   }
   ASSERT_EQ(lines.size(), diameterFigures.size() + lengthFigures.size());
   ASSERT_EQ(samples.size(), lines.size());
+  // The legends list their entries from the top down.
+  std::sort(samples.begin(), samples.end(),
+            [](const SvgPath* a, const SvgPath* b) { return a->points[0].y < b->points[0].y; });
   std::size_t series = 0;
   for (const auto& [frame, axis, figures] :
        {std::tuple{chart_.frames[0], diameters_, diameterFigures},
@@ -458,28 +474,16 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-// docs/sweep-rpm.svg, the chart the README shows: the same size, texts and
-// lines as the chart drawn now. The glyph outlines are left out of the
-// comparison, as they change with the cairo version.
+// docs/sweep-rpm.svg, the chart the README shows, is the chart drawn now,
+// to the byte: our own writer and the font's own widths make the same
+// bytes on every machine.
 TEST(SweepChart, ReadmeChartIsCurrent) {
   std::ifstream in(TUBRIX_DOCS_DIR "/sweep-rpm.svg", std::ios::binary);
   ASSERT_TRUE(in) << TUBRIX_DOCS_DIR "/sweep-rpm.svg is missing";
-  const ReadChart committed = Read(std::string(std::istreambuf_iterator<char>(in), {}));
-  const ReadChart fresh = Read(ChartSvg("rpm=8000:13000:250", 9800));
-  ASSERT_TRUE(committed.wellFormed);
-  const char* hint = "make it again: tubrix-draw --sweep rpm=8000:13000:250 -o docs/sweep-rpm.svg";
-  EXPECT_EQ(committed.width, fresh.width) << hint;
-  EXPECT_EQ(committed.height, fresh.height) << hint;
-  EXPECT_EQ(committed.title, fresh.title) << hint;
-  EXPECT_EQ(committed.desc, fresh.desc) << hint;
-  ASSERT_EQ(committed.paths.size(), fresh.paths.size()) << hint;
-  for (std::size_t i = 0; i < fresh.paths.size(); ++i) {
-    ASSERT_EQ(committed.paths[i].points.size(), fresh.paths[i].points.size()) << hint;
-    for (std::size_t p = 0; p < fresh.paths[i].points.size(); ++p) {
-      EXPECT_NEAR(committed.paths[i].points[p].x, fresh.paths[i].points[p].x, kTolerance) << hint;
-      EXPECT_NEAR(committed.paths[i].points[p].y, fresh.paths[i].points[p].y, kTolerance) << hint;
-    }
-  }
+  const std::string committed(std::istreambuf_iterator<char>(in), {});
+  ASSERT_TRUE(Read(committed).wellFormed);
+  EXPECT_TRUE(committed == ChartSvg("rpm=8000:13000:250", 9800))
+      << "make it again: tubrix-draw --sweep rpm=8000:13000:250 -o docs/sweep-rpm.svg";
 }
 
 }  // namespace
