@@ -152,7 +152,7 @@ test('a refusal names the input in the form\'s words, as text, and keeps the fig
   await typeInto(page, 'portWidth', '12,5');
   await page.click('#compute');
   assert.equal(await text(page, '#refusal'),
-               'Exhaut port width: "12,5" is not a number (use a point for decimals).');
+               'Exhaut port width: "12,5" is not a number.');
   assert.equal(await page.$eval('#portWidth', (input) => input === document.activeElement), true);
   await typeInto(page, 'portWidth', '<img src=x onerror=alert(1)>');
   await page.keyboard.press('Enter');

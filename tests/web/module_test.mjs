@@ -113,7 +113,7 @@ test('the module computes what tubrix-calc computes, report and every double', (
 
 test('typed texts that are not one number are refused in the form\'s words', () => {
   const cases = [
-    ['portWidth', '12,5', 'Exhaut port width: "12,5" is not a number (use a point for decimals).'],
+    ['portWidth', '12,5', 'Exhaut port width: "12,5" is not a number.'],
     ['displacement', '', 'Displacement: "" is not a number.'],
     ['rpm', '12x', 'Engine RPM: "12x" is not a number.'],
     ['power', '0x10', 'Desired power: "0x10" is not a number.'],
@@ -121,7 +121,8 @@ test('typed texts that are not one number are refused in the form\'s words', () 
     ['exhaustDuration', '1\u0000', 'Exhaust duration: "1\\x00" is not a number.'],
     ['power', 'x'.repeat(50), `Desired power: "${'x'.repeat(40)}…" is not a number.`],
     ['rpm', '0', 'Engine RPM must be a number greater than 0.'],
-    ['portHeight', '1e999', 'Exhaust port height must be a finite number.'],
+    ['portHeight', '1e999', 'Exhaust port height: "1e999" is out of range.'],
+    ['portHeight', 'inf', 'Exhaust port height must be a finite number.'],
     ['exhaustInCylinder', 'nan', 'Exhaust in cylinder must be a finite number.'],
   ];
   core.compute(defaults);

@@ -4,7 +4,6 @@
 #include <emscripten/emscripten.h>
 
 #include <array>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +15,6 @@
 #include "calc/design_inputs.h"
 #include "report/design_field.h"
 #include "report/design_json.h"
-#include "report/echo_text.h"
 #include "report/format_value.h"
 #include "report/json_writer.h"
 #include "report/number_reading.h"
@@ -62,32 +60,6 @@ const char* Return(std::string text) {
   return State().returned.c_str();
 }
 
-// The refusal of a typed text that is not one number, as the desktop form
-// words it; the text is quoted as every message quotes what a person gave
-// (control characters escaped, a long text cut), so that a 0 byte cannot
-// end the message early.
-std::string NotANumber(std::string_view label, std::string_view text) {
-  std::string message(label);
-  message += ": ";
-  message += EchoText(text);
-  message += " is not a number";
-  if (text.find(',') != text.npos) message += " (use a point for decimals)";
-  return message + ".";
-}
-
-// A typed figure: one number, blanks around it allowed. A figure beyond a
-// double's range is taken as the C library reads it (infinity, or 0 for a
-// tiny one), so that the domain check names it as the form does.
-std::optional<double> ReadFigure(std::string_view text) {
-  const NumberReading reading = ReadNumber(text);
-  if (reading.status == NumberReading::kNumber) return reading.value;
-  if (reading.status == NumberReading::kOutOfRange) {
-    const std::string copy(text);
-    return std::strtod(copy.c_str(), nullptr);
-  }
-  return std::nullopt;
-}
-
 // A figure as the report writes it, without its padding: "37.41".
 std::string Figure(double value) {
   const std::string text = FormatValue(value);
@@ -128,12 +100,12 @@ EMSCRIPTEN_KEEPALIVE const char* tubrix_compute(const char* texts, int length) {
     const std::size_t end = rest.find('\n');
     const std::string_view text = rest.substr(0, end);
     rest = end == rest.npos ? std::string_view() : rest.substr(end + 1);
-    const std::optional<double> figure = ReadFigure(text);
-    if (!figure) {
+    const NumberReading reading = ReadNumber(text);
+    if (reading.status != NumberReading::kNumber) {
       state.refusedInput = static_cast<int>(i);
-      return Return(NotANumber(kFormInputs[i].label, text));
+      return Return(NumberProblem(kFormInputs[i].label, text, reading.status) + ".");
     }
-    design.*FindDesignInput(kFormInputs[i].field)->member = *figure;
+    design.*FindDesignInput(kFormInputs[i].field)->member = reading.value;
   }
   if (const std::optional<std::string> refusal = ValidateDesignInputs(design)) {
     for (std::size_t i = 0; i < kFormInputs.size(); ++i) {

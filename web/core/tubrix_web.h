@@ -18,10 +18,11 @@ const char* tubrix_inputs(void);
 
 // Reads the eight typed texts, given in the order of tubrix_inputs() and
 // each ended by a line feed, and computes the design. Returns "" when it
-// computed, or the refusal in the form's words, naming the first input that
-// is not wholly one number (`Displacement: "12,5" is not a number (use a
-// point for decimals).`) or that lies outside the model's domain (`Engine
-// RPM must be a number greater than 0.`); then nothing changes.
+// computed, or the refusal in the desktop form's words, naming the first
+// input that is not wholly one number (`Displacement: "12,5" is not a
+// number.`, `Engine RPM: "1e400" is out of range.`) or that lies outside
+// the model's domain (`Engine RPM must be a number greater than 0.`); then
+// nothing changes.
 const char* tubrix_compute(const char* texts, int length);
 
 // The index, in the order of tubrix_inputs(), of the input the last
