@@ -26,6 +26,11 @@ int CommandText::UsageError(std::string_view message) const {
   return kExitUsage;
 }
 
+int CommandText::Refusal(std::string_view message) const {
+  WriteError(name, message);
+  return kExitUsage;
+}
+
 int CommandText::Failure(std::string_view message) const {
   WriteError(name, message);
   return kExitFailure;

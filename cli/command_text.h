@@ -32,6 +32,10 @@ struct CommandText {
   // error; returns kExitUsage.
   int UsageError(std::string_view message) const;
 
+  // Writes the message alone, one line that says why an option cannot
+  // apply, to standard error; returns kExitUsage.
+  int Refusal(std::string_view message) const;
+
   // Writes the message (why the work could not be done) to standard error;
   // returns kExitFailure.
   int Failure(std::string_view message) const;

@@ -50,7 +50,8 @@ namespace {
 constexpr char kUsage[] =
     "usage: tubrix-draw -o FILE.svg|FILE.pdf|FILE.dxf [--paper NAME|WxH]\n"
     "                   [--sheet-thickness MM] [--seam-allowance MM]\n"
-    "                   [--max-sweep DEG] [--units mm|in] [--cut-only]\n"
+    "                   [--weld-gap MM] [--max-sweep DEG] [--units mm|in]\n"
+    "                   [--cut-only] [--dxf-entities polylines|lines]\n"
     "                   [--INPUT NUMBER]...\n"
     "       tubrix-draw -o - [--format svg|pdf|dxf] [the same options]...\n"
     "       tubrix-draw --profile-only -o FILE.svg [--INPUT NUMBER]...\n"
@@ -76,8 +77,9 @@ constexpr char kHelpOutput[] =
     "                                pages as it needs, to tape together; print at\n"
     "                                100 % and check the 100 mm bar on every page;\n"
     "                                FILE.dxf: every pattern at 1:1 in mm for a laser\n"
-    "                                or plasma cutter, outlines on layer CUT (true\n"
-    "                                arcs and lines), marks on MARK, texts on TEXT;\n"
+    "                                or plasma cutter, each outline one closed\n"
+    "                                LWPOLYLINE on layer CUT (true arcs as bulges),\n"
+    "                                marks on MARK, texts on TEXT;\n"
     "                                -: standard output\n"
     "  --format svg|pdf|dxf          what -o - writes (default svg); a PDF only\n"
     "                                where standard output is not a terminal\n"
@@ -92,6 +94,10 @@ constexpr char kHelpOutput[] =
     "                                every piece, the overlap or weld tab, cut with\n"
     "                                it; the true edge is dashed as the fold or weld\n"
     "                                line (default 0)\n"
+    "  --weld-gap MM                 the gap a butt seam leaves open, 0 to 10\n"
+    "                                (default 0; 0 to 1 on 0.8 to 1 mm sheet): the\n"
+    "                                same edge moves in, parallel to itself, by the\n"
+    "                                gap; not with --seam-allowance\n"
     "  --max-sweep DEG               the most a cone piece may sweep, 1 to 360\n"
     "                                (default 180): a cone sweeping more is drawn as\n"
     "                                the fewest equal pieces within it\n"
@@ -101,6 +107,10 @@ constexpr char kHelpOutput[] =
     "  --cut-only                    only the patterns' cut outlines, no text, marks\n"
     "                                or profile (FILE.svg, FILE.dxf), to go straight\n"
     "                                into cutting software\n"
+    "  --dxf-entities polylines|lines\n"
+    "                                how a DXF holds each outline: one closed\n"
+    "                                LWPOLYLINE with its arcs as bulges (default), as\n"
+    "                                most CAM programs want, or LINEs and ARCs\n"
     "  --profile-only                draw only the side profile, every diameter and\n"
     "                                length labelled, to a scale that fits it within\n"
     "                                180 mm: a small SVG diagram of the design\n"
@@ -158,9 +168,11 @@ struct Command {
   std::optional<double> sheetThickness;  // mm; 0 when not given
   std::optional<double> seamAllowance;   // mm; 0 when not given
   std::optional<double> maxSweep;        // degrees; 180 when not given
+  std::optional<double> weldGap;         // mm; 0 when not given
   std::optional<LengthUnit> unit;        // mm when not given
   bool profileOnly = false;
   bool cutOnly = false;
+  std::optional<DxfEntities> dxfEntities;  // polylines when not given
   std::optional<SweepRange> sweep;
   bool help = false;
   bool version = false;
@@ -215,9 +227,9 @@ std::optional<std::string> CheckSweep(const Command& command) {
     return "--sweep draws a chart to a CHART.svg or CHART.pdf, not a DXF";
   }
   if (command.paper || command.sheetThickness || command.seamAllowance || command.maxSweep ||
-      command.unit || command.profileOnly || command.cutOnly) {
+      command.weldGap || command.unit || command.profileOnly || command.cutOnly) {
     return "--sweep draws a chart; leave out --paper, --sheet-thickness, --seam-allowance, "
-           "--max-sweep, --units, --profile-only and --cut-only";
+           "--weld-gap, --max-sweep, --units, --profile-only and --cut-only";
   }
   return RefusePdfToTerminal(command);
 }
@@ -281,9 +293,17 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   AddSheetThicknessOption(options, command.sheetThickness);
   AddSeamAllowanceOption(options, command.seamAllowance);
   AddMaxSweepOption(options, command.maxSweep);
+  AddWeldGapOption(options, command.weldGap);
   AddUnitsOption(options, command.unit);
   options.AddFlag("profile-only", 0, [&] { command.profileOnly = true; });
   options.AddFlag("cut-only", 0, [&] { command.cutOnly = true; });
+  options.AddValueOption("dxf-entities", 0,
+                         [&](std::string_view name) -> std::optional<std::string> {
+                           if (name == "polylines") command.dxfEntities = DxfEntities::kPolylines;
+                           if (name == "lines") command.dxfEntities = DxfEntities::kLinesAndArcs;
+                           if (command.dxfEntities) return std::nullopt;
+                           return "--dxf-entities: " + EchoText(name) + " is not polylines or lines";
+                         });
   AddSweepOption(options, command.sweep);
   options.AddWinningFlag("help", 'h', [&] { command.help = true; });
   options.AddWinningFlag("version", 'V', [&] { command.version = true; });
@@ -295,9 +315,6 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
            EchoText(*command.output) + "; --format chooses what -o - writes";
   }
   if (command.sweep) return CheckSweep(command);
-  if (command.paper && command.OutputKind() != Kind::kPdf) {
-    return "--paper applies to PDF output; an SVG or a DXF is one sheet at true size";
-  }
   if (command.profileOnly && command.OutputKind() != Kind::kSvg) {
     return "--profile-only draws an SVG diagram; name a FILE.svg";
   }
@@ -308,8 +325,9 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   if (command.profileOnly && command.sheetThickness) {
     return "--sheet-thickness shapes the flat patterns, which --profile-only leaves out";
   }
-  if (command.profileOnly && (command.seamAllowance || command.maxSweep || command.unit)) {
-    return "--seam-allowance, --max-sweep and --units shape the flat patterns, which "
+  if (command.profileOnly &&
+      (command.seamAllowance || command.maxSweep || command.weldGap || command.unit)) {
+    return "--seam-allowance, --weld-gap, --max-sweep and --units shape the flat patterns, which "
            "--profile-only leaves out";
   }
   return RefusePdfToTerminal(command);
@@ -386,6 +404,11 @@ int Draw(const CommandText& text, const Command& command) {
   PieceOptions pieceOptions;
   pieceOptions.seamAllowance = command.seamAllowance.value_or(pieceOptions.seamAllowance);
   pieceOptions.maxSweep = command.maxSweep.value_or(pieceOptions.maxSweep);
+  pieceOptions.weldGap = command.weldGap.value_or(pieceOptions.weldGap);
+  if (const std::string problem = PieceOptionsProblem(development, pieceOptions);
+      !problem.empty()) {
+    return text.Refusal("--weld-gap: " + problem);
+  }
   const PatternSet set(development, pieceOptions,
                        command.unit.value_or(LengthUnit::kMillimetre));
   if (const int refused = RefuseOversizedSheet(text, command.design, set)) return refused;
@@ -399,7 +422,8 @@ int Draw(const CommandText& text, const Command& command) {
   if (command.profileOnly) {
     bytes = RenderProfileSvg(command.design);
   } else if (command.OutputKind() == Kind::kDxf) {
-    bytes = RenderChamberDxf(command.design, set, command.cutOnly);
+    bytes = RenderChamberDxf(command.design, set, command.cutOnly,
+                             command.dxfEntities.value_or(DxfEntities::kPolylines));
   } else if (command.OutputKind() == Kind::kSvg) {
     bytes = command.cutOnly ? RenderCutSvg(command.design, set)
                             : RenderChamberSvg(command.design, set);
@@ -434,6 +458,12 @@ int main(int argc, char** argv) {
   if (command.version) {
     return text.WriteStandardOutput(std::string("tubrix-draw " TUBRIX_VERSION "\n") +
                                     kCopyrightNotice);
+  }
+  if (command.dxfEntities && (command.sweep || command.OutputKind() != Kind::kDxf)) {
+    return text.Refusal("--dxf-entities chooses how a DXF holds its outlines; name a FILE.dxf");
+  }
+  if (command.paper && !command.sweep && command.OutputKind() != Kind::kPdf) {
+    return text.Refusal("--paper applies to PDF output; an SVG or a DXF is one sheet at true size");
   }
   if (command.sweep) {
     return DrawSweepChart(text, command.design, *command.sweep,

@@ -48,8 +48,8 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: tubrix-calc [--format report|json|table] [--sheet-thickness MM] [-o FILE]\n"
-    "                   [--seam-allowance MM] [--max-sweep DEG] [--units mm|in]\n"
-    "                   [--INPUT NUMBER]...\n"
+    "                   [--seam-allowance MM | --weld-gap MM] [--max-sweep DEG]\n"
+    "                   [--units mm|in] [--INPUT NUMBER]...\n"
     "       tubrix-calc --batch [FILE] [--INPUT NUMBER]...\n"
     "       tubrix-calc --svg FILE.svg [--INPUT NUMBER]...\n"
     "       tubrix-calc --sweep INPUT=FROM:TO:STEP [--format table|json|csv]\n"
@@ -87,6 +87,10 @@ constexpr char kHelpOutput[] =
     "                                every piece, the overlap or weld tab (default\n"
     "                                0); the pattern's figures leave it out, the\n"
     "                                boxes and areas \"with allowance\" count it\n"
+    "  --weld-gap MM                 the gap a butt seam leaves open, 0 to 10\n"
+    "                                (default 0; 0 to 1 on 0.8 to 1 mm sheet): one\n"
+    "                                straight edge of every piece moves in, parallel\n"
+    "                                to itself, by the gap; not with --seam-allowance\n"
     "  --max-sweep DEG               the most a cone piece may sweep, 1 to 360\n"
     "                                (default 180): a cone sweeping more is cut\n"
     "                                into the fewest equal pieces within it\n"
@@ -178,6 +182,7 @@ struct Command {
   std::optional<double> sheetThickness;  // mm; 0 when not given
   std::optional<double> seamAllowance;   // mm; 0 when not given
   std::optional<double> maxSweep;        // degrees; 180 when not given
+  std::optional<double> weldGap;         // mm; 0 when not given
   std::optional<LengthUnit> unit;        // mm when not given
   std::optional<std::string> output;
   std::optional<std::string> svg;
@@ -273,6 +278,7 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
                          });
   AddSeamAllowanceOption(options, command.seamAllowance);
   AddMaxSweepOption(options, command.maxSweep);
+  AddWeldGapOption(options, command.weldGap);
   AddUnitsOption(options, command.unit);
   options.AddFlag("batch", 0, [&] { command.batch = true; });
   options.AddWinningFlag("help", 'h', [&] { command.help = true; });
@@ -292,12 +298,15 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   }
   if (!operands.empty()) command.batchFile = FileOrStandard(operands.front());
   if (auto error = CheckSweepAndTunedLength(command)) return error;
-  const bool piecesShaped = command.seamAllowance || command.maxSweep || command.unit;
+  const bool piecesShaped =
+      command.seamAllowance || command.maxSweep || command.weldGap || command.unit;
   if (command.svg && piecesShaped) {
-    return "--svg draws one design; leave out --seam-allowance, --max-sweep and --units";
+    return "--svg draws one design; leave out --seam-allowance, --weld-gap, --max-sweep and "
+           "--units";
   }
   if (command.sweep && piecesShaped) {
-    return "--sweep lists designs; leave out --seam-allowance, --max-sweep and --units";
+    return "--sweep lists designs; leave out --seam-allowance, --weld-gap, --max-sweep and "
+           "--units";
   }
   if (command.svg &&
       (command.batch || command.formatGiven || command.output || command.sheetThickness)) {
@@ -313,7 +322,8 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
     return "--sheet-thickness shapes the sections of --format json or table";
   }
   if (piecesShaped && command.format == Format::kReport) {
-    return "--seam-allowance, --max-sweep and --units shape the pieces of --format json or table";
+    return "--seam-allowance, --weld-gap, --max-sweep and --units shape the pieces of --format "
+           "json or table";
   }
   return std::nullopt;
 }
@@ -367,6 +377,11 @@ int RunSingle(Command& command) {
   PieceOptions pieceOptions;
   pieceOptions.seamAllowance = command.seamAllowance.value_or(pieceOptions.seamAllowance);
   pieceOptions.maxSweep = command.maxSweep.value_or(pieceOptions.maxSweep);
+  pieceOptions.weldGap = command.weldGap.value_or(pieceOptions.weldGap);
+  if (const std::string problem = PieceOptionsProblem(development, pieceOptions);
+      !problem.empty()) {
+    return kCommand.Refusal("--weld-gap: " + problem);
+  }
   const ChamberPieces pieces = CutChamber(development, pieceOptions);
   const LengthUnit unit = command.unit.value_or(LengthUnit::kMillimetre);
   switch (command.format) {

@@ -38,6 +38,14 @@ void AddSeamAllowanceOption(DesignOptions& options, std::optional<double>& allow
   });
 }
 
+void AddWeldGapOption(DesignOptions& options, std::optional<double>& gap) {
+  options.AddValueOption("weld-gap", 0, [&gap](std::string_view text) {
+    return ReadOptionNumber(
+        "--weld-gap", text, "a number from 0 to 10 (mm)",
+        [](double value) { return value >= 0.0 && value <= kMaxWeldGap; }, gap);
+  });
+}
+
 void AddMaxSweepOption(DesignOptions& options, std::optional<double>& maxSweep) {
   options.AddValueOption("max-sweep", 0, [&maxSweep](std::string_view text) {
     return ReadOptionNumber(

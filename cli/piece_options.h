@@ -14,6 +14,9 @@
 // "--seam-allowance MM": a finite number of 0 or more.
 void AddSeamAllowanceOption(DesignOptions& options, std::optional<double>& allowance);
 
+// "--weld-gap MM": a number from 0 to kMaxWeldGap.
+void AddWeldGapOption(DesignOptions& options, std::optional<double>& gap);
+
 // "--max-sweep DEG": a number from kMinMaxSweep to kMaxMaxSweep degrees.
 void AddMaxSweepOption(DesignOptions& options, std::optional<double>& maxSweep);
 

@@ -8,11 +8,18 @@
 #include "draw/title_block.h"
 
 std::optional<std::string> RenderChamberDxf(const ChamberDesign& design, const PatternSet& set,
-                                            bool cutOnly) {
+                                            bool cutOnly, DxfEntities entities) {
   const Drawing patterns = ChamberPatterns(design, set);
-  if (cutOnly) return RenderDxf(OnlyInk(patterns, Ink::kCut));
+  if (cutOnly) return RenderDxf(OnlyInk(patterns, Ink::kCut), entities);
   // The title block above the patterns, as on the SVG sheet.
-  const std::vector<std::string> title = TitleLines(design, set);
+  std::vector<std::string> title = TitleLines(design, set);
+  if (set.unit != LengthUnit::kMillimetre) {
+    // The geometry stays in millimetres ($INSUNITS 4) whatever unit the
+    // figures are written in: say so where the reader looks first.
+    title.insert(title.begin() + 1,
+                 "Drawing units: millimetres, 1 unit = 1 mm at true size; the figures written "
+                 "on it are in inches.");
+  }
   const double line = kPatternText * 1.6;
   const double top = line * static_cast<double>(title.size()) + kPatternGap;
   Drawing sheet;
@@ -26,5 +33,5 @@ std::optional<std::string> RenderChamberDxf(const ChamberDesign& design, const P
   sheet.Append(patterns, {0.0, top});
   sheet.width = width;
   sheet.height = top + patterns.height;
-  return RenderDxf(sheet);
+  return RenderDxf(sheet, entities);
 }

@@ -51,6 +51,7 @@ class DxfText final : public DL_WriterA {
 
   const std::string& Bytes() const { return bytes_; }
 
+
  private:
   void Group(int gc, std::string_view value) const {
     const std::string code = std::to_string(gc);
@@ -127,12 +128,18 @@ double Normalised(double degrees) {
   return turned < 0.0 ? turned + 360.0 : turned;
 }
 
+// The dashed linetype kGuide's shapes are drawn in: 6 mm dashes, 3 mm gaps.
+constexpr char kDashed[] = "DASHED";
+
 class EntityWriter {
  public:
-  EntityWriter(DL_Dxf& dxf, DxfText& out, double height) : dxf_(dxf), out_(out), height_(height) {}
+  EntityWriter(DL_Dxf& dxf, DxfText& out, double height, DxfEntities entities)
+      : dxf_(dxf), out_(out), height_(height), entities_(entities) {}
 
   void Write(const Shape& shape) {
-    attributes_ = DL_Attributes(LayerOf(shape.ink).name, 256, -1, "BYLAYER", 1.0);  // BYLAYER
+    // Colour BYLAYER (256).
+    attributes_ = DL_Attributes(LayerOf(shape.ink).name, 256, -1,
+                                shape.ink == Ink::kGuide ? kDashed : "BYLAYER", 1.0);
     std::visit([this](const auto& geometry) { Write(geometry); }, shape.geometry);
   }
 
@@ -156,6 +163,10 @@ class EntityWriter {
                   attributes_);
   }
   void Write(const Path& path) {
+    if (entities_ == DxfEntities::kPolylines && !path.segments.empty()) {
+      WritePolyline(path);
+      return;
+    }
     for (const auto& segment : path.segments) {
       std::visit([this](const auto& s) { Write(s); }, segment);
     }
@@ -174,6 +185,44 @@ class EntityWriter {
         attributes_);
   }
 
+  // One vertex per segment, at its start, with the bulge of the segment
+  // that follows it: tan(a / 4) for an arc of a degrees, negative where the
+  // arc runs clockwise; an arc of more than a half turn is split in two so
+  // that no bulge grows past 1. An open path ends with a vertex of its own.
+  void WritePolyline(const Path& path) {
+    std::vector<DL_VertexData> vertices;
+    const auto add = [&vertices, this](Point p, double bulge) {
+      vertices.emplace_back(X(p), Y(p), 0.0, bulge);
+    };
+    for (const auto& segment : path.segments) {
+      if (const Line* line = std::get_if<Line>(&segment)) {
+        add(line->from, 0.0);
+        continue;
+      }
+      const Arc& arc = std::get<Arc>(segment);
+      const double sweep = arc.endDegrees - arc.startDegrees;
+      const int pieces = sweep > 180.0 ? 2 : 1;
+      const double step = sweep / pieces;
+      const double bulge = std::tan(step * std::numbers::pi / 720.0) * (arc.reversed ? -1.0 : 1.0);
+      for (int k = 0; k < pieces; ++k) {
+        const double from = arc.reversed ? arc.endDegrees - k * step : arc.startDegrees + k * step;
+        add(PointAt(arc.centre, arc.radius, from), bulge);
+      }
+    }
+    const Point first = std::visit([](const auto& s) { return Start(s); }, path.segments.front());
+    const Point last = std::visit([](const auto& s) { return End(s); }, path.segments.back());
+    const bool joined = std::hypot(first.x - last.x, first.y - last.y) <= 1e-9;
+    // An open path ends at its last point; a closed one whose last segment
+    // does not come back has its closing line from there implied.
+    if (!path.closed || !joined) add(last, 0.0);
+    dxf_.writePolyline(out_,
+                       DL_PolylineData(static_cast<int>(vertices.size()), 0, 0,
+                                       path.closed ? 1 : 0),
+                       attributes_);
+    for (const DL_VertexData& vertex : vertices) dxf_.writeVertex(out_, vertex);
+    dxf_.writePolylineEnd(out_);
+  }
+
   static Point Start(const Line& line) { return line.from; }
   static Point End(const Line& line) { return line.to; }
   static Point Start(const Arc& arc) { return StartOf(arc); }
@@ -182,6 +231,7 @@ class EntityWriter {
   DL_Dxf& dxf_;
   DxfText& out_;
   double height_;
+  DxfEntities entities_;
   DL_Attributes attributes_;
 };
 
@@ -227,10 +277,12 @@ void WriteTextStyle(DxfText& out) {
 void WriteTables(DL_Dxf& dxf, DxfText& out, const std::vector<Layer>& layers) {
   out.sectionTables();
   dxf.writeVPort(out);
-  out.tableLinetypes(3);
+  out.tableLinetypes(4);
   dxf.writeLinetype(out, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
   dxf.writeLinetype(out, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
   dxf.writeLinetype(out, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
+  double dashes[] = {6.0, -3.0};
+  dxf.writeLinetype(out, DL_LinetypeData(kDashed, "Dashed __ __ __", 0, 2, 9.0, dashes));
   out.tableEnd();
   out.tableLayers(static_cast<int>(layers.size()));
   for (const Layer& layer : layers) {
@@ -282,7 +334,7 @@ bool Finite(const Drawing& drawing) {
 
 }  // namespace
 
-std::optional<std::string> RenderDxf(const Drawing& drawing) {
+std::optional<std::string> RenderDxf(const Drawing& drawing, DxfEntities entities) {
   if (!Finite(drawing)) return std::nullopt;
   DL_Dxf dxf;
   DxfText out;
@@ -303,8 +355,8 @@ std::optional<std::string> RenderDxf(const Drawing& drawing) {
   WriteTables(dxf, out, LayersUsed(drawing));
   WriteBlocks(dxf, out);
   out.sectionEntities();
-  EntityWriter entities(dxf, out, drawing.height);
-  for (const Shape& shape : drawing.Shapes()) entities.Write(shape);
+  EntityWriter writer(dxf, out, drawing.height, entities);
+  for (const Shape& shape : drawing.Shapes()) writer.Write(shape);
   out.sectionEnd();
   dxf.writeObjects(out);
   dxf.writeObjectsEnd(out);

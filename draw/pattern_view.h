@@ -13,16 +13,21 @@
 // rectangle for a pipe) with the seam allowance's strip along its left
 // edge, the true edge there dashed as the fold or weld line; the shop marks
 // (its number and name, the neighbour each edge joins written along it,
-// dashed rolling lines every 15 degrees, the apex as a centre mark where it
-// falls near the piece); and beneath it the figures a builder needs to lay
-// it out by hand, the sheet thickness and allowance among them.
+// dashed rolling lines every 15 degrees round the cone or pipe, at least
+// four, labelled clocking ticks on both arcs at 0, 90, 180 and 270 degrees
+// round it, the apex as a centre mark where it falls near the piece); and
+// beneath it the figures a builder needs to lay it out by hand, the sheet
+// thickness, allowance and weld gap among them. A weld gap takes the left
+// edge in, parallel to itself, by the gap.
 //
 // A cone's outline is one closed Path in Ink::kCut: the line from the
 // inner to the outer arc on the right edge, the outer arc (radius R)
-// counter-clockwise, the left edge inwards (out round the allowance's strip
-// when there is one) and the inner arc (radius r) back, both arcs centred
-// on the apex and spanning 90 -/+ sweep / 2 degrees, so that the sector
-// stands symmetric about straight up. A pipe's is a closed Path of lines
+// counter-clockwise, the left edge inwards and the inner arc (radius r)
+// back, both arcs centred on the apex and spanning 90 -/+ sweep / 2
+// degrees, so that the sector stands symmetric about straight up. With an
+// allowance the left edge is the strip's far side and both arcs run on
+// along their circles to meet it (ChamberPiece's cutDegrees); with a weld
+// gap the same, short of the true edge. A pipe's is a closed Path of lines
 // round the circumference-by-length rectangle and its strip.
 class PatternView {
  public:
@@ -48,7 +53,7 @@ class PatternView {
   Box Caption() const { return caption_; }
 
  private:
-  void MeasureCone(const ChamberPiece& piece, double allowance);
+  void MeasureCone(const ChamberPiece& piece);
   void DrawCone(const ChamberPiece& piece, const PatternSet& set);
   void DrawPipe(const ChamberPiece& piece, const PatternSet& set);
   void DrawLabel(const ChamberPiece& piece, int count, Point centre, double room, double height);

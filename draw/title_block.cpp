@@ -12,7 +12,7 @@ std::vector<std::string> TitleLines(const ChamberDesign& design, const PatternSe
                   " \u00d7 " + Figure(design.portHeight) + " mm, exhaust in cylinder " +
                   Figure(design.exhaustInCylinder) + " mm, " + Figure(design.rpm) + " rpm, " +
                   Figure(design.power) + " hp, horn coefficient " + Figure(design.hornCoefficient));
-  const std::string unit(UnitSymbol(set.unit));
+  const std::string unit = set.unit == LengthUnit::kInch ? "inches" : "millimetres";
   std::string units = "Lengths and diameters in " + unit + "; diameters are inner diameters";
   if (sheetThickness > 0.0) {
     units += ", patterns developed on the mid-surface of " +

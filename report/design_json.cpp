@@ -27,6 +27,8 @@ void WriteDesignJson(JsonWriter& json, const ChamberDesign& design,
   json.Number(ToUnit(development.sheetThickness, unit));
   json.Key("seamAllowance");
   json.Number(ToUnit(pieces.options.seamAllowance, unit));
+  json.Key("weldGap");
+  json.Number(ToUnit(pieces.options.weldGap, unit));
   json.Key("maxSweep");
   json.Number(pieces.options.maxSweep);
   json.Key("sections");

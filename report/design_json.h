@@ -10,7 +10,7 @@
 // Writes a computed design as tubrix-calc --format json gives it: one object
 // with every input, result and total (the names of kDesignFields; lengths
 // in `unit`, the inputs in their own units), the unit, the sheet's
-// thickness, the seam allowance and largest sweep of the pieces, the
+// thickness, the seam allowance, weld gap and largest sweep of the pieces, the
 // sections' flat patterns, the pieces to cut and the material they take.
 void WriteDesignJson(JsonWriter& json, const ChamberDesign& design,
                      const ChamberDevelopment& development, const ChamberPieces& pieces,

@@ -43,6 +43,8 @@ class PieceWriter {
     Length(name + "Radius", arc.radius);
     Length(name + "Chord", arc.chord);
     Length(name + "Rise", arc.rise);
+    Plain(name + "CutDegrees", arc.cutDegrees);
+    Length(name + "CutLength", arc.cutLength);
   }
 
   void Piece(const ChamberPiece& piece) {
@@ -67,9 +69,11 @@ class PieceWriter {
     } else {
       Length("width", piece.width);
       Length("height", piece.height);
+      Length("cutWidth", piece.cutWidth);
     }
     Area("area", piece.area);
     Area("allowanceArea", piece.allowanceArea);
+    Area("gapArea", piece.gapArea);
     Box("box", piece.box);
     Box("boxWithAllowance", piece.boxWithAllowance);
     json_.EndObject();

@@ -30,8 +30,8 @@ namespace {
 
 constexpr const char* kUsageLine =
     "usage: tubrix-calc [--format report|json|table] [--sheet-thickness MM] [-o FILE]\n"
-    "                   [--seam-allowance MM] [--max-sweep DEG] [--units mm|in]\n"
-    "                   [--INPUT NUMBER]...\n"
+    "                   [--seam-allowance MM | --weld-gap MM] [--max-sweep DEG]\n"
+    "                   [--units mm|in] [--INPUT NUMBER]...\n"
     "       tubrix-calc --batch [FILE] [--INPUT NUMBER]...\n"
     "       tubrix-calc --svg FILE.svg [--INPUT NUMBER]...\n"
     "       tubrix-calc --sweep INPUT=FROM:TO:STEP [--format table|json|csv]\n"
@@ -303,12 +303,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "tubrix-calc: --units: \"in\\r\\x1b[2J\" is not mm or in"},
         ErrorCase{"UnitsWithReport",
                   {"--units", "in"},
-                  "tubrix-calc: --seam-allowance, --max-sweep and --units shape the pieces of "
-                  "--format json or table"},
+                  "tubrix-calc: --seam-allowance, --weld-gap, --max-sweep and --units shape the "
+                  "pieces of --format json or table"},
+        ErrorCase{"NegativeWeldGap",
+                  {"--format=json", "--weld-gap", "-0.5"},
+                  "tubrix-calc: --weld-gap: \"-0.5\" is not a number from 0 to 10 (mm)"},
         ErrorCase{"SeamAllowanceWithSvg",
                   {"--svg", "c.svg", "--seam-allowance", "5"},
-                  "tubrix-calc: --svg draws one design; leave out --seam-allowance, --max-sweep "
-                  "and --units"},
+                  "tubrix-calc: --svg draws one design; leave out --seam-allowance, --weld-gap, "
+                  "--max-sweep and --units"},
         ErrorCase{"SvgOfAnotherKind",
                   {"--svg", "c.png"},
                   "tubrix-calc: --svg: \"c.png\" does not end in .svg"},
@@ -1014,8 +1017,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ErrorCase{"SweepWithPieceOptions",
                   {"--sweep", "rpm=8000:9000:500", "--units", "in"},
-                  "tubrix-calc: --sweep lists designs; leave out --seam-allowance, --max-sweep "
-                  "and --units"},
+                  "tubrix-calc: --sweep lists designs; leave out --seam-allowance, --weld-gap, "
+                  "--max-sweep and --units"},
         ErrorCase{"SweepWithoutEquals",
                   {"--sweep", "rpm"},
                   "tubrix-calc: --sweep: \"rpm\" is not INPUT=FROM:TO:STEP, such as "
@@ -1217,8 +1220,18 @@ TEST_F(TubrixCalc, JsonPiecesOfASplitDesign) {
     }
     EXPECT_LE(piece["sweepDegrees"].get<double>(), 180.0);
     sweeps[piece["section"]] += piece["sweepDegrees"].get<double>();
-    EXPECT_DOUBLE_EQ(piece["allowanceArea"].get<double>(),
-                     6.0 * section["slantLength"].get<double>());
+    // The strip's ends run on round the arcs' circles: its area is the
+    // integral of sqrt(R^2 - y^2) - sqrt(r^2 - y^2) over its 6 mm width,
+    // here by the midpoint rule.
+    const double outer = piece["outerRadius"].get<double>();
+    const double inner = piece["innerRadius"].get<double>();
+    double strip = 0.0;
+    for (int k = 0; k < 1000; ++k) {
+      const double y = 6.0 * (k + 0.5) / 1000.0;
+      strip += (std::sqrt(outer * outer - y * y) - std::sqrt(inner * inner - y * y)) * 6.0 / 1000.0;
+    }
+    EXPECT_NEAR(piece["allowanceArea"].get<double>(), strip, 1e-6 * strip);
+    EXPECT_GT(piece["allowanceArea"].get<double>(), 6.0 * section["slantLength"].get<double>());
   }
   for (std::size_t s = 0; s < sections.size(); ++s) {
     const auto& section = sections[s];
@@ -1293,7 +1306,7 @@ TEST_F(TubrixCalc, TableOfPiecesAndMaterial) {
       "         118.20 x 165.74         124.20 x 165.75\n",
       "        chord / rise of the arcs (radius over 1 m): outer 118.20 / 0.06, inner 117.53 / "
       "0.06\n",
-      "\nMaterial: 7 pieces, 155599.45 mm2 (0.16 m2) of sheet; 162070.12 mm2 (0.16 m2) with "
+      "\nMaterial: 7 pieces, 155599.45 mm2 (0.16 m2) of sheet; 162070.93 mm2 (0.16 m2) with "
       "seam allowances\n",
   };
   for (const char* line : kLines) EXPECT_NE(r.out.find(line), std::string::npos) << line;
@@ -1314,6 +1327,38 @@ TEST_F(TubrixCalc, TableInInches) {
 
 // The piece options read numbers as the design inputs do: a + sign and
 // blanks around the figure change nothing.
+// A weld gap shortens every piece by the gap at one edge: the JSON gives
+// the gap, each pipe's width as cut and each cone's arcs as cut, where the
+// moved edge lies the gap from the true one (rho sin(sweep - cut) = gap).
+// With a seam allowance it is refused in one line.
+TEST_F(TubrixCalc, WeldGapInTheJsonAndItsRefusal) {
+  const Result r = Run({"--format=json", "--weld-gap", "0.8"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto doc = nlohmann::json::parse(r.out);
+  EXPECT_EQ(doc["weldGap"], 0.8);
+  for (const auto& piece : doc["pieces"]) {
+    if (piece["shape"] == "rectangle") {
+      EXPECT_NEAR(piece["cutWidth"].get<double>(), piece["width"].get<double>() - 0.8, 1e-12);
+      EXPECT_NEAR(piece["gapArea"].get<double>(), 0.8 * piece["height"].get<double>(), 1e-9);
+      continue;
+    }
+    const double sweep = piece["sweepDegrees"].get<double>();
+    for (const char* arc : {"outer", "inner"}) {
+      const double radius = piece[std::string(arc) + "Radius"].get<double>();
+      const double cut = piece[std::string(arc) + "CutDegrees"].get<double>();
+      EXPECT_NEAR(radius * std::sin((sweep - cut) * std::numbers::pi / 180.0), 0.8, 1e-9);
+      EXPECT_NEAR(piece[std::string(arc) + "CutLength"].get<double>(),
+                  radius * cut * std::numbers::pi / 180.0, 1e-9);
+    }
+  }
+  const Result both = Run({"--format=table", "--weld-gap", "1", "--seam-allowance", "4"});
+  EXPECT_EQ(both.status, 2);
+  EXPECT_EQ(both.out, "");
+  EXPECT_EQ(both.err,
+            "tubrix-calc: --weld-gap: a weld gap and a seam allowance cannot go together: a butt "
+            "seam is welded edge to edge, a lap seam over its strip; give one of them\n");
+}
+
 TEST_F(TubrixCalc, PieceOptionsReadNumbersAsInputsDo) {
   const Result plain = Run({"--format=table", "--seam-allowance", "6", "--max-sweep", "30"});
   ASSERT_EQ(plain.status, 0) << plain.err;

@@ -73,7 +73,7 @@ TEST(ChamberSvg, NamesTheSheetAndItsTitleBlockAsText) {
     if (IsElement(child, "desc")) desc = TextOf(child);
   }
   EXPECT_EQ(title, "Tubrix expansion chamber");
-  EXPECT_NE(desc.find("horn coefficient 1.60. Lengths and diameters in mm"), std::string::npos)
+  EXPECT_NE(desc.find("horn coefficient 1.60. Lengths and diameters in millimetres"), std::string::npos)
       << desc;
   EXPECT_NE(desc.find(" Material: 7 pieces, "), std::string::npos) << desc;
 }

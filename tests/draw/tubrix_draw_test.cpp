@@ -111,7 +111,8 @@ TEST_F(TubrixDraw, PdfOfTheDefaultDesignOnA4) {
 
 TEST_F(TubrixDraw, LetterPaper) {
   const fs::path pdf = folder_ / "chamber.pdf";
-  ASSERT_EQ(Draw({"-o", pdf.string(), "--paper", "letter"}).status, 0);
+  // A paper's name is read in any case.
+  ASSERT_EQ(Draw({"-o", pdf.string(), "--paper", "Letter"}).status, 0);
   const std::string sizes = PageSizes(pdf);
   EXPECT_TRUE(
       sizes.starts_with("Page    1 size:  792 x 612 pts (letter)\n"
@@ -150,7 +151,7 @@ TEST_F(TubrixDraw, ScaleBarMeasuresFourInchesInInches) {
   const Result text = Shell("pdftotext -f 1 -l 2 " + Quoted(pdf.string()) + " -");
   EXPECT_THAT(text.out, testing::HasSubstr("this bar must measure 4 in."));
   EXPECT_THAT(text.out, testing::HasSubstr("Print at 100 %: 4 in"));
-  EXPECT_THAT(text.out, testing::HasSubstr("Lengths and diameters in in;"));
+  EXPECT_THAT(text.out, testing::HasSubstr("Lengths and diameters in inches;"));
   EXPECT_THAT(text.out, testing::HasSubstr("LT 42.150"));  // the profile's labels too
   EXPECT_THAT(text.out, testing::HasSubstr("Material: 7 pieces, 274.05 in\u00b2 (1.90 ft\u00b2)"));
 }
@@ -223,11 +224,11 @@ TEST_F(TubrixDraw, MaterialInTheTitleBlocks) {
   args.back() = pdf.string();
   ASSERT_EQ(Draw(args).status, 0);
   constexpr const char* kLine =
-      "Material: 10 pieces, 5693897.50 mm\u00b2 (5.69 m\u00b2) of sheet; 5722632.79 mm\u00b2 "
+      "Material: 10 pieces, 5693897.50 mm\u00b2 (5.69 m\u00b2) of sheet; 5722641.52 mm\u00b2 "
       "(5.72 m\u00b2) with seam allowances of 6.00 mm.";
   EXPECT_THAT(ReadFile(dxf),
               testing::HasSubstr("Material: 10 pieces, 5693897.50 mm\\U+00B2 (5.69 m\\U+00B2) of "
-                                 "sheet; 5722632.79 mm\\U+00B2 (5.72 m\\U+00B2) with seam "
+                                 "sheet; 5722641.52 mm\\U+00B2 (5.72 m\\U+00B2) with seam "
                                  "allowances of 6.00 mm."));
   EXPECT_THAT(Shell("pdftotext -f 1 -l 1 " + Quoted(pdf.string()) + " -").out,
               testing::HasSubstr(kLine));
@@ -235,7 +236,46 @@ TEST_F(TubrixDraw, MaterialInTheTitleBlocks) {
   calc.insert(calc.begin(), "--format=table");
   EXPECT_THAT(Calc(calc).out,
               testing::HasSubstr("Material: 10 pieces, 5693897.50 mm2 (5.69 m2) of sheet; "
-                                 "5722632.79 mm2 (5.72 m2) with seam allowances"));
+                                 "5722641.52 mm2 (5.72 m2) with seam allowances"));
+}
+
+// The PDF's pieces read back as text: with --weld-gap 1 every cone's arcs
+// as cut are the gap (to the arc's curvature, at most 1 % more) shorter
+// than the whole arcs, every pipe's width the gap narrower; and the clocking
+// marks are labelled on every piece.
+TEST_F(TubrixDraw, WeldGapAndClockMarksInThePdf) {
+  const fs::path pdf = folder_ / "gap.pdf";
+  ASSERT_EQ(Draw({"-o", pdf.string(), "--weld-gap", "1"}).status, 0);
+  const std::string text = Shell("pdftotext -f 2 " + Quoted(pdf.string()) + " -").out;
+  EXPECT_THAT(text, testing::HasSubstr("sheet 0.00 mm, weld gap 1.00 mm off the left edge "
+                                       "(butt seam)"));
+  const std::regex arcs(R"(arcs as cut: outer ([0-9.]+), inner ([0-9.]+) \(the whole arcs )"
+                        R"(([0-9.]+), ([0-9.]+)\))");
+  int cones = 0;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), arcs); it != std::sregex_iterator();
+       ++it, ++cones) {
+    for (const int arc : {1, 2}) {
+      const double shorter = std::stod((*it)[arc + 2]) - std::stod((*it)[arc]);
+      EXPECT_GE(shorter, 0.995) << it->str();
+      EXPECT_LE(shorter, 1.015) << it->str();
+    }
+  }
+  EXPECT_EQ(cones, 4);
+  const std::regex widths(R"(width as cut ([0-9.]+) \(round the pipe ([0-9.]+)\))");
+  int pipes = 0;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), widths);
+       it != std::sregex_iterator(); ++it, ++pipes) {
+    EXPECT_NEAR(std::stod((*it)[2]) - std::stod((*it)[1]), 1.0, 0.0051) << it->str();
+  }
+  EXPECT_EQ(pipes, 3);
+  for (const char* label : {"\n0\u00b0\n", "\n90\u00b0\n", "\n270\u00b0\n"}) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(label); at != std::string::npos;
+         at = text.find(label, at + 1)) {
+      ++count;
+    }
+    EXPECT_GE(count, 7u) << label;
+  }
 }
 
 TEST_F(TubrixDraw, SvgIsWritten) {
@@ -449,6 +489,33 @@ void PrintTo(const UsageCase& c, std::ostream* out) { *out << c.name; }
 
 class TubrixDrawUsage : public TubrixDraw, public testing::WithParamInterface<UsageCase> {};
 
+// An option that cannot apply is refused in one line that says why, not
+// with the whole usage text.
+TEST_F(TubrixDraw, OptionsThatCannotApplyAreRefusedInOneLine) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } kCases[] = {
+      {{"-o", "c.svg", "--paper", "A4"},
+       "tubrix-draw: --paper applies to PDF output; an SVG or a DXF is one sheet at true size\n"},
+      {{"-o", "c.dxf", "--paper", "letter"},
+       "tubrix-draw: --paper applies to PDF output; an SVG or a DXF is one sheet at true size\n"},
+      {{"-o", "c.pdf", "--weld-gap", "1", "--seam-allowance", "6"},
+       "tubrix-draw: --weld-gap: a weld gap and a seam allowance cannot go together: a butt seam "
+       "is welded edge to edge, a lap seam over its strip; give one of them\n"},
+      {{"-o", "c.pdf", "--dxf-entities", "lines"},
+       "tubrix-draw: --dxf-entities chooses how a DXF holds its outlines; name a FILE.dxf\n"},
+      {{"-o", "c.dxf", "--weld-gap", "2", "--max-sweep", "1"},
+       "tubrix-draw: --weld-gap: a weld gap of 2 mm leaves no edge on the baffle cone (its pieces "
+       "sweep too little at its small end)\n"},
+  };
+  for (const auto& c : kCases) {
+    const Result r = Draw(c.args);
+    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_EQ(r.err, c.message);
+  }
+}
+
 TEST_P(TubrixDrawUsage, ExitsWithTwo) {
   const Result r = Draw(GetParam().args);
   EXPECT_EQ(r.status, 2);
@@ -491,8 +558,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "tubrix-draw: --units: \"ft\" is not mm or in\n"},
         UsageCase{"SeamAllowanceForTheProfile",
                   {"-o", "c.svg", "--profile-only", "--seam-allowance", "5"},
-                  "tubrix-draw: --seam-allowance, --max-sweep and --units shape the flat "
-                  "patterns, which --profile-only leaves out\n"},
+                  "tubrix-draw: --seam-allowance, --weld-gap, --max-sweep and --units shape the "
+                  "flat patterns, which --profile-only leaves out\n"},
+        UsageCase{"UnknownDxfEntities",
+                  {"-o", "c.dxf", "--dxf-entities", "splines"},
+                  "tubrix-draw: --dxf-entities: \"splines\" is not polylines or lines\n"},
+        UsageCase{"WeldGapTooWide",
+                  {"-o", "c.pdf", "--weld-gap", "10.5"},
+                  "tubrix-draw: --weld-gap: \"10.5\" is not a number from 0 to 10 (mm)\n"},
         UsageCase{"PaperForSvg",
                   {"-o", "c.svg", "--paper", "a4"},
                   "tubrix-draw: --paper applies to PDF output; an SVG or a DXF is one sheet at "
@@ -798,11 +871,13 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"WithPaper",
                   {"--sweep", "rpm=8000:13000:250", "-o", "c.pdf", "--paper", "a4"},
                   "tubrix-draw: --sweep draws a chart; leave out --paper, --sheet-thickness, "
-                  "--seam-allowance, --max-sweep, --units, --profile-only and --cut-only\n"},
+                  "--seam-allowance, --weld-gap, --max-sweep, --units, --profile-only and "
+                  "--cut-only\n"},
         UsageCase{"WithSeamAllowance",
                   {"--sweep", "rpm=8000:13000:250", "-o", "c.svg", "--seam-allowance", "6"},
                   "tubrix-draw: --sweep draws a chart; leave out --paper, --sheet-thickness, "
-                  "--seam-allowance, --max-sweep, --units, --profile-only and --cut-only\n"},
+                  "--seam-allowance, --weld-gap, --max-sweep, --units, --profile-only and "
+                  "--cut-only\n"},
         UsageCase{"BadRange",
                   {"--sweep", "rpm=8000:13000", "-o", "c.svg"},
                   "tubrix-draw: --sweep: \"rpm=8000:13000\" is not INPUT=FROM:TO:STEP, such as "
