@@ -7,6 +7,8 @@
 #include <iterator>
 #include <numbers>
 
+#include "calc/char_conv.h"
+
 namespace {
 
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
@@ -35,7 +37,7 @@ bool GapFitsSector(double r, double sweep, double gap) {
 // A gap as the user gave it, shortest.
 std::string FormatGap(double mm) {
   char digits[32];
-  const auto end = std::to_chars(std::begin(digits), std::end(digits), mm).ptr;
+  const auto end = tubrix::ToChars(std::begin(digits), std::end(digits), mm).ptr;
   return std::string(digits, end);
 }
 

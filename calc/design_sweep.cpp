@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "calc/char_conv.h"
 #include "calc/compute_chamber.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 // The shortest text that reads back to the value.
 std::string Figure(double value) {
   char text[32];
-  const auto result = std::to_chars(std::begin(text), std::end(text), value);
+  const auto result = tubrix::ToChars(std::begin(text), std::end(text), value);
   return std::string(text, result.ptr);
 }
 

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
 
+#include "calc/char_conv.h"
 #include "calc/compute_chamber.h"
 #include "calc/design_inputs.h"
 
@@ -27,14 +27,15 @@ double LengthAt(ChamberDesign design, double rpm) {
 // Positive doubles are ordered as their bit patterns are, so halving the
 // distance between two patterns bisects the doubles between two speeds: 64
 // steps at most reach neighbours, whatever the magnitudes.
-std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
-double Speed(std::uint64_t bits) { return std::bit_cast<double>(bits); }
+std::uint64_t Bits(double value) { return tubrix::BitCast<std::uint64_t>(value); }
+double Speed(std::uint64_t bits) { return tubrix::BitCast<double>(bits); }
 
 // The figure as "%.*g mm" writes it.
 std::string Millimetres(double value, int digits) {
   char text[64];
-  const auto end = std::to_chars(std::begin(text), std::end(text), value,
-                                 std::chars_format::general, digits).ptr;
+  const auto end =
+      tubrix::ToChars(std::begin(text), std::end(text), value, std::chars_format::general, digits)
+          .ptr;
   return std::string(text, end) + " mm";
 }
 
