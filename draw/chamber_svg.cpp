@@ -27,15 +27,22 @@ struct SheetLayout {
   double height = 0.0;
   double profileTop = 0.0;
   double patternsTop = 0.0;
+  Drawing warnings;  // the findings' box under the title, if any
+  double warningsTop = 0.0;
   Drawing patterns;
 };
 
-SheetLayout Layout(const ProfileView& profile, const PatternSet& set) {
+SheetLayout Layout(const ChamberDesign& design, const ProfileView& profile,
+                   const PatternSet& set) {
   SheetLayout layout;
+  layout.warnings = FindingsBox(FindDesignProblems(design), kText * 1.25);
+  layout.warningsTop = kMargin + kTitle + 3.0 * kText * 1.6 + 6.0;
   layout.profileTop = kMargin + kTitle + 3.0 * kText * 1.6 + 10.0;
+  if (layout.warnings.height > 0.0) layout.profileTop += layout.warnings.height + 6.0;
   layout.patternsTop = layout.profileTop + profile.Height() + 2.0 * kGap;
   layout.patterns = PatternSheet(set, RowWidth(profile));
-  layout.width = std::max(RowWidth(profile), layout.patterns.width) + 2.0 * kMargin;
+  layout.width = std::max({RowWidth(profile), layout.patterns.width, layout.warnings.width}) +
+                 2.0 * kMargin;
   layout.height = layout.patternsTop + kText * 2.0 + layout.patterns.height + kMargin;
   return layout;
 }
@@ -56,6 +63,7 @@ Drawing Sheet(const ChamberDesign& design, const PatternSet& set,
   sheet.height = layout.height;
   Sketch sketch(sheet);
   DrawTitle(sketch, TitleLines(design, set));
+  sheet.Append(layout.warnings, {kMargin, layout.warningsTop});
   profile.Draw(sketch, {kMargin, layout.profileTop});
   sketch.Text({kMargin, layout.patternsTop}, "Flat patterns, 1:1", kText * 1.4);
   sheet.Append(layout.patterns, {kMargin, layout.patternsTop + kText * 2.0});
@@ -65,14 +73,14 @@ Drawing Sheet(const ChamberDesign& design, const PatternSet& set,
 }  // namespace
 
 SheetSize ChamberSheetSize(const ChamberDesign& design, const PatternSet& set) {
-  const SheetLayout layout = Layout(ProfileView(design, 1.0, kText, set.unit), set);
+  const SheetLayout layout = Layout(design, ProfileView(design, 1.0, kText, set.unit), set);
   return {layout.width, layout.height};
 }
 
 std::optional<std::string> RenderChamberSvg(const ChamberDesign& design,
                                             const PatternSet& set) {
   const ProfileView profile(design, 1.0, kText, set.unit);
-  const Drawing sheet = Sheet(design, set, profile, Layout(profile, set));
+  const Drawing sheet = Sheet(design, set, profile, Layout(design, profile, set));
   return RenderSvgDocument(sheet.width, sheet.height, [&](cairo_t* cairo) {
     cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
     cairo_paint(cairo);

@@ -42,7 +42,7 @@ constexpr const char* kUsageLine =
 constexpr const char* kCsvHeader =
     "displacement,exhaustDuration,portHeight,portWidth,exhaustInCylinder,power,rpm,"
     "hornCoefficient,bmep,waveSpeed,tunedLength,D0,D1,D2,D3,D4,D5,D6,D7,L01,L12,L23,L34,L45,"
-    "L56,L67,TotalLength,LengthWithoutStinger,TunedLengthToBaffleMiddle\n";
+    "L56,L67,TotalLength,LengthWithoutStinger,TunedLengthToBaffleMiddle,warnings\n";
 
 // The keys in the order the program writes them, with the design's values.
 std::vector<std::pair<std::string, double>> Fields(const ChamberDesign& d) {
@@ -127,8 +127,9 @@ void ExpectDefaultDesignRow(const std::string& line) {
   ComputeChamber(expected);
   const auto fields = Fields(expected);
   const std::vector<std::string> row = SplitCsv(line);
-  ASSERT_EQ(row.size(), fields.size());
-  for (std::size_t i = 0; i < row.size(); ++i) {
+  ASSERT_EQ(row.size(), fields.size() + 1);
+  EXPECT_EQ(row.back(), "") << "the default design has no warnings";
+  for (std::size_t i = 0; i < fields.size(); ++i) {
     EXPECT_EQ(Bits(ReadBack(row[i])), Bits(fields[i].second)) << fields[i].first;
   }
 }
@@ -564,11 +565,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TubrixCalc, BatchTakesOptionSpellingsAndCommandLineDefaults) {
   const Result r = Run({"--batch", "--power", "12"}, "exhaust-duration\n180.8\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
+  // 12 hp is far below what the model was made for: warnings, not errors.
+  for (const std::string& line : SplitLines(r.err)) {
+    EXPECT_TRUE(line.starts_with("tubrix-calc: warning: line 2: ")) << line;
+  }
   const std::vector<std::string> lines = SplitLines(r.out);
   ASSERT_EQ(lines.size(), 2u);
   const std::vector<std::string> row = SplitCsv(lines[1]);
-  ASSERT_EQ(row.size(), 29u);
+  ASSERT_EQ(row.size(), 30u);
   EXPECT_EQ(row[5], "12");
   EXPECT_EQ(row[12], "51.46228426187414");
   EXPECT_EQ(row[13], "nan");
@@ -762,14 +766,14 @@ TEST_F(TubrixCalc, SweepRowsAreSingleRuns) {
   ASSERT_EQ(sweep.status, 0) << sweep.err;
   const std::vector<std::string> lines = SplitLines(sweep.out);
   ASSERT_EQ(lines.size(), 7u);
-  EXPECT_EQ(lines[0] + "\n", std::string(kCsvHeader).insert(std::strlen(kCsvHeader) - 1,
+  EXPECT_EQ(lines[0] + "\n", std::string(kCsvHeader).insert(std::strlen(kCsvHeader) - 10,
                                                             ",refused"));
   for (std::size_t i = 1; i < lines.size(); ++i) {
     std::string rpm;
     rpm += std::to_string(-3000 + 3000 * static_cast<int>(i - 1));
     const Result single = Run({"--format", "csv", "--power", "31.5", "--rpm", rpm});
     const std::vector<std::string> row = SplitCsv(lines[i]);
-    ASSERT_EQ(row.size(), 30u) << lines[i];
+    ASSERT_EQ(row.size(), 31u) << lines[i];
     EXPECT_EQ(row[6], rpm);
     if (single.status == 2) {
       EXPECT_EQ(single.err, "tubrix-calc: " + row[29].substr(1, row[29].size() - 2) + "\n");
@@ -779,10 +783,12 @@ TEST_F(TubrixCalc, SweepRowsAreSingleRuns) {
     ASSERT_EQ(single.status, 0) << single.err;
     const std::vector<std::string> singleLines = SplitLines(single.out);
     ASSERT_EQ(singleLines.size(), 2u);
-    EXPECT_EQ(lines[i], singleLines[1] + ",") << rpm;
+    // The single row's columns, its warnings after an empty "refused".
+    std::string expected = singleLines[1];
+    expected.insert(expected.rfind(','), ",");
+    EXPECT_EQ(lines[i], expected) << rpm;
   }
-  EXPECT_EQ(lines[1].substr(lines[1].rfind(',') + 1),
-            "\"Engine RPM must be a number greater than 0.\"");
+  EXPECT_EQ(SplitCsv(lines[1])[29], "\"Engine RPM must be a number greater than 0.\"");
 }
 
 // The JSON of a sweep is an array of the objects single runs write.
@@ -828,7 +834,7 @@ TEST_F(TubrixCalc, SweepTableIsTheDefault) {
   const Result r = Run({"--sweep", "power=-10:27:18.5"});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> lines = SplitLines(r.out);
-  ASSERT_EQ(lines.size(), 10u);
+  ASSERT_EQ(lines.size(), 13u);
   EXPECT_EQ(lines[0], "Desired power from -10 to 27 in steps of 18.5: 3 values");
   EXPECT_EQ(lines[1], "Other inputs: displacement 124.9, exhaust-duration 180.8, port-height 25,");
   EXPECT_EQ(lines[2], "  port-width 35, exhaust-in-cylinder 52, rpm 9800, horn-coefficient 1.6");
@@ -840,6 +846,15 @@ TEST_F(TubrixCalc, SweepTableIsTheDefault) {
   EXPECT_EQ(lines[9],
             "    27.00   37.41   37.41   50.12   72.49   94.58   94.58   21.06   21.06   38.53"
             "  248.97  165.68   83.29   99.59  217.28  217.28 1070.62  853.34  796.70");
+  // The designs outside the model's range end in a mark and their findings.
+  EXPECT_TRUE(lines[7].ends_with(
+      "  ! diffuser-cone-1-not-widening;diffuser-cone-2-not-widening;"
+      "diffuser-cone-3-not-widening;belly-ratio-outside-range;baffle-cone-not-narrowing"))
+      << lines[7];
+  EXPECT_TRUE(lines[8].ends_with("652.25  ! diffuser-cone-1-not-widening;diffuser-cone-2-not-widening;"
+                                 "diffuser-cone-3-not-widening;belly-ratio-outside-range"))
+      << lines[8];
+  EXPECT_EQ(lines[11], "! outside the range the model was made for, with the ids of the findings; the");
 }
 
 TEST_F(TubrixCalc, SweepTableRowOfARefusal) {
@@ -868,7 +883,10 @@ TEST_F(TubrixCalc, TunedLengthSpeedPutBackGivesTheLength) {
     const std::vector<std::string> lines = SplitLines(csv.out);
     ASSERT_EQ(lines.size(), 2u);
     const double asked = ReadBack(length);
-    const double got = ReadBack(CsvRecord(lines[0], lines[1]).back().second);
+    double got = 0.0;
+    for (const auto& [name, value] : CsvRecord(lines[0], lines[1])) {
+      if (name == "TunedLengthToBaffleMiddle") got = ReadBack(value);
+    }
     EXPECT_LE(std::fabs(got - asked), std::nextafter(asked, 1e9) - asked) << rpm;
   }
 }
