@@ -11,6 +11,7 @@ namespace {
 // significant digits with an exponent where two decimals would run to
 // dozens of digits ("3.22e+28"); "nan", "inf" and "-inf" as they are.
 std::string Figure(double value) {
+  if (std::isnan(value)) return "nan";  // whatever its sign bit
   char digits[64];
   const bool fixed = std::isfinite(value) && std::fabs(value) < 1e9;
   const auto end = fixed ? std::to_chars(std::begin(digits), std::end(digits), value,
