@@ -375,9 +375,9 @@ TEST(SweepChart, ReadmeChartIsCurrent) {
   std::ifstream in(TUBRIX_DOCS_DIR "/sweep-rpm.svg", std::ios::binary);
   ASSERT_TRUE(in) << TUBRIX_DOCS_DIR "/sweep-rpm.svg is missing";
   const ReadChart committed = Read(std::string(std::istreambuf_iterator<char>(in), {}));
-  const ReadChart fresh = Read(ChartSvg("rpm=8000:13000:250", 9800));
+  const ReadChart fresh = Read(ChartSvg("rpm=9000:11000:100", 9800));
   ASSERT_TRUE(committed.wellFormed);
-  const char* hint = "make it again: tubrix-draw --sweep rpm=8000:13000:250 -o docs/sweep-rpm.svg";
+  const char* hint = "make it again: tubrix-draw --sweep rpm=9000:11000:100 -o docs/sweep-rpm.svg";
   EXPECT_EQ(committed.width, fresh.width) << hint;
   EXPECT_EQ(committed.height, fresh.height) << hint;
   EXPECT_EQ(committed.title, fresh.title) << hint;
