@@ -359,7 +359,7 @@ TEST_F(TubrixCalc, HelpAndVersion) {
       "  --seam-allowance MM           a strip this wide along one straight edge of\n",
       "  --max-sweep DEG               the most a cone piece may sweep, 1 to 360\n",
       "  --units mm|in                 the unit of every length json and table\n",
-      "  tubrix-calc --format table --power 60 --seam-allowance 6 --units in\n",
+      "  tubrix-calc --format table --max-sweep 30 --seam-allowance 6 --units in\n",
       "  --batch [FILE]                read CSV (RFC 4180, as spreadsheets save it)\n",
       "  --sweep INPUT=FROM:TO:STEP    one design per value of the input named (rpm,\n",
       "  --tuned-length MM             find the engine speed at which the design has\n",
@@ -369,7 +369,7 @@ TEST_F(TubrixCalc, HelpAndVersion) {
       "\nExamples:\n  tubrix-calc --rpm 11500 --power 30\n",
       "  printf 'rpm,power\\n9800,27\\n11500,30\\n' | tubrix-calc --batch >designs.csv\n",
       "  tubrix-calc --rpm 11500 --power 30 --svg chamber.svg\n",
-      "  tubrix-calc --sweep rpm=8000:13000:250\n",
+      "  tubrix-calc --sweep rpm=9000:11000:250\n",
       "  tubrix-calc --tuned-length 812 --format table\n",
   };
   for (const char* line : kLines) EXPECT_NE(help.out.find(line), std::string::npos) << line;
