@@ -34,6 +34,13 @@ enum BatchStatus { kBatchOk = 0, kBatchBadRows = 1, kBatchUnusable = 2 };
 // speed is the one SolveTunedSpeed finds for that length, and a row for which
 // it finds none is refused with its message.
 //
+// The columns that the output has beside the inputs (bmep, waveSpeed,
+// tunedLength, D0..D7, L01..L67, TotalLength, LengthWithoutStinger,
+// TunedLengthToBaffleMiddle) and those a sweep or a later version adds
+// ("refused", "warnings") are results: a header that names any of them is
+// an earlier output, whose results are ignored and computed afresh, its
+// tuned lengths included, so that the output read back gives the same bytes.
+//
 // A row that does not parse or whose inputs ValidateDesignInputs refuses is
 // left out of the output, and a message naming its line and field goes to
 // the error stream; the following rows are still computed. Streams: memory
@@ -52,6 +59,7 @@ class CsvBatch {
   struct Column {
     std::string name;  // as the header spells it
     double ChamberDesign::*member;  // null for the tuned length
+    bool ignored;  // a result of an earlier run, computed afresh
   };
 
   bool ReadHeader(const CsvReader& reader);

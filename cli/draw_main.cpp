@@ -38,7 +38,9 @@
 #include "cli/sweep_option.h"
 #include "draw/chamber_dxf.h"
 #include "draw/chamber_pdf.h"
+#include "draw/cairo_renderer.h"
 #include "draw/chamber_svg.h"
+#include "draw/font_metrics.h"
 #include "draw/paper.h"
 #include "draw/pattern_set.h"
 #include "draw/profile_svg.h"
@@ -115,7 +117,8 @@ constexpr char kHelpOutput[] =
     "  -V, --version                 show the version and do nothing else\n"
     "\n"
     "A number may have a + sign and blanks around it; its decimal separator\n"
-    "is always a point. An argument \"--\" ends the options.\n"
+    "is always a point. An argument \"--\" ends the options. An option that\n"
+    "takes a value is given once at most.\n"
     "\n"
     "A design in which a section has no pattern (a diameter or length that is\n"
     "not a positive number) is not drawn; the message names the sections.\n"
@@ -371,6 +374,12 @@ int RefuseTooManyPages(const CommandText& text, const PatternSet& set, const Pap
   return kExitUsage;
 }
 
+// The PDF prints with the very font file its texts were measured with.
+int FontMissing(const CommandText& text) {
+  return text.Failure("cannot read the font file \"" + std::string(DrawingFontFile()) +
+                      "\" that the PDF prints with (Debian's fonts-dejavu-core)");
+}
+
 int Draw(const CommandText& text, const Command& command) {
   const ChamberDevelopment development =
       DevelopChamber(command.design, command.sheetThickness.value_or(0.0));
@@ -382,8 +391,9 @@ int Draw(const CommandText& text, const Command& command) {
                        command.unit.value_or(LengthUnit::kMillimetre));
   if (const int refused = RefuseOversizedSheet(text, command.design, set)) return refused;
   const Paper paper = command.paper.value_or(*FindPaper("a4"));
-  if (command.OutputKind() == Kind::kPdf) {
+  if (command.OutputKind() == Kind::kPdf && !command.profileOnly) {
     if (const int refused = RefuseTooManyPages(text, set, paper)) return refused;
+    if (!DrawingFontReadable()) return FontMissing(text);
   }
   // A design that is drawn, though outside the model's range: say so here
   // as the drawing's own box does.
@@ -407,7 +417,7 @@ int Draw(const CommandText& text, const Command& command) {
   errno = 0;
   if (ReplaceFile(file, *bytes)) return 0;
   const int reason = errno != 0 ? errno : EIO;
-  return text.Failure("cannot write \"" + file + "\": " + std::strerror(reason));
+  return text.Failure("cannot write " + EchoFileName(file) + ": " + std::strerror(reason));
 }
 
 }  // namespace

@@ -109,7 +109,15 @@ constexpr char kHelpOutput[] =
     "                                options; write CSV with every input, result and\n"
     "                                total per row, NaN as nan, infinities as inf\n"
     "                                and -inf; a bad row is reported on standard\n"
-    "                                error and left out\n"
+    "                                error and left out. The columns it writes\n"
+    "                                beside the inputs, bmep, waveSpeed,\n"
+    "                                tunedLength, D0 to D7, L01 to L67,\n"
+    "                                TotalLength, LengthWithoutStinger and\n"
+    "                                TunedLengthToBaffleMiddle, and a sweep's\n"
+    "                                refused and warnings are results: a header\n"
+    "                                naming any of them, as an output of --batch\n"
+    "                                or --sweep does, has them all ignored and\n"
+    "                                every row computed again from its inputs\n"
     "  --sweep INPUT=FROM:TO:STEP    one design per value of the input named (rpm,\n"
     "                                power, exhaust-duration, ...): FROM, FROM+STEP,\n"
     "                                FROM+2*STEP, ... each worked out on its own, up\n"
@@ -136,7 +144,7 @@ constexpr char kHelpOutput[] =
     "A number may have a + sign and blanks around it, on the command line and\n"
     "in a batch; its decimal separator is always a point. An argument \"--\"\n"
     "ends the options: what follows is the batch's FILE, even if it starts\n"
-    "with -.\n"
+    "with -. An option that takes a value is given once at most.\n"
     "\n"
     "Examples:\n"
     "  tubrix-calc --rpm 11500 --power 30\n"
@@ -241,9 +249,10 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   std::vector<std::string_view> operands;
   options.AddValueOption("format", 0,
                          [&](std::string_view name) { return ParseFormat(name, command); });
-  options.AddValueOption("output", 'o', [&](std::string_view file) {
+  options.AddValueOption("output", 'o', [&](std::string_view file) -> std::optional<std::string> {
+    if (file.empty()) return std::string("-o: \"\" names no file; give FILE, or - for standard output");
     command.output = FileOrStandard(file);
-    return std::optional<std::string>();
+    return std::nullopt;
   });
   options.AddValueOption("svg", 0, [&](std::string_view file) -> std::optional<std::string> {
     if (file != "-" && !EndsWithSvg(file)) {
@@ -275,6 +284,9 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   });
   if (auto error = options.Parse(args, command.design)) return error;
   if (command.help || command.version) return std::nullopt;
+  if (command.tunedLength && options.Given("rpm")) {
+    return "--tuned-length finds the engine speed; leave out --rpm";
+  }
   // The one operand is the batch's CSV file.
   if (!operands.empty() && (!command.batch || operands.size() > 1)) {
     return "unexpected argument " + EchoText(operands[command.batch ? 1 : 0]);
@@ -316,12 +328,13 @@ std::string JsonText(const ChamberDesign& design, const ChamberDevelopment& deve
 }
 
 // The file name is taken as the bytes it was given, as every other program
-// takes it: any name the system accepts can be written.
+// takes it: any name the system accepts can be written. Messages echo it
+// escaped, so that a name cannot drive the terminal.
 int WriteReportFile(const ChamberDesign& design, const std::string& file) {
   errno = 0;
   if (ReplaceFile(file, ParameterReportText(design))) return 0;
   const int reason = errno != 0 ? errno : EIO;
-  return kCommand.Failure("cannot write \"" + file + "\": " + std::strerror(reason));
+  return kCommand.Failure("cannot write " + EchoFileName(file) + ": " + std::strerror(reason));
 }
 
 // Puts the engine speed for the asked tuned length into the design, or
@@ -412,9 +425,9 @@ int RunBatch(const Command& command) {
   const std::string& file = *command.batchFile;
   std::FILE* in = std::fopen(file.c_str(), "rb");
   if (in == nullptr) {
-    return kCommand.Failure("cannot read " + EchoText(file) + ": " + std::strerror(errno));
+    return kCommand.Failure("cannot read " + EchoFileName(file) + ": " + std::strerror(errno));
   }
-  const int status = CsvBatch(command.design, stdout, stderr).Run(in, EchoText(file));
+  const int status = CsvBatch(command.design, stdout, stderr).Run(in, EchoFileName(file));
   std::fclose(in);
   return status;
 }

@@ -6,7 +6,11 @@
 #include <optional>
 #include <vector>
 
+#include "draw/cairo_renderer.h"
+#include "draw/font_metrics.h"
 #include "draw/sweep_chart.h"
+#include "draw/sweep_chart_pdf.h"
+#include "report/echo_text.h"
 #include "report/replace_file.h"
 
 int DrawSweepChart(const CommandText& command, const ChamberDesign& design,
@@ -26,6 +30,10 @@ int DrawSweepChart(const CommandText& command, const ChamberDesign& design,
     command.Failure("this sweep cannot be charted: " + why);
     return kExitUsage;
   }
+  if (kind == SweepChartKind::kPdf && !DrawingFontReadable()) {
+    return command.Failure("cannot read the font file \"" + std::string(DrawingFontFile()) +
+                           "\" that the PDF prints with (Debian's fonts-dejavu-core)");
+  }
   const std::optional<std::string> bytes =
       kind == SweepChartKind::kPdf ? RenderSweepChartPdf(*chart) : RenderSweepChartSvg(*chart);
   if (!bytes) return command.Failure("the chart could not be made (out of memory?)");
@@ -33,5 +41,5 @@ int DrawSweepChart(const CommandText& command, const ChamberDesign& design,
   errno = 0;
   if (ReplaceFile(*file, *bytes)) return 0;
   const int reason = errno != 0 ? errno : EIO;
-  return command.Failure("cannot write \"" + *file + "\": " + std::strerror(reason));
+  return command.Failure("cannot write " + EchoFileName(*file) + ": " + std::strerror(reason));
 }

@@ -11,8 +11,9 @@
 // element) of its own that says why.
 
 // For reading in a terminal: what was swept and the other inputs, then one
-// row per value with the swept input, D0..D7, L01..L67 and the three totals
-// as FormatValue renders them (mm); a refused value has its message in
+// row per value with the swept input (with as many decimals as the range's
+// ends and step need, two at least), then D0..D7, L01..L67 and the three
+// totals as FormatValue renders them (mm); a refused value has its message in
 // place of the figures; a design outside the model's range ends its row
 // with "  ! " and the ids of its findings, explained below the table. Plain
 // ASCII, lines ended by '\n'.

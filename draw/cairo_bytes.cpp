@@ -2,9 +2,10 @@
 #include "draw/cairo_bytes.h"
 
 #include <cairo-pdf.h>
-#include <cairo-svg.h>
 
 #include <new>
+
+#include "draw/cairo_renderer.h"
 
 namespace {
 
@@ -26,22 +27,6 @@ std::optional<std::string> Finish(cairo_surface_t* surface, const std::string& b
   return bytes;
 }
 
-std::string XmlEscaped(std::string_view text) {
-  std::string escaped;
-  for (const char c : text) {
-    if (c == '&') {
-      escaped += "&amp;";
-    } else if (c == '<') {
-      escaped += "&lt;";
-    } else if (c == '>') {
-      escaped += "&gt;";
-    } else {
-      escaped += c;
-    }
-  }
-  return escaped;
-}
-
 }  // namespace
 
 cairo_status_t AppendCairoBytes(void* closure, const unsigned char* data, unsigned int length) {
@@ -53,28 +38,13 @@ cairo_status_t AppendCairoBytes(void* closure, const unsigned char* data, unsign
   return CAIRO_STATUS_SUCCESS;
 }
 
-std::optional<std::string> RenderSvgDocument(double width, double height,
-                                             const std::function<void(cairo_t*)>& draw) {
-  std::string bytes;
-  cairo_surface_t* surface =
-      cairo_svg_surface_create_for_stream(AppendCairoBytes, &bytes, width, height);
-  cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_MM);
-  return Finish(surface, bytes, draw, 1.0);
-}
-
 std::optional<std::string> RenderPdfPage(double width, double height,
                                          const std::function<void(cairo_t*)>& draw) {
+  // A page whose texts fell back to another face would not be the page
+  // that was laid out.
+  if (!DrawingFontReadable()) return std::nullopt;
   std::string bytes;
   cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
       AppendCairoBytes, &bytes, width * kPointsPerMm, height * kPointsPerMm);
   return Finish(surface, bytes, draw, kPointsPerMm);
-}
-
-std::string WithSvgTitle(std::string svg, std::string_view title, std::string_view description) {
-  const std::size_t root = svg.find("<svg");
-  const std::size_t inside = root == svg.npos ? svg.npos : svg.find('>', root);
-  if (inside == svg.npos) return svg;
-  svg.insert(inside + 1, "\n<title>" + XmlEscaped(title) + "</title>\n<desc>" +
-                             XmlEscaped(description) + "</desc>");
-  return svg;
 }

@@ -4,11 +4,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "draw/cairo_bytes.h"
-#include "draw/cairo_renderer.h"
 #include "draw/pattern_sheet.h"
 #include "draw/profile_view.h"
 #include "draw/sketch.h"
+#include "draw/svg_writer.h"
 #include "draw/title_block.h"
 
 namespace {
@@ -77,28 +76,39 @@ SheetSize ChamberSheetSize(const ChamberDesign& design, const PatternSet& set) {
   return {layout.width, layout.height};
 }
 
+Drawing ChamberSheet(const ChamberDesign& design, const PatternSet& set) {
+  const ProfileView profile(design, 1.0, kText, set.unit);
+  return Sheet(design, set, profile, Layout(design, profile, set));
+}
+
 std::optional<std::string> RenderChamberSvg(const ChamberDesign& design,
                                             const PatternSet& set) {
-  const ProfileView profile(design, 1.0, kText, set.unit);
-  const Drawing sheet = Sheet(design, set, profile, Layout(design, profile, set));
-  return RenderSvgDocument(sheet.width, sheet.height, [&](cairo_t* cairo) {
-    cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
-    cairo_paint(cairo);
-    RenderDrawing(cairo, sheet);
-  });
+  const Drawing sheet = ChamberSheet(design, set);
+  const std::vector<std::string> title = TitleLines(design, set);
+  // The title block's other lines as sentences, for screen readers.
+  std::string description;
+  for (std::size_t i = 1; i < title.size(); ++i) {
+    if (!description.empty()) description += description.back() == '.' ? " " : ". ";
+    description += title[i];
+  }
+  return WriteSvg(sheet, {title[0], description, true});
 }
 
 Drawing ChamberPatterns(const ChamberDesign& design, const PatternSet& set) {
   return PatternSheet(set, RowWidth(ProfileView(design, 1.0, kText, set.unit)));
 }
 
-std::optional<std::string> RenderCutSvg(const ChamberDesign& design,
-                                        const PatternSet& set) {
+Drawing CutSheet(const ChamberDesign& design, const PatternSet& set) {
   const Drawing cuts = OnlyInk(ChamberPatterns(design, set), Ink::kCut);
   Drawing sheet;
   sheet.width = cuts.width + 2.0 * kMargin;
   sheet.height = cuts.height + 2.0 * kMargin;
   sheet.Append(cuts, {kMargin, kMargin});
-  return RenderSvgDocument(sheet.width, sheet.height,
-                           [&](cairo_t* cairo) { RenderDrawing(cairo, sheet); });
+  return sheet;
+}
+
+std::optional<std::string> RenderCutSvg(const ChamberDesign& design,
+                                        const PatternSet& set) {
+  const Drawing sheet = CutSheet(design, set);
+  return WriteSvg(sheet, {TitleLines(design, set)[0] + ": cut outlines", {}, false});
 }

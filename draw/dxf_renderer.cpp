@@ -8,15 +8,19 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "draw/font_metrics.h"
+
 namespace {
 
-// DejaVu Sans's capitals stand 0.729 em tall; a DXF text's height is that
-// of its capitals.
-constexpr double kCapHeightPerEm = 0.729;
+// The text style of every text: DejaVu Sans by its font file's name, which
+// CAD programs look up among their TrueType fonts, so that the texts keep
+// the widths the drawing was laid out with.
+constexpr const char* kTextStyle = "DejaVu Sans";
 
 // dxflib's writer, with every group appended to a string instead of its
 // file, so that the document reaches the disk in one piece through the
@@ -167,8 +171,8 @@ class EntityWriter {
     dxf_.writeText(
         out_,
         DL_TextData(X(text.at), Y(text.at), 0.0, X(text.at), Y(text.at), 0.0,
-                    text.size * kCapHeightPerEm, 1.0, 0, justification, 0, DxfString(text.text),
-                    "Standard", text.rotationDegrees * std::numbers::pi / 180.0),
+                    text.size * CapHeightPerEm(), 1.0, 0, justification, 0, DxfString(text.text),
+                    kTextStyle, text.rotationDegrees * std::numbers::pi / 180.0),
         attributes_);
   }
 
@@ -198,6 +202,30 @@ std::vector<Layer> LayersUsed(const Drawing& drawing) {
   return layers;
 }
 
+// The text style record written here rather than by dxflib, which puts the
+// font's name only in the extended data: the font file goes in group 3,
+// where CAD programs look for it, the family in the ACAD extended data.
+void WriteTextStyle(DxfText& out) {
+  const std::string_view path = DrawingFontFile();
+  const std::string file(path.substr(path.rfind('/') + 1));
+  out.dxfString(0, "STYLE");
+  out.handle();
+  out.dxfString(100, "AcDbSymbolTableRecord");
+  out.dxfString(100, "AcDbTextStyleTableRecord");
+  out.dxfString(2, kTextStyle);
+  out.dxfInt(70, 0);
+  out.dxfReal(40, 0.0);  // no fixed height: each text has its own
+  out.dxfReal(41, 1.0);
+  out.dxfReal(50, 0.0);
+  out.dxfInt(71, 0);
+  out.dxfReal(42, 2.5);
+  out.dxfString(3, file);
+  out.dxfString(4, "");
+  out.dxfString(1001, "ACAD");
+  out.dxfString(1000, std::string(DrawingFontFamily()));
+  out.dxfInt(1071, 0);
+}
+
 void WriteTables(DL_Dxf& dxf, DxfText& out, const std::vector<Layer>& layers) {
   out.sectionTables();
   dxf.writeVPort(out);
@@ -212,8 +240,9 @@ void WriteTables(DL_Dxf& dxf, DxfText& out, const std::vector<Layer>& layers) {
                    DL_Attributes("", layer.colour, 100, "CONTINUOUS", 1.0));
   }
   out.tableEnd();
-  out.tableStyle(1);
+  out.tableStyle(2);
   dxf.writeStyle(out, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
+  WriteTextStyle(out);
   out.tableEnd();
   dxf.writeView(out);
   dxf.writeUcs(out);

@@ -10,16 +10,24 @@
 
 #include <exception>
 
-std::optional<std::string> WithoutPrintScaling(const std::string& pdf) {
+namespace {
+
+std::optional<std::string> Rewritten(const std::string& pdf, bool printAtTrueSize) {
   try {
     QPDF document;
     document.setSuppressWarnings(true);
     document.processMemoryFile("drawing.pdf", pdf.data(), pdf.size());
-    document.getRoot().replaceKey("/ViewerPreferences",
-                                  QPDFObjectHandle::parse("<< /PrintScaling /None >>"));
+    if (printAtTrueSize) {
+      document.getRoot().replaceKey("/ViewerPreferences",
+                                    QPDFObjectHandle::parse("<< /PrintScaling /None >>"));
+    }
+    QPDFObjectHandle info = document.getTrailer().getKey("/Info");
+    if (info.isDictionary()) {
+      info.removeKey("/CreationDate");
+      info.removeKey("/ModDate");
+    }
     QPDFWriter writer(document);
     writer.setOutputMemory();
-    // The same drawing gives the same bytes: no random document ID.
     writer.setStaticID(true);
     writer.write();
     const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
@@ -27,4 +35,14 @@ std::optional<std::string> WithoutPrintScaling(const std::string& pdf) {
   } catch (const std::exception&) {
     return std::nullopt;
   }
+}
+
+}  // namespace
+
+std::optional<std::string> WithoutPrintScaling(const std::string& pdf) {
+  return Rewritten(pdf, true);
+}
+
+std::optional<std::string> WithoutCreationDate(const std::string& pdf) {
+  return Rewritten(pdf, false);
 }

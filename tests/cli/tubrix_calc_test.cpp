@@ -437,6 +437,18 @@ TEST_F(TubrixCalc, OutputFailureNamesTheFileAndTheReason) {
   EXPECT_EQ(r.err, "tubrix-calc: cannot write \"/dev/full\": No space left on device\n");
 }
 
+// A file's name reaches the terminal escaped, and whole.
+TEST_F(TubrixCalc, OutputFailureEchoesTheNameEscaped) {
+  const std::string missing = (folder_ / "missing" / "\x1b[31mx\r").string();
+  const Result r = Run({"-o", missing});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "tubrix-calc: cannot write \"" + (folder_ / "missing").string() +
+                       "/\\x1b[31mx\\r\": No such file or directory\n");
+  const Result batch = Run({"--batch", missing});
+  EXPECT_EQ(batch.err, "tubrix-calc: cannot read \"" + (folder_ / "missing").string() +
+                           "/\\x1b[31mx\\r\": No such file or directory\n");
+}
+
 // -o takes its value joined as well ("-oFILE"); "-" is standard output;
 // a number may carry a + sign and blanks around it.
 TEST_F(TubrixCalc, ConventionalCommandLines) {
@@ -529,6 +541,11 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"BlankLinesSkipped", "\n  \r\n180.8,9800\n\n", 0, ""},
         BatchCase{"NotANumber", "180.8,12x\n", 1,
                   "tubrix-calc: line 2: rpm: \"12x\" is not a number\n"},
+        // Blanks may stand round a field, never inside the number.
+        BatchCase{"BlankInsideANumber", "180.8,12 500\n", 1,
+                  "tubrix-calc: line 2: rpm: \"12 500\" is not a number\n"},
+        BatchCase{"TabInsideAQuotedNumber", "180.8,\" 98\t00 \"\n", 1,
+                  "tubrix-calc: line 2: rpm: \" 98\\t00 \" is not a number\n"},
         BatchCase{"Empty", ",9800\n", 1,
                   "tubrix-calc: line 2: exhaustDuration: \"\" is not a number\n"},
         BatchCase{"OutOfRange", "1e400,9800\n", 1,
@@ -629,6 +646,43 @@ INSTANTIATE_TEST_SUITE_P(
                    "tubrix-calc: --batch: standard input holds only a byte-order mark, no "
                    "header row\n"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A batch's output is a batch's input: the results it holds are computed
+// again, and the same bytes come out, tuned-length rows and the columns a
+// sweep adds included.
+TEST_F(TubrixCalc, BatchOutputReadBackGivesTheSameBytes) {
+  const Result first = Run({"--batch"}, "rpm,power\n9800,27\n11500,30\n1e5,0.5\n");
+  ASSERT_EQ(first.status, 0) << first.err;
+  const Result tuned = Run({"--batch"}, "power,tunedLength\n30,812\n");
+  ASSERT_EQ(tuned.status, 0) << tuned.err;
+  const std::string designs = first.out + SplitLines(tuned.out)[1] + "\n";
+  const Result again = Run({"--batch"}, designs);
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, designs);
+
+  const Result sweep = Run({"--sweep", "power=27:30:3", "--format", "csv"});
+  ASSERT_EQ(sweep.status, 0);
+  const Result fromSweep = Run({"--batch"}, sweep.out);
+  EXPECT_EQ(fromSweep.status, 0) << fromSweep.err;
+  EXPECT_EQ(fromSweep.out, Run({"--batch"}, "power\n27\n30\n").out);
+}
+
+// The results are ignored only where the header is an output; without
+// them, a tuned length beside rpm is still refused.
+TEST_F(TubrixCalc, BatchResultColumnsAreIgnoredWhateverTheyHold) {
+  const Result r = Run({"--batch"}, "D4,rpm,warnings,TunedLengthToBaffleMiddle\nabc,9800,\"x;y\",1\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = SplitLines(r.out);
+  ASSERT_EQ(lines.size(), 2u);
+  ExpectDefaultDesignRow(lines[1]);
+  const Result refused = Run({"--batch"}, "rpm,tunedLength\n9800,812\n");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err,
+            "tubrix-calc: line 1: column \"tunedLength\" finds the engine speed; leave out "
+            "\"rpm\"\n");
+  const Result repeated = Run({"--batch"}, "rpm,D4,D4\n9800,1,1\n");
+  EXPECT_EQ(repeated.err, "tubrix-calc: line 1: column \"D4\" repeats \"D4\"\n");
+}
 
 TEST_F(TubrixCalc, BatchWithOnlyAHeaderWritesTheHeader) {
   const Result r = Run({"--batch"}, "rpm\n");
@@ -866,6 +920,48 @@ TEST_F(TubrixCalc, SweepTableRowOfARefusal) {
   EXPECT_TRUE(lines[8].starts_with("      35.00   37.41")) << lines[8];
 }
 
+struct SweepCountCase {
+  const char* name;
+  const char* sweep;
+  std::size_t values;
+};
+
+void PrintTo(const SweepCountCase& c, std::ostream* out) { *out << c.name; }
+
+class SweepCount : public TubrixCalc, public testing::WithParamInterface<SweepCountCase> {};
+
+// Each accepted specification gives its values, one CSV row each, and ends.
+TEST_P(SweepCount, RowsPerValue) {
+  const Result r = Run({"--sweep", GetParam().sweep, "--format", "csv"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(SplitLines(r.out).size(), GetParam().values + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Accepted, SweepCount,
+    testing::Values(SweepCountCase{"OneValueTinyStep", "power=27:27:1e-30", 1},
+                    SweepCountCase{"OneValueOnceRefusedAsTooMany", "power=27:27:1e-20", 1},
+                    SweepCountCase{"OneHugeValue", "rpm=1e20:1e20:1e-10", 1},
+                    SweepCountCase{"OneValueTinyStepDown", "rpm=9800:9800:-1e-300", 1},
+                    SweepCountCase{"OneValueOnceTenRows", "rpm=10000:10000:1e-13", 1},
+                    SweepCountCase{"OneValueOnceThousandsOfRows", "rpm=1e10:1e10:1e-10", 1},
+                    SweepCountCase{"Thousandths", "power=0:0.003:0.001", 4},
+                    SweepCountCase{"QuarterThousands", "rpm=8000:13000:250", 21}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// The swept input with the decimals its step needs.
+TEST_F(TubrixCalc, SweepTableWritesTheDecimalsOfTheStep) {
+  const Result r = Run({"--sweep", "power=0:0.003:0.001"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = SplitLines(r.out);
+  ASSERT_EQ(lines.size(), 11u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_TRUE(lines[7 + i].starts_with("    0.00" + std::to_string(i) + "   66.4")) << lines[7 + i];
+  }
+  const Result one = Run({"--sweep", "rpm=10000:10000:1e-13"});
+  EXPECT_TRUE(SplitLines(one.out).back().starts_with(" 10000.00   37.84")) << one.out;
+}
+
 // The speed printed, put back in, gives the length asked for.
 TEST_F(TubrixCalc, TunedLengthSpeedPutBackGivesTheLength) {
   for (const char* length : {"812", "796.6998276113269", "1234.5"}) {
@@ -923,7 +1019,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"OutOfReach",
                   {"--tuned-length", "50"},
                   "tubrix-calc: No engine speed from 100 to 100000 rpm gives a tuned length of "
-                  "50.00 mm: at these inputs it runs from 1.56e+17 mm at 100 rpm to 60.00 mm at "
+                  "50 mm: at these inputs it runs from 1.555e+17 mm at 100 rpm to 60 mm at "
                   "100000 rpm.\n"},
         // Every row would be refused for the same reason: the sweep is.
         ErrorCase{"SweepWithFixedInputOutside",
@@ -953,6 +1049,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"SweepNotANumber",
                   {"--sweep", "rpm=1:2x:1"},
                   "tubrix-calc: --sweep: \"2x\" is not a number"},
+        ErrorCase{"SweepTextAfterStep",
+                  {"--sweep", "rpm=8000:9000:500:7"},
+                  "tubrix-calc: --sweep: \"500:7\" is not a number"},
         ErrorCase{"SweepZeroStep",
                   {"--sweep=power=1:2:0"},
                   "tubrix-calc: --sweep: \"power=1:2:0\": the step must not be 0"},
@@ -1003,6 +1102,34 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--tuned-length", "800", "--batch"},
                   "tubrix-calc: --batch finds the speed for a tunedLength column; leave out "
                   "--tuned-length"},
+        ErrorCase{"SweepStepTooSmall",
+                  {"--sweep=rpm=10000:10001:1e-13"},
+                  "tubrix-calc: --sweep: \"rpm=10000:10001:1e-13\": a step of 1e-13 is too "
+                  "small to change 10000; take a larger step"},
+        ErrorCase{"SweepGivenTwice",
+                  {"--sweep=rpm=1:2:1", "--sweep", "power=1:2:1"},
+                  "tubrix-calc: --sweep is given twice; give it once"},
+        ErrorCase{"FormatGivenTwice",
+                  {"--format=json", "--format", "csv"},
+                  "tubrix-calc: --format is given twice; give it once"},
+        ErrorCase{"OutputGivenTwice",
+                  {"-o", "a.txt", "--output=b.txt"},
+                  "tubrix-calc: --output is given twice; give it once"},
+        ErrorCase{"InputGivenTwice",
+                  {"--rpm", "9800", "--power=27", "--rpm", "11500"},
+                  "tubrix-calc: --rpm is given twice; give it once"},
+        ErrorCase{"TunedLengthGivenTwice",
+                  {"--tuned-length", "800", "--tuned-length", "812"},
+                  "tubrix-calc: --tuned-length is given twice; give it once"},
+        ErrorCase{"TunedLengthWithRpm",
+                  {"--tuned-length", "812", "--rpm", "5000"},
+                  "tubrix-calc: --tuned-length finds the engine speed; leave out --rpm"},
+        ErrorCase{"EmptyOutputName",
+                  {"-o", ""},
+                  "tubrix-calc: -o: \"\" names no file; give FILE, or - for standard output"},
+        ErrorCase{"SheetThicknessOutOfRange",
+                  {"--format=json", "--sheet-thickness", "1e400"},
+                  "tubrix-calc: --sheet-thickness: \"1e400\" is out of range"},
         ErrorCase{"TunedLengthWithSvg",
                   {"--tuned-length", "800", "--svg", "c.svg"},
                   "tubrix-calc: --svg draws one design of given inputs; leave out --sweep and "
@@ -1023,7 +1150,7 @@ TEST_F(TubrixCalc, BatchFindsTheSpeedForATunedLengthColumn) {
             "tubrix-calc: line 3: Desired power must be a number greater than 0 to find the "
             "speed for a tuned length.\n"
             "tubrix-calc: line 4: No engine speed from 100 to 100000 rpm gives a tuned length "
-            "of 50.00 mm: at these inputs it runs from 1.56e+17 mm at 100 rpm to 60.00 mm at "
+            "of 50 mm: at these inputs it runs from 1.555e+17 mm at 100 rpm to 60 mm at "
             "100000 rpm.\n");
   const std::vector<std::string> lines = SplitLines(r.out);
   ASSERT_EQ(lines.size(), 3u);

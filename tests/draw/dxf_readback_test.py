@@ -12,6 +12,7 @@ import itertools
 import json
 import math
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -23,6 +24,7 @@ DRAW = os.environ.get("TUBRIX_DRAW", "tubrix-draw")
 CALC = os.environ.get("TUBRIX_CALC", "tubrix-calc")
 
 TOLERANCE = 1e-6  # mm
+FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 GAP = 15.0  # mm between patterns
 
 # (name, design inputs): ordinary chambers, a thick sheet, cones whose
@@ -73,6 +75,49 @@ def sections(design, thickness, max_sweep=180.0):
             result.append({"name": piece, "pipe": False, "R": outer, "r": outer - slant,
                            "sweep": sweep / count, "slant": slant, "whole": sweep})
     return result
+
+
+# Cones cut in three pieces: the middle one has a different piece at each
+# seam.
+SPLIT_IN_THREE = ["--power", "60", "--max-sweep", "120"]
+
+# The sections in chamber order, with the diameters at their two ends.
+CHAMBER = [("Header", "D0", "D1"), ("Diffuser cone 1", "D1", "D2"),
+           ("Diffuser cone 2", "D2", "D3"), ("Diffuser cone 3", "D3", "D4"),
+           ("Belly", "D4", "D5"), ("Baffle cone", "D5", "D6"), ("Stinger", "D6", "D7")]
+
+
+def end_texts(design, piece):
+    """What a piece says at its two ends: the inner diameter there and the
+    part it joins; "small end" and "large end" on a cone, the header's end
+    first on a pipe."""
+    section = piece.split(",")[0]
+    names = [n for n, _, _ in CHAMBER]
+    index = names.index(section)
+    start = names[index - 1].lower() if index > 0 else "exhaust port"
+    end = names[index + 1].lower() if index + 1 < len(names) else "outlet"
+    _, first, last = CHAMBER[index]
+    texts = [(design[first], "\u00d8%.2f \u2192 %s" % (design[first], start)),
+             (design[last], "\u00d8%.2f \u2192 %s" % (design[last], end))]
+    if section in ("Header", "Belly", "Stinger"):
+        return [t for _, t in texts]
+    texts.sort()
+    return ["small end " + texts[0][1], "large end " + texts[1][1]]
+
+
+def readable(text):
+    """DXF 2000 spells characters beyond ASCII \\U+XXXX."""
+    return re.sub(r"\\U\+([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), text)
+
+
+def text_point(entity):
+    """Where a TEXT is anchored: its alignment point when it is not
+    left-aligned."""
+    if entity.dxf.get("halign", 0) or entity.dxf.get("valign", 0):
+        point = entity.dxf.get("align_point", entity.dxf.insert)
+    else:
+        point = entity.dxf.insert
+    return (point[0], point[1])
 
 
 def run(program, *args):
@@ -157,7 +202,10 @@ class DxfReadBack(unittest.TestCase):
         thickness = 0.0
         if "--sheet-thickness" in args:
             thickness = float(args[args.index("--sheet-thickness") + 1])
-        return sections(design, thickness)
+        max_sweep = 180.0
+        if "--max-sweep" in args:
+            max_sweep = float(args[args.index("--max-sweep") + 1])
+        return sections(design, thickness, max_sweep)
 
     def check_cone(self, piece, section):
         arcs = [e for e in piece if e.dxftype() == "ARC"]
@@ -196,8 +244,9 @@ class DxfReadBack(unittest.TestCase):
             self.assertTrue(any(close(a, c) for c in corners) and any(close(b, c) for c in corners))
             self.assertTrue(close((a[0], b[1]), a) or close((b[0], a[1]), a), "not axis-parallel")
 
-    def match(self, piece, expected, taken=()):
-        """The first piece not yet taken whose figures the outline has."""
+    def match(self, piece, expected, taken=(), allowance=0.0):
+        """The first piece not yet taken whose figures the outline has (a
+        pipe's outline being wider by the seam allowance)."""
         arcs = [e for e in piece if e.dxftype() == "ARC"]
         for section in expected:
             if section["name"] in taken:
@@ -205,7 +254,7 @@ class DxfReadBack(unittest.TestCase):
             if section["pipe"] and not arcs:
                 points = [p for e in piece for p in ends(e)]
                 width = max(x for x, _ in points) - min(x for x, _ in points)
-                if abs(width - section["width"]) <= TOLERANCE:
+                if abs(width - allowance - section["width"]) <= TOLERANCE:
                     return section
             if not section["pipe"] and arcs:
                 if any(abs(a.dxf.radius - section["R"]) <= TOLERANCE for a in arcs):
@@ -321,6 +370,133 @@ class DxfReadBack(unittest.TestCase):
                         offset = abs((p[0] - a[0]) * uy - (p[1] - a[1]) * ux)
                         self.assertAlmostEqual(offset, 6.0, delta=TOLERANCE)
 
+    def test_seam_allowance_lies_outside_the_piece(self):
+        """The strip runs beyond the fold line, away from the piece, which
+        keeps its whole sector or rectangle: the cut outline's box is the
+        box with the allowance that tubrix-calc gives for the piece."""
+        for name, args in DESIGNS[:3] + [("three-piece cones", SPLIT_IN_THREE)]:
+            with self.subTest(name):
+                args = args + ["--seam-allowance", "6"]
+                doc = ezdxf.readfile(self.draw(name, args))
+                expected = self.expected(args)
+                listed = json.loads(run(CALC, "--format", "json", *args).stdout)["pieces"]
+                self.assertEqual([p["name"] for p in listed], [s["name"] for s in expected])
+                boxes = {s["name"]: p["boxWithAllowance"] for s, p in zip(expected, listed)}
+                found = []
+                for piece in pieces([e for e in doc.modelspace() if e.dxf.layer == "CUT"]):
+                    section = self.match(piece, expected, found, 6.0)
+                    found.append(section["name"])
+                    left, bottom, right, top = box(piece)
+                    want = boxes[section["name"]]
+                    self.assertAlmostEqual(right - left, want["width"], delta=TOLERANCE,
+                                           msg=section["name"])
+                    self.assertAlmostEqual(top - bottom, want["height"], delta=TOLERANCE,
+                                           msg=section["name"])
+                    lines = [e for e in piece if e.dxftype() == "LINE"]
+                    if section["pipe"]:
+                        # The pattern's full width right of the strip.
+                        self.assertAlmostEqual(right - left, section["width"] + 6.0,
+                                               delta=TOLERANCE)
+                        continue
+                    arcs = [e for e in piece if e.dxftype() == "ARC"]
+                    apex = (arcs[0].dxf.center.x, arcs[0].dxf.center.y)
+                    for arc in arcs:  # both arcs whole
+                        self.assertAlmostEqual((arc.dxf.end_angle - arc.dxf.start_angle) % 360.0,
+                                               section["sweep"], delta=1e-6)
+                    # Every corner of the strip lies outside the sector's
+                    # angle, on the left of it, 6 mm beyond the edge.
+                    half = section["sweep"] / 2.0
+                    edge = math.radians(90.0 + half)
+                    for line in lines:
+                        for x, y in ends(line):
+                            angle = math.degrees(math.atan2(y - apex[1], x - apex[0]))
+                            if abs(angle_difference(angle, 90.0)) <= half + 1e-6:
+                                continue
+                            self.assertGreater(angle_difference(angle, 90.0), half,
+                                               (section["name"], x, y))
+                            beyond = -((x - apex[0]) * math.sin(edge) -
+                                       (y - apex[1]) * math.cos(edge))
+                            self.assertAlmostEqual(beyond, 6.0, delta=TOLERANCE)
+                self.assertCountEqual(found, [s["name"] for s in expected])
+
+    def test_every_piece_carries_its_texts(self):
+        """Inside each outline: the piece's name and number, the part each
+        end joins (small end by the inner arc, large end by the outer; a
+        pipe's start at its top), and a seam text along each straight edge,
+        the fold line's on the left when there is an allowance, naming the
+        next piece of a cone cut in pieces."""
+        # Pieces large enough for every text (a header 11 mm long has no
+        # room for them).
+        designs = [d for d in DESIGNS if d[0] != "thick sheet"] + [
+                   ("thick sheet", ["--sheet-thickness", "1.5", "--seam-allowance", "6"]),
+                   ("split in two", ["--power", "60", "--seam-allowance", "6"]),
+                             ("three-piece cones", SPLIT_IN_THREE),
+                             ("three-piece cones with allowance",
+                              SPLIT_IN_THREE + ["--seam-allowance", "6"])]
+        for name, args in designs:
+            with self.subTest(name):
+                doc = ezdxf.readfile(self.draw(name, args))
+                design = json.loads(run(CALC, "--format", "json", *args).stdout)
+                expected = self.expected(args)
+                allowance = "--seam-allowance" in args
+                msp = doc.modelspace()
+                texts = [(readable(t.dxf.text), text_point(t))
+                         for t in msp if t.dxf.layer == "TEXT"]
+                found = []
+                for piece in pieces([e for e in msp if e.dxf.layer == "CUT"]):
+                    section = self.match(piece, expected, found, 6.0 if allowance else 0.0)
+                    found.append(section["name"])
+                    number = [s["name"] for s in expected].index(section["name"]) + 1
+                    inside = self.texts_inside(piece, section, texts, allowance)
+                    labels = [t for t, _ in inside]
+                    ends = end_texts(design, section["name"])
+                    fold = "seam: fold / weld line" if allowance else "seam"
+                    split = re.search(r", piece (\d+) of (\d+)$", section["name"])
+                    left, right = fold, "seam"
+                    if split:
+                        part, parts = int(split.group(1)), int(split.group(2))
+                        left += " \u2192 piece %d" % (parts if part == 1 else part - 1)
+                        right += " \u2192 piece %d" % (1 if part == parts else part + 1)
+                    self.assertCountEqual(
+                        labels, [section["name"], "%d of %d" % (number, len(expected)),
+                                 *ends, left, right], section["name"])
+                    # The seams' texts, left to right.
+                    seams = sorted((p[0], t) for t, p in inside if t.startswith("seam"))
+                    self.assertEqual([t for _, t in seams], [left, right], section["name"])
+                    at = dict(inside)
+                    if section["pipe"]:
+                        self.assertGreater(at[ends[0]][1], at[ends[1]][1], "start on top")
+                        continue
+                    arcs = [e for e in piece if e.dxftype() == "ARC"]
+                    apex = (arcs[0].dxf.center.x, arcs[0].dxf.center.y)
+                    middle = (section["R"] + section["r"]) / 2.0
+                    self.assertLess(math.dist(at[ends[0]], apex), middle, ends[0])
+                    self.assertGreater(math.dist(at[ends[1]], apex), middle, ends[1])
+                    self.assertLess(seams[0][0], apex[0], left)
+                    self.assertGreater(seams[1][0], apex[0], right)
+                self.assertCountEqual(found, [s["name"] for s in expected])
+
+    @staticmethod
+    def texts_inside(piece, section, texts, allowance):
+        """The texts whose anchor lies within the piece's outline."""
+        strip = 6.0 if allowance else 0.0
+        if section["pipe"]:
+            left, bottom, right, top = box(piece)
+            return [(t, p) for t, p in texts
+                    if left <= p[0] <= right and bottom <= p[1] <= top]
+        arcs = [e for e in piece if e.dxftype() == "ARC"]
+        apex = (arcs[0].dxf.center.x, arcs[0].dxf.center.y)
+        half = section["sweep"] / 2.0
+        inside = []
+        for t, p in texts:
+            distance = math.dist(p, apex)
+            angle = math.degrees(math.atan2(p[1] - apex[1], p[0] - apex[0]))
+            if section["r"] <= distance <= section["R"] and \
+                    abs(angle_difference(angle, 90.0)) * math.pi / 180.0 * distance <= \
+                    half * math.pi / 180.0 * distance + strip:
+                inside.append((t, p))
+        return inside
+
     def test_split_pieces_sweep_the_whole_cone(self):
         args = ["--power", "60"]
         doc = ezdxf.readfile(self.draw("power 60", args))
@@ -400,6 +576,23 @@ class DxfReadBack(unittest.TestCase):
                                   for e in doc.modelspace() if e.dxf.layer == "CUT")
 
                 self.assertEqual(outline(only), outline(full))
+
+    def test_texts_are_set_in_dejavu_sans_by_its_font_file(self):
+        """Every text uses a style naming DejaVu Sans's font file, and its
+        height is the font's cap height (read here with fontTools from the
+        file) times an em of a round size, as the drawing measured it."""
+        from fontTools.ttLib import TTFont
+        font = TTFont(FONT_FILE)
+        cap = font["glyf"][font.getBestCmap()[ord("H")]].yMax / font["head"].unitsPerEm
+        doc = ezdxf.readfile(self.draw("default", []))
+        style = doc.styles.get("DejaVu Sans")
+        self.assertEqual(style.dxf.font, "DejaVuSans.ttf")
+        texts = [e for e in doc.modelspace() if e.dxftype() == "TEXT"]
+        self.assertGreater(len(texts), 50)
+        for text in texts:
+            self.assertEqual(text.dxf.style, "DejaVu Sans", text.dxf.text)
+            em = text.dxf.height / cap
+            self.assertAlmostEqual(em * 20, round(em * 20), delta=1e-9, msg=(text.dxf.text, em))
 
     def test_librecad_opens_and_prints_it(self):
         librecad = shutil.which("librecad")

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <ostream>
 #include <regex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -666,6 +668,29 @@ TEST_F(TubrixDraw, HelpExamplesRun) {
   }
 }
 
+// The same drawing gives the same bytes whenever it is made: a fixed
+// document ID and no date of the moment, so that two runs a second apart
+// compare equal, for the patterns and for a sweep's chart.
+TEST_F(TubrixDraw, PdfIsTheSameBytesOnEveryRun) {
+  const std::vector<std::vector<std::string>> drawings = {
+      {"--rpm", "11500"}, {"--sweep", "rpm=8000:9000:500"}};
+  std::vector<std::string> first;
+  for (std::size_t i = 0; i < drawings.size(); ++i) {
+    std::vector<std::string> args = drawings[i];
+    args.insert(args.end(), {"-o", "first" + std::to_string(i) + ".pdf"});
+    ASSERT_EQ(Draw(args).status, 0);
+    first.push_back(ReadFile(folder_ / ("first" + std::to_string(i) + ".pdf")));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  for (std::size_t i = 0; i < drawings.size(); ++i) {
+    std::vector<std::string> args = drawings[i];
+    args.insert(args.end(), {"-o", "again.pdf"});
+    ASSERT_EQ(Draw(args).status, 0);
+    EXPECT_EQ(ReadFile(folder_ / "again.pdf"), first[i]) << drawings[i][0];
+    EXPECT_EQ(first[i].find("/CreationDate"), std::string::npos) << drawings[i][0];
+  }
+}
+
 // "-o -" writes the drawing to standard output: SVG, or PDF with
 // --format pdf; the same bytes as a file of that kind.
 TEST_F(TubrixDraw, StandardOutputTakesSvgAndPdf) {
@@ -794,8 +819,23 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NothingToChart",
                   {"--sweep", "rpm=-1000:0:500", "-o", "c.svg"},
                   "tubrix-draw: this sweep cannot be charted: no value of the sweep gives a "
-                  "design to chart\n"}),
+                  "design to chart\n"},
+        UsageCase{"GivenTwice",
+                  {"--sweep", "rpm=8000:13000:250", "-o", "c.svg", "--sweep=power=1:2:1"},
+                  "tubrix-draw: --sweep is given twice; give it once\n"},
+        UsageCase{"StepTooSmall",
+                  {"--sweep", "exhaust-in-cylinder=1e70:2e70:1", "-o", "c.svg"},
+                  "tubrix-draw: --sweep: \"exhaust-in-cylinder=1e70:2e70:1\": a step of 1 is "
+                  "too small to change 1e+70; take a larger step\n"}),
     [](const testing::TestParamInfo<UsageCase>& p) { return std::string(p.param.name); });
+
+// A range of one value is a chart of one value, whatever its step.
+TEST_F(TubrixDraw, SweepOfOneValueWhateverTheStep) {
+  const Result r =
+      Draw({"--sweep", "exhaust-in-cylinder=1e70:1e70:1", "-o", (folder_ / "c.svg").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists(folder_ / "c.svg"));
+}
 
 // The swept input's own option is the current value the chart marks, even
 // where a single drawing would refuse it.
@@ -966,15 +1006,20 @@ TEST_P(Warnings, ShownByEveryOutputAndNothingElseChanges) {
     EXPECT_THAT(firstPage, testing::HasSubstr(message));
     EXPECT_THAT(dxfText, testing::HasSubstr(message));
   }
-  // The SVG's texts are glyph outlines: its box is the frame in the
-  // warning's own colour, twice round.
-  std::size_t frames = 0;
+  // The SVG: the same texts, in the warning's own colour within its frame.
   const std::string svgText = ReadFile(svg);
-  for (std::size_t at = svgText.find("stroke:rgb(85%,20%,0%)"); at != std::string::npos;
-       at = svgText.find("stroke:rgb(85%,20%,0%)", at + 1)) {
-    ++frames;
+  const auto xml = [](std::string text) {
+    for (std::size_t at = text.find('>'); at != std::string::npos; at = text.find('>', at)) {
+      text.replace(at, 1, "&gt;");
+    }
+    return text;
+  };
+  EXPECT_EQ(svgText.find(">WARNING: " + heading + "</text>") != std::string::npos,
+            !c.ids.empty());
+  EXPECT_EQ(svgText.find("class=\"warning\"") != std::string::npos, !c.ids.empty());
+  for (const std::string& message : messages) {
+    EXPECT_THAT(svgText, testing::HasSubstr(">\u2022 " + xml(message) + "</text>"));
   }
-  EXPECT_EQ(frames, c.ids.empty() ? 0u : 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -27,6 +27,7 @@
 
 #include "calc/compute_chamber.h"
 #include "report/parameter_report.h"
+#include "tests/support/shared_folder.h"
 #include "tests/support/small_disk.h"
 
 namespace fs = std::filesystem;
@@ -110,14 +111,13 @@ std::vector<std::string> Listing(const fs::path& folder) {
 using Names = std::vector<std::string>;
 
 // A fresh folder for each test, open to every user so that nobody can reach
-// it; whatever a test leaves in it is removed afterwards.
+// it (outside TMPDIR when that is private); whatever a test leaves in it is
+// removed afterwards.
 class ReplaceFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string name = (fs::temp_directory_path() / "tubrix-replace-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    folder_ = name;
-    ::chmod(folder_.c_str(), 0755);
+    folder_ = MakeFolderOthersMayEnter("tubrix-replace");
+    ASSERT_FALSE(folder_.empty()) << "no folder that nobody may enter";
   }
 
   void TearDown() override {
@@ -501,23 +501,65 @@ TEST_F(ReplaceFileTest, AccessControlListIsKept) {
   EXPECT_EQ(List(), Names{"r.txt: new\n"});
 }
 
+// --- Synced before the save reports success ---
+
+// The files ReplaceFile synced, by device and inode: the test is linked with
+// --wrap=fsync, so that every fsync call passes __wrap_fsync first.
+std::vector<std::pair<dev_t, ino_t>> synced;
+
+std::pair<dev_t, ino_t> IdOf(const fs::path& path) {
+  const struct stat info = StatOf(path);
+  return {info.st_dev, info.st_ino};
+}
+
+bool WasSynced(const fs::path& path) {
+  return std::find(synced.begin(), synced.end(), IdOf(path)) != synced.end();
+}
+
+// The file that holds the new content is on the disk when the save says it
+// is: written in place (a file with a second link), or renamed over the
+// old one, then with the folder that holds the new name.
+TEST_F(ReplaceFileTest, TheSavedFileIsSyncedBeforeTheSaveReturns) {
+  const fs::path file = folder_ / "r.txt";
+  WriteFile(file, "old\n");
+  fs::create_hard_link(file, folder_ / "other.txt");
+  synced.clear();
+  ASSERT_TRUE(ReplaceFile(file, "in place\n"));
+  EXPECT_EQ(ReadFile(folder_ / "other.txt"), "in place\n");
+  EXPECT_TRUE(WasSynced(file));
+  fs::remove(folder_ / "other.txt");
+  for (const TemporaryFile temporary : {TemporaryFile::kUnnamed, TemporaryFile::kNamed}) {
+    synced.clear();
+    const ino_t before = StatOf(file).st_ino;
+    ASSERT_TRUE(ReplaceFile(file, "renamed\n", temporary));
+    EXPECT_NE(StatOf(file).st_ino, before);
+    EXPECT_TRUE(WasSynced(file));
+    EXPECT_TRUE(WasSynced(folder_));
+  }
+}
+
 // --- A write that stops part way ---
 
 // A file-size limit stops the write part way, as a disk that fills up while
 // the report is written: RLIMIT_FSIZE set in a child, which gets EFBIG.
-int SaveUnderSizeLimit(const fs::path& file, const std::string& bytes) {
+int SaveUnderSizeLimit(const fs::path& file, const std::string& bytes,
+                       TemporaryFile temporary = TemporaryFile::kUnnamed) {
   return SaveAs(Saver::kAsRoot, [&] {
     std::signal(SIGXFSZ, SIG_IGN);  // else the limit kills the process
     const struct rlimit small = {100, 100};
-    return ::setrlimit(RLIMIT_FSIZE, &small) == 0 && ReplaceFile(file, bytes);
+    return ::setrlimit(RLIMIT_FSIZE, &small) == 0 && ReplaceFile(file, bytes, temporary);
   });
 }
 
+// With a temporary file without a name, or with a named one (as on file
+// systems without O_TMPFILE): the named one is removed again.
 TEST_F(ReplaceFileTest, WriteStoppedPartWayKeepsTheOlderFile) {
   const fs::path file = folder_ / "r.txt";
-  WriteFile(file, "old\n");
-  EXPECT_EQ(SaveUnderSizeLimit(file, std::string(3000, 'n')), EFBIG);
-  EXPECT_EQ(List(), Names{"r.txt: old\n"});
+  for (const TemporaryFile temporary : {TemporaryFile::kUnnamed, TemporaryFile::kNamed}) {
+    WriteFile(file, "old\n");
+    EXPECT_EQ(SaveUnderSizeLimit(file, std::string(3000, 'n'), temporary), EFBIG);
+    EXPECT_EQ(List(), Names{"r.txt: old\n"}) << (temporary == TemporaryFile::kNamed);
+  }
 }
 
 // What a write in place can leave: the start of the new content over the old.
@@ -633,3 +675,11 @@ TEST_F(WriteParameterReportTest, UnpairedSurrogateIsRefused) {
 }
 
 }  // namespace
+
+extern "C" int __real_fsync(int fd);  // NOLINT: the linker's name for the real one
+
+extern "C" int __wrap_fsync(int fd) {  // NOLINT
+  struct stat info {};
+  if (::fstat(fd, &info) == 0) synced.emplace_back(info.st_dev, info.st_ino);
+  return __real_fsync(fd);
+}

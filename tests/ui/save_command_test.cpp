@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -22,6 +23,7 @@
 
 #include "res/resource_ids.h"
 #include "tests/support/default_report.h"
+#include "tests/support/shared_folder.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/window_widgets.h"
 #include "tests/ui/form_fixture.h"
@@ -151,15 +153,27 @@ INSTANTIATE_TEST_SUITE_P(SaveCommand, SaveOntoAFolderTest, ::testing::Values("ol
 // A shared report folder the user may not write, holding a report the user
 // may: the report is written where it is, and stays the user's. The user
 // is nobody while the report is written (the effective ids, given back
-// right after).
+// right after), so the test works in a folder of its own that nobody may
+// enter, wherever TMPDIR points.
 TEST_F(SaveCommandTest, AWritableFileInAFolderTheUserMayNotWriteIsSaved) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to become nobody for the save";
   constexpr uid_t kNobody = 65534;  // and its group nogroup
-  const QByteArray shared = PathOf("shared").toLocal8Bit();
-  const QByteArray file = PathOf("shared/chamber.txt").toLocal8Bit();
-  ASSERT_EQ(::chmod(folder_.path().toLocal8Bit().constData(), 0755), 0);
-  ASSERT_TRUE(QDir(folder_.path()).mkdir("shared"));
-  WriteFile(PathOf("shared/chamber.txt"), "an older report\n");
+  const std::filesystem::path own = MakeFolderOthersMayEnter("tubrix-save");
+  ASSERT_FALSE(own.empty()) << "no folder that nobody may enter";
+  struct Removal {
+    std::filesystem::path folder;
+    ~Removal() {
+      ::chmod((folder / "shared").c_str(), 0755);
+      std::error_code ec;
+      std::filesystem::remove_all(folder, ec);
+    }
+  } removal{own};
+  const QString top = QString::fromStdString(own.string());
+  const QString path = top + "/shared/chamber.txt";
+  const QByteArray shared = QFile::encodeName(top + "/shared");
+  const QByteArray file = QFile::encodeName(path);
+  ASSERT_TRUE(QDir(top).mkdir("shared"));
+  WriteFile(path, "an older report\n");
   ASSERT_EQ(::chown(file.constData(), kNobody, kNobody), 0);
   ASSERT_EQ(::chmod(file.constData(), 0644), 0);
   ASSERT_EQ(::chmod(shared.constData(), 0555), 0);
@@ -171,14 +185,14 @@ TEST_F(SaveCommandTest, AWritableFileInAFolderTheUserMayNotWriteIsSaved) {
   RunForm([&] {
     ComputeAndConfirmShow();
     ExpectNoMessageBox([&] {
-      SaveAs(PathOf("shared/chamber.txt"), {}, [&] {
+      SaveAs(path, {}, [&] {
         ASSERT_EQ(::setegid(kNobody), 0);
         ASSERT_EQ(::seteuid(kNobody), 0);
       });
     });
     EXPECT_EQ(::seteuid(0), 0);
-    EXPECT_EQ(FolderContent(), (QStringList{"shared/", "shared/chamber.txt: " +
-                                                           QString::fromLatin1(kDefaultReport)}));
+    EXPECT_EQ(::FolderContent(top), (QStringList{"shared/", "shared/chamber.txt: " +
+                                                                QString::fromLatin1(kDefaultReport)}));
   });
   struct stat info {};
   ASSERT_EQ(::stat(file.constData(), &info), 0);
