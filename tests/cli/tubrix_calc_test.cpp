@@ -954,7 +954,8 @@ TEST_F(TubrixCalc, SweepTableWritesTheDecimalsOfTheStep) {
   const Result r = Run({"--sweep", "power=0:0.003:0.001"});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> lines = SplitLines(r.out);
-  ASSERT_EQ(lines.size(), 11u);
+  ASSERT_EQ(lines.size(), 14u);  // the rows outside the model's range explained below
+
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_TRUE(lines[7 + i].starts_with("    0.00" + std::to_string(i) + "   66.4")) << lines[7 + i];
   }
