@@ -56,3 +56,17 @@ int CommandText::RefuseDesignInputs(const ChamberDesign& design) const {
   WriteError(name, *refused);
   return kExitUsage;
 }
+
+void CommandText::Warn(const std::vector<DesignFinding>& findings,
+                       std::string_view prefix) const {
+  for (const DesignFinding& finding : findings) {
+    WriteError(name, "warning: " + std::string(prefix) + finding.text);
+  }
+}
+
+void CommandText::WarnOfRows(std::size_t withFindings, std::size_t designs) const {
+  if (withFindings == 0) return;
+  WriteError(name, "warning: outside the range the model was made for: " +
+                       std::to_string(withFindings) + " of " + std::to_string(designs) +
+                       " designs; their rows carry the findings");
+}

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "calc/compute_chamber.h"
+#include "calc/design_findings.h"
 #include "calc/design_inputs.h"
 #include "calc/tuned_speed.h"
 #include "cli/csv_reader.h"
@@ -182,7 +183,11 @@ bool CsvBatch::ComputeRow(const CsvReader& reader) {
     return false;
   }
   ComputeChamber(design);
-  AppendRow(design);
+  const std::vector<DesignFinding> findings = FindDesignProblems(design);
+  for (const DesignFinding& finding : findings) {
+    Message("warning: line " + std::to_string(reader.Line()) + ": " + finding.text);
+  }
+  AppendRow(design, findings);
   return true;
 }
 
@@ -191,15 +196,17 @@ void CsvBatch::AppendHeader() {
     text_ += field.name;
     text_ += ',';
   }
-  text_.back() = '\n';
+  text_ += "warnings\n";
 }
 
-void CsvBatch::AppendRow(const ChamberDesign& design) {
+void CsvBatch::AppendRow(const ChamberDesign& design,
+                         const std::vector<DesignFinding>& findings) {
   for (const DesignField& field : kDesignFields) {
     AppendNumberText(text_, field.Value(design));
     text_ += ',';
   }
-  text_.back() = '\n';
+  text_ += FindingIds(findings);  // letters, digits, '-' and ';': never quoted
+  text_ += '\n';
 }
 
 bool CsvBatch::Flush() {

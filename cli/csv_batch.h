@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/chamber_design.h"
+#include "calc/design_findings.h"
 
 class CsvReader;
 
@@ -23,7 +24,10 @@ enum BatchStatus { kBatchOk = 0, kBatchBadRows = 1, kBatchUnusable = 2 };
 //
 // The output: a header row and, per good row, every input, result and total
 // (the columns of kDesignFields) in the shortest text that reads back to the
-// same double, NaN as "nan" and infinities as "inf" and "-inf".
+// same double, NaN as "nan" and infinities as "inf" and "-inf", and a last
+// column "warnings": the ids of the design's findings outside the model's
+// range joined by ';' (empty when none), each finding also on the error
+// stream as a warning naming the line.
 //
 // A "tunedLength" column (also "tuned-length" or, as the output names it,
 // "TunedLengthToBaffleMiddle") takes the place of "rpm": each row's engine
@@ -61,7 +65,7 @@ class CsvBatch {
   bool ReadHeader(const CsvReader& reader);
   bool ComputeRow(const CsvReader& reader);  // false for a bad row
   void AppendHeader();
-  void AppendRow(const ChamberDesign& design);
+  void AppendRow(const ChamberDesign& design, const std::vector<DesignFinding>& findings);
   bool Flush();
   void Error(long line, const std::string& message);
   void Message(const std::string& message);

@@ -27,6 +27,7 @@
 
 #include "calc/chamber_development.h"
 #include "calc/compute_chamber.h"
+#include "calc/design_findings.h"
 #include "cli/command_text.h"
 #include "cli/design_options.h"
 #include "report/echo_text.h"
@@ -151,10 +152,10 @@ constexpr char kHelpOutput[] =
     "  tubrix-draw --rpm 11500 --power 30 -o chamber.svg\n"
     "  tubrix-draw --rpm 11500 --power 30 --sheet-thickness 0.8 -o chamber.pdf\n"
     "  tubrix-draw --rpm 11500 --power 30 --cut-only -o patterns.dxf\n"
-    "  tubrix-draw --power 60 --seam-allowance 8 --units in --paper letter -o p.pdf\n"
+    "  tubrix-draw --max-sweep 30 --seam-allowance 8 --units in --paper letter -o p.pdf\n"
     "  tubrix-draw --profile-only -o profile.svg\n"
-    "  tubrix-draw --format pdf -o - --rpm 11500 | gzip >chamber.pdf.gz\n"
-    "  tubrix-draw --sweep rpm=8000:13000:250 -o chart.svg\n"
+    "  tubrix-draw --format pdf -o - --rpm 11500 --power 30 | gzip >chamber.pdf.gz\n"
+    "  tubrix-draw --sweep rpm=9000:11000:250 -o chart.svg\n"
     "\n"
     "Exit status: 0 done; 1 the file or standard output could not be written;\n"
     "2 a usage error, inputs outside the model's domain, a section without a\n"
@@ -452,6 +453,9 @@ int Draw(const CommandText& text, const Command& command) {
     if (const int refused = RefuseTooManyPages(text, set, paper)) return refused;
     if (!DrawingFontReadable()) return FontMissing(text);
   }
+  // A design that is drawn, though outside the model's range: say so here
+  // as the drawing's own box does.
+  text.Warn(FindDesignProblems(command.design));
   const std::string& file = *command.output;
   std::optional<std::string> bytes;
   if (command.profileOnly) {

@@ -22,6 +22,7 @@
 
 #include "calc/chamber_development.h"
 #include "calc/compute_chamber.h"
+#include "calc/design_findings.h"
 #include "calc/design_sweep.h"
 #include "calc/tuned_speed.h"
 #include "cli/command_text.h"
@@ -172,11 +173,11 @@ constexpr char kHelpOutput[] =
     "Examples:\n"
     "  tubrix-calc --rpm 11500 --power 30\n"
     "      the parameter report of one design\n"
-    "  tubrix-calc --format table --sheet-thickness 0.8 --rpm 11500\n"
+    "  tubrix-calc --format table --sheet-thickness 0.8 --rpm 11500 --power 30\n"
     "      its dimensions and the flat patterns for 0.8 mm sheet\n"
-    "  tubrix-calc --format table --power 60 --seam-allowance 6 --units in\n"
-    "      the pieces to cut, cones over 180 degrees in two, a 6 mm weld tab on\n"
-    "      each, every figure in inches\n"
+    "  tubrix-calc --format table --max-sweep 30 --seam-allowance 6 --units in\n"
+    "      the pieces to cut, cones sweeping over 30 degrees in pieces, a 6 mm\n"
+    "      weld tab on each, every figure in inches\n"
     "  printf 'rpm,power\\n9800,27\\n11500,30\\n' | tubrix-calc --batch >designs.csv\n"
     "      one CSV row of inputs and results per design\n"
     "  tubrix-calc --format table --bend diffuser-cone-1=90/4 --bend stinger=30/2@90\n"
@@ -184,8 +185,8 @@ constexpr char kHelpOutput[] =
     "      stinger bent sideways by 30 degrees in two\n"
     "  tubrix-calc --rpm 11500 --power 30 --svg chamber.svg\n"
     "      a diagram of that chamber\n"
-    "  tubrix-calc --sweep rpm=8000:13000:250\n"
-    "      how the chamber changes from 8000 to 13000 rpm, a row per 250 rpm\n"
+    "  tubrix-calc --sweep rpm=9000:11000:250\n"
+    "      how the chamber changes from 9000 to 11000 rpm, a row per 250 rpm\n"
     "  tubrix-calc --tuned-length 812 --format table\n"
     "      the speed a pipe measuring 812 mm is tuned for, and its design\n"
     "\n"
@@ -415,6 +416,7 @@ int RunSingle(Command& command) {
   }
   if (const int refused = kCommand.RefuseDesignInputs(command.design)) return refused;
   ComputeChamber(command.design);
+  kCommand.Warn(FindDesignProblems(command.design));
   if (command.output) return WriteReportFile(command.design, *command.output);
   const ChamberDevelopment development =
       DevelopChamber(command.design, command.sheetThickness.value_or(0.0));
@@ -458,6 +460,11 @@ int RunSweep(const Command& command) {
   std::vector<double> values;
   SweepValues(range, values);  // checked when the option was read
   const std::vector<SweepPoint> points = ComputeSweep(command.design, *range.input, values);
+  std::size_t withFindings = 0;
+  for (const SweepPoint& point : points) {
+    withFindings += !point.refusal && !FindDesignProblems(point.design).empty() ? 1 : 0;
+  }
+  kCommand.WarnOfRows(withFindings, points.size());
   switch (command.format) {
     case Format::kJson:
       return kCommand.WriteStandardOutput(

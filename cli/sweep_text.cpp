@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc/design_findings.h"
 #include "report/design_field.h"
 #include "report/design_json.h"
 #include "report/json_writer.h"
@@ -143,6 +144,7 @@ std::string SweepTableText(const SweepRange& range, const std::vector<SweepPoint
   out += RightAligned(std::string(input.option), first);
   for (const Figure& figure : kFigures) out += Cell(std::string(figure.heading));
   out += '\n';
+  std::size_t marked = 0;
   for (const SweepPoint& point : points) {
     out += RightAligned(SweptValueText(range, point.design.*input.member), first);
     if (point.refusal) {
@@ -152,7 +154,16 @@ std::string SweepTableText(const SweepRange& range, const std::vector<SweepPoint
     for (const Figure& figure : kFigures) {
       out += Cell(FormatValue(figure.value(point.design)));
     }
+    const std::string warnings = FindingIds(FindDesignProblems(point.design));
+    if (!warnings.empty()) {
+      out += "  ! " + warnings;
+      ++marked;
+    }
     out += '\n';
+  }
+  if (marked > 0) {
+    out += "\n! outside the range the model was made for, with the ids of the findings; the\n"
+           "figures are still the model's, but check them before building.\n";
   }
   return out;
 }
@@ -204,10 +215,12 @@ void AppendCsvFigures(std::string& text, const ChamberDesign& design, bool refus
 std::string SweepCsvText(const std::vector<SweepPoint>& points) {
   std::string text;
   AppendCsvHeader(text);
-  text += "refused\n";
+  text += "refused,warnings\n";
   for (const SweepPoint& point : points) {
     AppendCsvFigures(text, point.design, point.refusal.has_value());
     if (point.refusal) text += CsvQuoted(*point.refusal);
+    text += ',';
+    if (!point.refusal) text += FindingIds(FindDesignProblems(point.design));
     text += '\n';
   }
   return text;
@@ -216,8 +229,9 @@ std::string SweepCsvText(const std::vector<SweepPoint>& points) {
 std::string DesignCsvText(const ChamberDesign& design) {
   std::string text;
   AppendCsvHeader(text);
-  text.back() = '\n';
+  text += "warnings\n";
   AppendCsvFigures(text, design, false);
-  text.back() = '\n';
+  text += FindingIds(FindDesignProblems(design));
+  text += '\n';
   return text;
 }

@@ -71,6 +71,10 @@ void UseInk(cairo_t* cairo, Ink ink) {
       cairo_set_source_rgb(cairo, 0.25, 0.25, 0.25);
       cairo_set_line_width(cairo, 0.2);
       break;
+    case Ink::kWarning:  // a signal red-orange, apart from the cut lines' red
+      cairo_set_source_rgb(cairo, 0.85, 0.2, 0.0);
+      cairo_set_line_width(cairo, 0.8);
+      break;
     case Ink::kGuide: {
       static const double dash[] = {3.0, 2.0};
       cairo_set_source_rgb(cairo, 0.55, 0.55, 0.55);

@@ -26,17 +26,24 @@ struct SheetLayout {
   double height = 0.0;
   double profileTop = 0.0;
   double patternsTop = 0.0;
+  Drawing warnings;  // the findings' box under the title, if any
+  double warningsTop = 0.0;
   Drawing patterns;
 };
 
-SheetLayout Layout(const ProfileView& profile, const PatternSet& set) {
+SheetLayout Layout(const ChamberDesign& design, const ProfileView& profile,
+                   const PatternSet& set) {
   SheetLayout layout;
   // The title's lines under its heading: a fourth on the curves of bent segments.
   const double titleLines = set.bends.sections.empty() ? 3.0 : 4.0;
+  layout.warnings = FindingsBox(FindDesignProblems(design), kText * 1.25);
+  layout.warningsTop = kMargin + kTitle + titleLines * kText * 1.6 + 6.0;
   layout.profileTop = kMargin + kTitle + titleLines * kText * 1.6 + 10.0;
+  if (layout.warnings.height > 0.0) layout.profileTop += layout.warnings.height + 6.0;
   layout.patternsTop = layout.profileTop + profile.Height() + 2.0 * kGap;
   layout.patterns = PatternSheet(set, RowWidth(profile));
-  layout.width = std::max(RowWidth(profile), layout.patterns.width) + 2.0 * kMargin;
+  layout.width = std::max({RowWidth(profile), layout.patterns.width, layout.warnings.width}) +
+                 2.0 * kMargin;
   layout.height = layout.patternsTop + kText * 2.0 + layout.patterns.height + kMargin;
   return layout;
 }
@@ -57,6 +64,7 @@ Drawing Sheet(const ChamberDesign& design, const PatternSet& set,
   sheet.height = layout.height;
   Sketch sketch(sheet);
   DrawTitle(sketch, TitleLines(design, set));
+  sheet.Append(layout.warnings, {kMargin, layout.warningsTop});
   profile.Draw(sketch, {kMargin, layout.profileTop});
   sketch.Text({kMargin, layout.patternsTop}, "Flat patterns, 1:1", kText * 1.4);
   sheet.Append(layout.patterns, {kMargin, layout.patternsTop + kText * 2.0});
@@ -66,13 +74,13 @@ Drawing Sheet(const ChamberDesign& design, const PatternSet& set,
 }  // namespace
 
 SheetSize ChamberSheetSize(const ChamberDesign& design, const PatternSet& set) {
-  const SheetLayout layout = Layout(ProfileView(design, 1.0, kText, set.unit), set);
+  const SheetLayout layout = Layout(design, ProfileView(design, 1.0, kText, set.unit), set);
   return {layout.width, layout.height};
 }
 
 Drawing ChamberSheet(const ChamberDesign& design, const PatternSet& set) {
   const ProfileView profile(design, 1.0, kText, set.unit);
-  return Sheet(design, set, profile, Layout(profile, set));
+  return Sheet(design, set, profile, Layout(design, profile, set));
 }
 
 std::optional<std::string> RenderChamberSvg(const ChamberDesign& design,

@@ -33,6 +33,10 @@ enum class Ink {
   kText,       // names and figures (DXF layer TEXT)
   kOutline,    // the chamber's side profile
   kDimension,  // dimension and leader lines, frames
+  // A warning the reader must not miss: the frame and text of the box that
+  // says a design lies outside the model's range (red; DXF layer WARNING,
+  // which no cutter takes for a cut).
+  kWarning,
   // The lines of a chart's data series, each in its own colour of Okabe
   // and Ito's palette, which readers with a colour vision deficiency also
   // tell apart (DXF layer CHART).

@@ -83,6 +83,8 @@ Layer LayerOf(Ink ink) {
       return {"PROFILE", 5};  // blue
     case Ink::kDimension:
       return {"DIMENSION", 8};
+    case Ink::kWarning:
+      return {"WARNING", 6};  // magenta: red is the cut colour to many cutters
     case Ink::kSeries1:
     case Ink::kSeries2:
     case Ink::kSeries3:
@@ -238,7 +240,7 @@ class EntityWriter {
 std::vector<Layer> LayersUsed(const Drawing& drawing) {
   std::vector<Layer> layers{{"0", 7}};
   for (Ink ink : {Ink::kCut, Ink::kMark, Ink::kGuide, Ink::kText, Ink::kOutline, Ink::kDimension,
-                  Ink::kSeries1}) {
+                  Ink::kWarning, Ink::kSeries1}) {
     const Layer layer = LayerOf(ink);
     bool used = false, listed = false;
     for (const Shape& shape : drawing.Shapes()) {

@@ -106,6 +106,12 @@ constexpr std::array kInks = {
              "fill:none;stroke:rgb(80%,0%,0%);stroke-width:0.5;stroke-linecap:butt;"
              "stroke-linejoin:miter",
              "rgb(80%,0%,0%)"},
+    // A design outside the model's range: its box, over everything else
+    // but the text, in a signal red-orange apart from the cut lines' red.
+    InkStyle{Ink::kWarning, "warning",
+             "fill:none;stroke:rgb(85%,20%,0%);stroke-width:0.8;stroke-linecap:butt;"
+             "stroke-linejoin:miter",
+             "rgb(85%,20%,0%)"},
     InkStyle{Ink::kText, "text",
              "fill:none;stroke:rgb(0%,0%,0%);stroke-width:0.25;stroke-linecap:butt;"
              "stroke-linejoin:miter",
@@ -232,7 +238,7 @@ void WriteLayer(std::string& out, const std::string& id, const std::string& labe
       if (!opened) {
         out += "<g id=\"" + id + "-" + ink.name + "\" class=\"" + ink.name +
                "\" inkscape:groupmode=\"layer\" inkscape:label=\"" + ink.name + "\"";
-        if (ink.ink == Ink::kText) {
+        if (ink.ink == Ink::kText || ink.ink == Ink::kWarning) {
           out += " font-family=\"DejaVu Sans, sans-serif\" xml:space=\"preserve\" style=\"fill:" +
                  std::string(ink.colour) + ";stroke:none\"";
         }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "draw/title_block.h"
 
+#include <algorithm>
+
 #include "draw/pattern_segment.h"
 #include "draw/sketch.h"
 
@@ -23,4 +25,34 @@ std::vector<std::string> TitleLines(const ChamberDesign& design, const PatternSe
   lines.push_back(MaterialLine(set) + ".");
   if (!set.bends.sections.empty()) lines.push_back(SegmentCurveNote() + ".");
   return lines;
+}
+
+Drawing FindingsBox(const std::vector<DesignFinding>& findings, double size) {
+  Drawing box;
+  if (findings.empty()) return box;
+  std::vector<std::string> lines{std::string("WARNING: ") + kOutsideRangeHeading};
+  for (const DesignFinding& finding : findings) lines.push_back("\u2022 " + finding.text);
+  lines.push_back("The figures are still the model's: check them before cutting any metal.");
+  const double pad = size * 1.5;  // inside the inner frame
+  const double gap = size * 0.5;  // between the two frames
+  const double line = size * 1.6;
+  double textWidth = 0.0;
+  for (const std::string& text : lines) textWidth = std::max(textWidth, Sketch::TextWidth(text, size));
+  box.width = textWidth + 2.0 * (pad + gap);
+  box.height = line * static_cast<double>(lines.size() - 1) + size * 1.3 + 2.0 * (pad + gap);
+  const auto frame = [&](double inset) {
+    box.Add(Ink::kWarning, Path::Through({{inset, inset},
+                                          {box.width - inset, inset},
+                                          {box.width - inset, box.height - inset},
+                                          {inset, box.height - inset}},
+                                         true));
+  };
+  frame(0.0);
+  frame(gap);
+  double y = gap + pad + size;  // the first baseline
+  for (const std::string& text : lines) {
+    box.AddShape({Ink::kWarning, Text{{gap + pad, y}, text, size}});
+    y += line;
+  }
+  return box;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/design_json.h"
 
+#include "calc/design_findings.h"
 #include "report/design_field.h"
 #include "report/bend_json.h"
 #include "report/piece_json.h"
@@ -13,6 +14,21 @@ namespace {
 bool IsLengthResult(const DesignField& field) { return &field - kDesignFields.data() >= 10; }
 
 }  // namespace
+
+void WriteWarningsJson(JsonWriter& json, const std::vector<DesignFinding>& findings) {
+  json.BeginArray();
+  for (const DesignFinding& finding : findings) {
+    json.BeginObject();
+    json.Key("id");
+    json.String(finding.id);
+    json.Key("section");
+    json.String(finding.section);
+    json.Key("message");
+    json.String(finding.text);
+    json.EndObject();
+  }
+  json.EndArray();
+}
 
 void WriteDesignJson(JsonWriter& json, const ChamberDesign& design,
                      const ChamberDevelopment& development, const ChamberPieces& pieces,
@@ -42,6 +58,8 @@ void WriteDesignJson(JsonWriter& json, const ChamberDesign& design,
     json.Key("bends");
     WriteBendsJson(json, *bends, unit);
   }
+  json.Key("warnings");
+  WriteWarningsJson(json, FindDesignProblems(design));
   json.EndObject();
 }
 

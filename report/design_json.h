@@ -5,6 +5,7 @@
 #include "calc/chamber_design.h"
 #include "calc/chamber_development.h"
 #include "calc/chamber_pieces.h"
+#include "calc/design_findings.h"
 #include "calc/length_unit.h"
 #include "report/json_writer.h"
 
@@ -12,8 +13,10 @@
 // with every input, result and total (the names of kDesignFields; lengths
 // in `unit`, the inputs in their own units), the unit, the sheet's
 // thickness, the seam allowance, weld gap and largest sweep of the pieces, the
-// sections' flat patterns, the pieces to cut and the material they take.
-// With bends, a "bends" object follows (see WriteBendsJson).
+// sections' flat patterns, the pieces to cut, the material they take, with
+// bends a "bends" object (see WriteBendsJson), and "warnings": the design's
+// findings outside the model's range (empty when none), each an object of
+// id, section and message.
 void WriteDesignJson(JsonWriter& json, const ChamberDesign& design,
                      const ChamberDevelopment& development, const ChamberPieces& pieces,
                      LengthUnit unit, const ChamberBends* bends = nullptr);
@@ -21,3 +24,6 @@ void WriteDesignJson(JsonWriter& json, const ChamberDesign& design,
 // The same for a sheet of `sheetThickness` mm, with the pieces cut as the
 // default options cut them and every length in mm.
 void WriteDesignJson(JsonWriter& json, const ChamberDesign& design, double sheetThickness);
+
+// The findings as an array of objects {"id", "section", "message"}.
+void WriteWarningsJson(JsonWriter& json, const std::vector<DesignFinding>& findings);

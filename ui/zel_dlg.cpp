@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "calc/compute_chamber.h"
+#include "calc/design_findings.h"
 #include "calc/design_inputs.h"
 #include "report/format_value.h"
 #include "report/parameter_report.h"
@@ -216,6 +218,7 @@ void CzelDlg::OnCompute() {
     return;
   }
   ComputeChamber(record_);
+  outsideRangeShown_ = false;
   // Results other than those last looked at and confirmed with OK must be
   // looked at again before they can be saved.
   saveable_ = confirmed_.has_value() && *confirmed_ == ShownFigures();
@@ -232,6 +235,17 @@ void CzelDlg::OnShow() {
   if (record_.computed == 0 || stale_) {
     AfxMessageBox(u"Hits Compute first", MB_OK);
     return;
+  }
+  // Results outside the range the model was made for: said once per
+  // computation, before the results come up.
+  if (!outsideRangeShown_) {
+    outsideRangeShown_ = true;
+    const std::vector<DesignFinding> findings = FindDesignProblems(record_);
+    if (!findings.empty()) {
+      std::string text = "These dimensions lie outside the range the model was made for:\n";
+      for (const DesignFinding& finding : findings) text += "\n- " + finding.text;
+      AfxMessageBox(WidenAscii(text).c_str(), MB_OK);
+    }
   }
   COutputDlg output;
   output.CopyFigures(record_);

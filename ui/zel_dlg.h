@@ -9,6 +9,9 @@
 // checks the inputs (ValidateDesignInputs), runs ComputeChamber on the
 // record, enables Show and writes the inputs back with FormatValue. Show
 // copies the dimensions into a COutputDlg; leaving it with OK enables Save.
+// Before that, the first Show of a computation whose results lie outside
+// the range the model was made for (FindDesignProblems) says so in a
+// message box that lists the findings.
 // Save hands the record and a path from the file dialog to
 // WriteParameterReport. A size change lays the controls out again from
 // template 102 or 103 (ApplyTemplateLayout).
@@ -104,6 +107,7 @@ class CzelDlg : public CDialog {
   bool stale_ = false;         // an input differs from inputsUsed_, or is no number
   bool saveable_ = false;      // the results were left with OK
   bool redisplaying_ = false;  // Compute writes the inputs back
+  bool outsideRangeShown_ = false;  // Show said the results lie outside the model's range
 
   DECLARE_MESSAGE_MAP()
 };

@@ -43,7 +43,7 @@ constexpr const char* kUsageLine =
 constexpr const char* kCsvHeader =
     "displacement,exhaustDuration,portHeight,portWidth,exhaustInCylinder,power,rpm,"
     "hornCoefficient,bmep,waveSpeed,tunedLength,D0,D1,D2,D3,D4,D5,D6,D7,L01,L12,L23,L34,L45,"
-    "L56,L67,TotalLength,LengthWithoutStinger,TunedLengthToBaffleMiddle\n";
+    "L56,L67,TotalLength,LengthWithoutStinger,TunedLengthToBaffleMiddle,warnings\n";
 
 // The keys in the order the program writes them, with the design's values.
 std::vector<std::pair<std::string, double>> Fields(const ChamberDesign& d) {
@@ -128,8 +128,9 @@ void ExpectDefaultDesignRow(const std::string& line) {
   ComputeChamber(expected);
   const auto fields = Fields(expected);
   const std::vector<std::string> row = SplitCsv(line);
-  ASSERT_EQ(row.size(), fields.size());
-  for (std::size_t i = 0; i < row.size(); ++i) {
+  ASSERT_EQ(row.size(), fields.size() + 1);
+  EXPECT_EQ(row.back(), "") << "the default design has no warnings";
+  for (std::size_t i = 0; i < fields.size(); ++i) {
     EXPECT_EQ(Bits(ReadBack(row[i])), Bits(fields[i].second)) << fields[i].first;
   }
 }
@@ -365,7 +366,7 @@ TEST_F(TubrixCalc, HelpAndVersion) {
       "  --bend SECTION=ANGLE/SEGMENTS[@ROLL]\n",
       "  --seam-at inside|outside|top|bottom\n",
       "  tubrix-calc --format table --bend diffuser-cone-1=90/4 --bend stinger=30/2@90\n",
-      "  tubrix-calc --format table --power 60 --seam-allowance 6 --units in\n",
+      "  tubrix-calc --format table --max-sweep 30 --seam-allowance 6 --units in\n",
       "  --batch [FILE]                read CSV (RFC 4180, as spreadsheets save it)\n",
       "  --sweep INPUT=FROM:TO:STEP    one design per value of the input named (rpm,\n",
       "  --tuned-length MM             find the engine speed at which the design has\n",
@@ -375,7 +376,7 @@ TEST_F(TubrixCalc, HelpAndVersion) {
       "\nExamples:\n  tubrix-calc --rpm 11500 --power 30\n",
       "  printf 'rpm,power\\n9800,27\\n11500,30\\n' | tubrix-calc --batch >designs.csv\n",
       "  tubrix-calc --rpm 11500 --power 30 --svg chamber.svg\n",
-      "  tubrix-calc --sweep rpm=8000:13000:250\n",
+      "  tubrix-calc --sweep rpm=9000:11000:250\n",
       "  tubrix-calc --tuned-length 812 --format table\n",
   };
   for (const char* line : kLines) EXPECT_NE(help.out.find(line), std::string::npos) << line;
@@ -588,11 +589,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TubrixCalc, BatchTakesOptionSpellingsAndCommandLineDefaults) {
   const Result r = Run({"--batch", "--power", "12"}, "exhaust-duration\n180.8\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
+  // 12 hp is far below what the model was made for: warnings, not errors.
+  for (const std::string& line : SplitLines(r.err)) {
+    EXPECT_TRUE(line.starts_with("tubrix-calc: warning: line 2: ")) << line;
+  }
   const std::vector<std::string> lines = SplitLines(r.out);
   ASSERT_EQ(lines.size(), 2u);
   const std::vector<std::string> row = SplitCsv(lines[1]);
-  ASSERT_EQ(row.size(), 29u);
+  ASSERT_EQ(row.size(), 30u);
   EXPECT_EQ(row[5], "12");
   EXPECT_EQ(row[12], "51.46228426187414");
   EXPECT_EQ(row[13], "nan");
@@ -823,14 +827,14 @@ TEST_F(TubrixCalc, SweepRowsAreSingleRuns) {
   ASSERT_EQ(sweep.status, 0) << sweep.err;
   const std::vector<std::string> lines = SplitLines(sweep.out);
   ASSERT_EQ(lines.size(), 7u);
-  EXPECT_EQ(lines[0] + "\n", std::string(kCsvHeader).insert(std::strlen(kCsvHeader) - 1,
+  EXPECT_EQ(lines[0] + "\n", std::string(kCsvHeader).insert(std::strlen(kCsvHeader) - 10,
                                                             ",refused"));
   for (std::size_t i = 1; i < lines.size(); ++i) {
     std::string rpm;
     rpm += std::to_string(-3000 + 3000 * static_cast<int>(i - 1));
     const Result single = Run({"--format", "csv", "--power", "31.5", "--rpm", rpm});
     const std::vector<std::string> row = SplitCsv(lines[i]);
-    ASSERT_EQ(row.size(), 30u) << lines[i];
+    ASSERT_EQ(row.size(), 31u) << lines[i];
     EXPECT_EQ(row[6], rpm);
     if (single.status == 2) {
       EXPECT_EQ(single.err, "tubrix-calc: " + row[29].substr(1, row[29].size() - 2) + "\n");
@@ -840,10 +844,12 @@ TEST_F(TubrixCalc, SweepRowsAreSingleRuns) {
     ASSERT_EQ(single.status, 0) << single.err;
     const std::vector<std::string> singleLines = SplitLines(single.out);
     ASSERT_EQ(singleLines.size(), 2u);
-    EXPECT_EQ(lines[i], singleLines[1] + ",") << rpm;
+    // The single row's columns, its warnings after an empty "refused".
+    std::string expected = singleLines[1];
+    expected.insert(expected.rfind(','), ",");
+    EXPECT_EQ(lines[i], expected) << rpm;
   }
-  EXPECT_EQ(lines[1].substr(lines[1].rfind(',') + 1),
-            "\"Engine RPM must be a number greater than 0.\"");
+  EXPECT_EQ(SplitCsv(lines[1])[29], "\"Engine RPM must be a number greater than 0.\"");
 }
 
 // The JSON of a sweep is an array of the objects single runs write.
@@ -889,7 +895,7 @@ TEST_F(TubrixCalc, SweepTableIsTheDefault) {
   const Result r = Run({"--sweep", "power=-10:27:18.5"});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> lines = SplitLines(r.out);
-  ASSERT_EQ(lines.size(), 10u);
+  ASSERT_EQ(lines.size(), 13u);
   EXPECT_EQ(lines[0], "Desired power from -10 to 27 in steps of 18.5: 3 values");
   EXPECT_EQ(lines[1], "Other inputs: displacement 124.9, exhaust-duration 180.8, port-height 25,");
   EXPECT_EQ(lines[2], "  port-width 35, exhaust-in-cylinder 52, rpm 9800, horn-coefficient 1.6");
@@ -901,6 +907,15 @@ TEST_F(TubrixCalc, SweepTableIsTheDefault) {
   EXPECT_EQ(lines[9],
             "    27.00   37.41   37.41   50.12   72.49   94.58   94.58   21.06   21.06   38.53"
             "  248.97  165.68   83.29   99.59  217.28  217.28 1070.62  853.34  796.70");
+  // The designs outside the model's range end in a mark and their findings.
+  EXPECT_TRUE(lines[7].ends_with(
+      "  ! diffuser-cone-1-not-widening;diffuser-cone-2-not-widening;"
+      "diffuser-cone-3-not-widening;belly-ratio-outside-range;baffle-cone-not-narrowing"))
+      << lines[7];
+  EXPECT_TRUE(lines[8].ends_with("652.25  ! diffuser-cone-1-not-widening;diffuser-cone-2-not-widening;"
+                                 "diffuser-cone-3-not-widening;belly-ratio-outside-range"))
+      << lines[8];
+  EXPECT_EQ(lines[11], "! outside the range the model was made for, with the ids of the findings; the");
 }
 
 TEST_F(TubrixCalc, SweepTableRowOfARefusal) {
@@ -946,7 +961,8 @@ TEST_F(TubrixCalc, SweepTableWritesTheDecimalsOfTheStep) {
   const Result r = Run({"--sweep", "power=0:0.003:0.001"});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> lines = SplitLines(r.out);
-  ASSERT_EQ(lines.size(), 11u);
+  ASSERT_EQ(lines.size(), 14u);  // the rows outside the model's range explained below
+
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_TRUE(lines[7 + i].starts_with("    0.00" + std::to_string(i) + "   66.4")) << lines[7 + i];
   }
@@ -971,7 +987,10 @@ TEST_F(TubrixCalc, TunedLengthSpeedPutBackGivesTheLength) {
     const std::vector<std::string> lines = SplitLines(csv.out);
     ASSERT_EQ(lines.size(), 2u);
     const double asked = ReadBack(length);
-    const double got = ReadBack(CsvRecord(lines[0], lines[1]).back().second);
+    double got = 0.0;
+    for (const auto& [name, value] : CsvRecord(lines[0], lines[1])) {
+      if (name == "TunedLengthToBaffleMiddle") got = ReadBack(value);
+    }
     EXPECT_LE(std::fabs(got - asked), std::nextafter(asked, 1e9) - asked) << rpm;
   }
 }

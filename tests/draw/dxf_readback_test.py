@@ -29,6 +29,8 @@ GAP = 15.0  # mm between patterns
 
 # (name, design inputs): ordinary chambers, a thick sheet, cones whose
 # sweep passes 180 degrees, and cones opened out almost to a full disc.
+# The default design lies within the range the model was made for; the
+# others lie outside it and carry the warning box.
 DESIGNS = [
     ("default", []),
     ("thick sheet", ["--sheet-thickness", "1.5", "--rpm", "12500", "--power", "40",
@@ -274,7 +276,9 @@ class DxfReadBack(unittest.TestCase):
         for name, args in DESIGNS:
             with self.subTest(name):
                 doc = ezdxf.readfile(self.draw(name, args))
-                self.assertEqual(layers(doc), {"0", "CUT", "MARK", "TEXT"})
+                warnings = json.loads(run(CALC, "--format", "json", *args).stdout)["warnings"]
+                self.assertEqual(layers(doc), {"0", "CUT", "MARK", "TEXT"} |
+                                 ({"WARNING"} if warnings else set()))
                 self.assertEqual(doc.audit().errors, [])
                 self.assertEqual(doc.header.get("$INSUNITS"), 4)
                 expected = self.expected(args)
@@ -299,7 +303,18 @@ class DxfReadBack(unittest.TestCase):
                     self.assertTrue(any(t.dxf.text.startswith(head) for t in texts), head)
                 self.assertTrue(any(t.dxf.text.startswith("Material: %d pieces, " % len(expected))
                                     for t in texts))
-                self.assertEqual(len(pieces(cut)) + len(texts) + len(marks), len(msp))
+                # A design outside the model's range: a box on WARNING, its
+                # frames and a text for each finding, under the title.
+                box = [e for e in msp if e.dxf.layer == "WARNING"]
+                box_texts = [e.dxf.text for e in box if e.dxftype() == "TEXT"]
+                if warnings:
+                    self.assertIn("WARNING: These dimensions lie outside the range the model "
+                                  "was made for:", box_texts)
+                    for warning in warnings:
+                        self.assertIn("\\U+2022 " + warning["message"], box_texts)
+                    self.assertEqual(len(box_texts), len(warnings) + 2)
+                    self.assertEqual({e.dxftype() for e in box}, {"TEXT", "LINE"})
+                self.assertEqual(len(pieces(cut)) + len(texts) + len(marks) + len(box), len(msp))
 
     def test_patterns_lie_side_by_side_with_a_clear_gap(self):
         for name, args in DESIGNS:

@@ -482,8 +482,8 @@ TEST(SweepChart, ReadmeChartIsCurrent) {
   ASSERT_TRUE(in) << TUBRIX_DOCS_DIR "/sweep-rpm.svg is missing";
   const std::string committed(std::istreambuf_iterator<char>(in), {});
   ASSERT_TRUE(Read(committed).wellFormed);
-  EXPECT_TRUE(committed == ChartSvg("rpm=8000:13000:250", 9800))
-      << "make it again: tubrix-draw --sweep rpm=8000:13000:250 -o docs/sweep-rpm.svg";
+  EXPECT_TRUE(committed == ChartSvg("rpm=9000:11000:100", 9800))
+      << "make it again: tubrix-draw --sweep rpm=9000:11000:100 -o docs/sweep-rpm.svg";
 }
 
 }  // namespace

@@ -645,7 +645,7 @@ TEST_F(TubrixDraw, CalcJsonListsTheSectionsOfTheDefaultDesign) {
   EXPECT_NEAR(NumberAfter(r.out, header, "circumference"), 117.53, 0.005);
   EXPECT_TRUE(r.out.ends_with("  \"material\": {\n    \"pieces\": 7,\n    \"area\": "
                                "176805.17890151087,\n    \"areaWithAllowances\": "
-                               "176805.17890151087\n  }\n}\n"))
+                               "176805.17890151087\n  },\n  \"warnings\": []\n}\n"))
       << r.out.substr(r.out.size() - 120);
 }
 
@@ -944,3 +944,179 @@ TEST_F(TubrixDraw, SweepChartToStandardOutput) {
   EXPECT_EQ(unwritable.err,
             "tubrix-draw: cannot write \"" + missing.string() + "\": No such file or directory\n");
 }
+
+// --- Designs outside the range the model was made for ---
+
+// A design, given by one input, and the findings it has.
+struct WarningCase {
+  const char* name;
+  const char* input;  // option spelling
+  const char* value;
+  std::vector<std::string> ids;
+  bool drawn;  // false: refused by tubrix-draw, for a reason of its own
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& ids) {
+  std::string joined;
+  for (const std::string& id : ids) joined += (joined.empty() ? "" : ";") + id;
+  return joined;
+}
+
+// The last field of a CSV row whose fields hold no quotes or commas.
+std::string LastField(const std::string& row) { return row.substr(row.rfind(',') + 1); }
+
+class Warnings : public TubrixDraw, public testing::WithParamInterface<WarningCase> {
+ protected:
+  std::vector<std::string> Args(std::vector<std::string> more) const {
+    more.insert(more.end(), {std::string("--") + GetParam().input, GetParam().value});
+    return more;
+  }
+
+  // The messages, in order, as the JSON gives them ("message" values).
+  std::vector<std::string> Messages() const {
+    const Result json = Calc(Args({"--format", "json"}));
+    std::vector<std::string> messages;
+    const std::string key = "\"message\": \"";
+    for (std::size_t at = json.out.find(key); at != std::string::npos;
+         at = json.out.find(key, at + 1)) {
+      const std::size_t start = at + key.size();
+      messages.push_back(json.out.substr(start, json.out.find('"', start) - start));
+    }
+    return messages;
+  }
+};
+
+TEST_P(Warnings, ShownByEveryOutputAndNothingElseChanges) {
+  const WarningCase& c = GetParam();
+  const std::vector<std::string> messages = Messages();
+  ASSERT_EQ(messages.size(), c.ids.size());
+  std::string calcWarnings, drawWarnings;
+  for (const std::string& message : messages) {
+    calcWarnings += "tubrix-calc: warning: " + message + "\n";
+    drawWarnings += "tubrix-draw: warning: " + message + "\n";
+  }
+
+  // The report: on standard error only, the report and status unchanged.
+  const Result report = Calc(Args({}));
+  EXPECT_EQ(report.status, 0);
+  EXPECT_EQ(report.err, calcWarnings);
+  EXPECT_EQ(report.out.find("warning"), std::string::npos);
+  const fs::path file = folder_ / "report.txt";
+  const Result written = Calc(Args({"-o", file.string()}));
+  EXPECT_EQ(written.status, 0);
+  EXPECT_EQ(written.err, calcWarnings);
+  EXPECT_EQ(ReadFile(file), report.out);
+
+  // JSON: the ids in "warnings", an empty array when there are none.
+  const Result json = Calc(Args({"--format", "json"}));
+  EXPECT_EQ(json.err, calcWarnings);
+  EXPECT_EQ(json.out.ends_with("  \"warnings\": []\n}\n"), c.ids.empty());
+  for (const std::string& id : c.ids) {
+    EXPECT_NE(json.out.find("\"id\": \"" + id + "\""), std::string::npos) << id;
+  }
+
+  // CSV of one design, of a batch and of a sweep: a last column "warnings".
+  const std::vector<std::string> csv = Lines(Calc(Args({"--format", "csv"})).out);
+  ASSERT_EQ(csv.size(), 2u);
+  EXPECT_EQ(LastField(csv[0]), "warnings");
+  EXPECT_EQ(LastField(csv[1]), Joined(c.ids));
+  const Result batch = Calc({"--batch"}, ProgramIo::Input(std::string(c.input) + "\n" +
+                                                           c.value + "\n"));
+  EXPECT_EQ(batch.status, 0);
+  const std::vector<std::string> rows = Lines(batch.out);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], csv[0]);
+  EXPECT_EQ(rows[1], csv[1]);
+  std::string batchWarnings;
+  for (const std::string& message : messages) {
+    batchWarnings += "tubrix-calc: warning: line 2: " + message + "\n";
+  }
+  EXPECT_EQ(batch.err, batchWarnings);
+  const std::string sweep =
+      std::string(c.input) + "=" + c.value + ":" + c.value + ":1";
+  const std::vector<std::string> sweepCsv =
+      Lines(Calc({"--sweep", sweep, "--format", "csv"}).out);
+  ASSERT_EQ(sweepCsv.size(), 2u);
+  EXPECT_TRUE(sweepCsv[0].ends_with(",refused,warnings"));
+  EXPECT_EQ(LastField(sweepCsv[1]), Joined(c.ids));
+
+  // The sweep table marks the row.
+  const Result table = Calc({"--sweep", sweep});
+  EXPECT_EQ(table.status, 0);
+  EXPECT_EQ(table.out.find("  ! ") != std::string::npos, !c.ids.empty()) << table.out;
+  if (!c.ids.empty()) {
+    EXPECT_NE(table.out.find("  ! " + Joined(c.ids) + "\n"), std::string::npos) << table.out;
+    EXPECT_EQ(table.err,
+              "tubrix-calc: warning: outside the range the model was made for: 1 of 1 "
+              "designs; their rows carry the findings\n");
+  } else {
+    EXPECT_EQ(table.err, "");
+  }
+  if (!c.drawn) return;
+
+  // The drawings: on standard error, and in a box under the title.
+  const fs::path pdf = folder_ / "c.pdf", svg = folder_ / "c.svg", dxf = folder_ / "c.dxf";
+  for (const fs::path& drawing : {pdf, svg, dxf}) {
+    const Result r = Draw(Args({"-o", drawing.string()}));
+    EXPECT_EQ(r.status, 0) << drawing;
+    EXPECT_EQ(r.err, drawWarnings) << drawing;
+  }
+  const std::string heading = "These dimensions lie outside the range the model was made for:";
+  const std::string firstPage = Shell("pdftotext -f 1 -l 1 " + Quoted(pdf.string()) + " -").out;
+  const std::string dxfText = ReadFile(dxf);
+  EXPECT_EQ(firstPage.find(heading) != std::string::npos, !c.ids.empty());
+  EXPECT_EQ(dxfText.find(heading) != std::string::npos, !c.ids.empty());
+  for (const std::string& message : messages) {
+    EXPECT_THAT(firstPage, testing::HasSubstr(message));
+    EXPECT_THAT(dxfText, testing::HasSubstr(message));
+  }
+  // The SVG: the same texts, in the warning's own colour within its frame.
+  const std::string svgText = ReadFile(svg);
+  const auto xml = [](std::string text) {
+    for (std::size_t at = text.find('>'); at != std::string::npos; at = text.find('>', at)) {
+      text.replace(at, 1, "&gt;");
+    }
+    return text;
+  };
+  EXPECT_EQ(svgText.find(">WARNING: " + heading + "</text>") != std::string::npos,
+            !c.ids.empty());
+  EXPECT_EQ(svgText.find("class=\"warning\"") != std::string::npos, !c.ids.empty());
+  for (const std::string& message : messages) {
+    EXPECT_THAT(svgText, testing::HasSubstr(">\u2022 " + xml(message) + "</text>"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Designs, Warnings,
+    testing::Values(
+        WarningCase{"Default", "power", "27", {}, true},
+        WarningCase{"ReadmeExample", "rpm", "11500", {"belly-ratio-outside-range"}, true},
+        WarningCase{"Power60",
+                    "power",
+                    "60",
+                    {"diffuser-cone-3-not-widening", "belly-ratio-outside-range"},
+                    true},
+        // D3 3.25e28 mm: far too large to draw.
+        WarningCase{"Rpm1000",
+                    "rpm",
+                    "1000",
+                    {"diffuser-cone-3-not-widening", "belly-ratio-outside-range"},
+                    false},
+        // No header: no pattern for it either.
+        WarningCase{"HeaderInsideCylinder",
+                    "exhaust-in-cylinder",
+                    "200",
+                    {"header-length-not-positive"},
+                    false}),
+    [](const auto& param) { return std::string(param.param.name); });

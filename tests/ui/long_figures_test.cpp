@@ -152,6 +152,7 @@ TEST_F(LongFiguresTest, TheResultsShowEachFigureFromItsFirstDigit) {
   RunForm([&] {
     Retype(IDC_RPM, "450");
     Click(IDC_COMPUTE);
+    ExpectOutsideRangeMessage();
     answers_.Expect<QDialog>([](QDialog* results) {
       const HWND dialog = DialogRecordOfWidget(results);
       auto* l12 = ControlWidget<QLineEdit>(dialog, IDC_L12);

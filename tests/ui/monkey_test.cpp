@@ -146,6 +146,7 @@ struct Expected {
   std::array<double, 8> used{};  // the inputs of the last Compute, as it left them (kEdits order)
   bool saveable = false;         // those results were left with OK
   std::optional<QStringList> confirmed;  // the figures last left with OK
+  bool rangeSaid = false;                // Show said whether they lie outside the model's range
   QStringList folder;                    // FolderContent of the folder the saves go to
 };
 
@@ -427,6 +428,7 @@ std::string MonkeyTest::Compute() {
   ComputeChamber(design);
   expected_.results = design;
   expected_.computed = true;
+  expected_.rangeSaid = false;
   for (std::size_t i = 0; i < kEdits.size(); ++i) {
     expected_.texts[static_cast<qsizetype>(i)] = InputText(design.*kEdits[i].field);
   }
@@ -465,8 +467,15 @@ std::string MonkeyTest::Show(MonkeyDice& dice) {
     ExpectWindows({});
     return "Show, disabled";
   }
-  ExpectWindows(leaving.ok ? QStringList{"results"}
-                           : QStringList{"results", "message: New Computation"});
+  QStringList windows;
+  // The first Show of a computation outside the model's range says so.
+  if (!expected_.rangeSaid && !OutsideRangeMessage(expected_.results).isEmpty()) {
+    windows << "message: " + OutsideRangeMessage(expected_.results);
+  }
+  expected_.rangeSaid = true;
+  windows << "results";
+  if (!leaving.ok) windows << "message: New Computation";
+  ExpectWindows(windows);
   const ChamberDesign design = Design();
   QStringList figures;
   for (std::size_t i = 2; i + 1 < kResults.size(); ++i) figures << Format(design.*kResults[i]);

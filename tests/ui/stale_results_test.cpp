@@ -80,6 +80,7 @@ TEST_F(StaleResultsFormTest, TheReportPairsTheInputsWithTheirOwnDimensions) {
     Click(IDC_COMPUTE);
     EXPECT_TRUE(Enabled(IDC_SHOW));
     EXPECT_FALSE(Enabled(IDC_SAVE));  // the new results are not looked at yet
+    ExpectOutsideRangeMessage();
     answers_.Expect<QDialog>([&](QDialog* results) {
       const QStringList texts = ResultTexts(results);
       EXPECT_EQ(texts[8], QString::fromStdString(FormatValue(expected.L01)));

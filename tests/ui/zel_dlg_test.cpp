@@ -340,3 +340,46 @@ TEST_F(InputFormTest, ARefusalAfterComputeKeepsTheLastResults) {
 }
 
 }  // namespace
+
+namespace {
+
+// Results outside the range the model was made for: the first Show of each
+// computation says so, listing the findings, before the results come up.
+TEST_F(InputFormTest, ShowSaysOnceWhenTheResultsLieOutsideTheModelsRange) {
+  RunForm([&] {
+    Retype(IDC_POWER, "60");
+    Click(IDC_COMPUTE);
+    const QString message =
+        "These dimensions lie outside the range the model was made for:\n"
+        "\n- diffuser cone 3 narrows: D3 1813.96 mm > D4 415.71 mm"
+        "\n- belly-to-header ratio D4/D1 22.41 (D4 415.71 mm, D1 18.55 mm) lies outside 2.00 to "
+        "3.10, the range the model was made for";
+    bool messageFirst = false;
+    ExpectMessage(message);
+    answers_.Expect<QDialog>([&](QDialog* results) {
+      messageFirst = true;  // reached only after the message was answered
+      QTest::keyClick(results, Qt::Key_Return);
+    });
+    Click(IDC_SHOW);
+    EXPECT_TRUE(messageFirst);
+    EXPECT_TRUE(Enabled(IDC_SAVE));
+
+    // The same results again: no second message.
+    answers_.Expect<QDialog>([](QDialog* results) { QTest::keyClick(results, Qt::Key_Return); });
+    ExpectNoMessageBox([&] { Click(IDC_SHOW); });
+
+    // A new computation says it again.
+    Click(IDC_COMPUTE);
+    ExpectMessage(message);
+    answers_.Expect<QDialog>([](QDialog* results) { QTest::keyClick(results, Qt::Key_Return); });
+    Click(IDC_SHOW);
+
+    // Within the range: the results alone.
+    Retype(IDC_POWER, "27");
+    Click(IDC_COMPUTE);
+    answers_.Expect<QDialog>([](QDialog* results) { QTest::keyClick(results, Qt::Key_Return); });
+    ExpectNoMessageBox([&] { Click(IDC_SHOW); });
+  });
+}
+
+}  // namespace
