@@ -4,25 +4,14 @@
 #include <string_view>
 
 #include "report/bend_reading.h"
+#include "report/unit_json.h"
 
 namespace {
 
-class BendWriter {
+class BendWriter : public UnitJson {
  public:
-  BendWriter(JsonWriter& json, LengthUnit unit) : json_(json), unit_(unit) {}
+  using UnitJson::UnitJson;
 
-  void Length(std::string_view key, double millimetres) {
-    json_.Key(key);
-    json_.Number(ToUnit(millimetres, unit_));
-  }
-  void Plain(std::string_view key, double value) {
-    json_.Key(key);
-    json_.Number(value);
-  }
-  void Text(std::string_view key, std::string_view value) {
-    json_.Key(key);
-    json_.String(value);
-  }
   void Point(std::string_view key, Vector3 point) {
     json_.Key(key);
     json_.BeginObject();
@@ -95,9 +84,6 @@ class BendWriter {
     json_.EndObject();
   }
 
- private:
-  JsonWriter& json_;
-  LengthUnit unit_;
 };
 
 }  // namespace

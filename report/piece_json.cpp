@@ -2,29 +2,14 @@
 #include "report/piece_json.h"
 
 #include "calc/segment_pieces.h"
+#include "report/unit_json.h"
 
 namespace {
 
-class PieceWriter {
+class PieceWriter : public UnitJson {
  public:
-  PieceWriter(JsonWriter& json, LengthUnit unit) : json_(json), unit_(unit) {}
+  using UnitJson::UnitJson;
 
-  void Length(std::string_view key, double millimetres) {
-    json_.Key(key);
-    json_.Number(ToUnit(millimetres, unit_));
-  }
-  void Area(std::string_view key, double squareMillimetres) {
-    json_.Key(key);
-    json_.Number(AreaToUnit(squareMillimetres, unit_));
-  }
-  void Plain(std::string_view key, double value) {
-    json_.Key(key);
-    json_.Number(value);
-  }
-  void Text(std::string_view key, std::string_view value) {
-    json_.Key(key);
-    json_.String(value);
-  }
   void End(std::string_view key, const PieceEnd& end) {
     json_.Key(key);
     json_.BeginObject();
@@ -93,9 +78,6 @@ class PieceWriter {
     json_.EndObject();
   }
 
- private:
-  JsonWriter& json_;
-  LengthUnit unit_;
 };
 
 }  // namespace

@@ -47,9 +47,19 @@ def sections(design):
 
 
 def chains(path):
-    """The cut outlines as loops of points, in the order they were written."""
+    """The cut outlines as loops of points, in the order they were written:
+    closed polylines of straight spans, or chains of LINEs (--dxf-entities
+    lines)."""
     loops, current = [], []
     for entity in ezdxf.readfile(path).modelspace():
+        if entity.dxftype() == "LWPOLYLINE" and entity.dxf.layer == "CUT":
+            if current:
+                loops.append(current)
+            current = []
+            points = list(entity.get_points("xyb"))
+            if entity.closed and all(bulge == 0.0 for _, _, bulge in points):
+                loops.append([((x, y), None) for x, y, _ in points])
+            continue
         if entity.dxftype() != "LINE" or entity.dxf.layer != "CUT":
             if current:
                 loops.append(current)

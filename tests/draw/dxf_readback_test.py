@@ -313,7 +313,7 @@ class DxfReadBack(unittest.TestCase):
                     for warning in warnings:
                         self.assertIn("\\U+2022 " + warning["message"], box_texts)
                     self.assertEqual(len(box_texts), len(warnings) + 2)
-                    self.assertEqual({e.dxftype() for e in box}, {"TEXT", "LINE"})
+                    self.assertEqual({e.dxftype() for e in box}, {"TEXT", "LWPOLYLINE"})
                 self.assertEqual(len(pieces(cut)) + len(texts) + len(marks) + len(box), len(msp))
 
     def test_patterns_lie_side_by_side_with_a_clear_gap(self):
