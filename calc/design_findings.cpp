@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "calc/char_conv.h"
+
 namespace {
 
 // A figure for a sentence, locale-free: two decimals ("1813.96"), or three
@@ -14,9 +16,9 @@ std::string Figure(double value) {
   if (std::isnan(value)) return "nan";  // whatever its sign bit
   char digits[64];
   const bool fixed = std::isfinite(value) && std::fabs(value) < 1e9;
-  const auto end = fixed ? std::to_chars(std::begin(digits), std::end(digits), value,
+  const auto end = fixed ? tubrix::ToChars(std::begin(digits), std::end(digits), value,
                                          std::chars_format::fixed, 2)
-                         : std::to_chars(std::begin(digits), std::end(digits), value,
+                         : tubrix::ToChars(std::begin(digits), std::end(digits), value,
                                          std::chars_format::general, 3);
   return std::string(digits, end.ptr);
 }
@@ -29,7 +31,7 @@ std::string RatioFigure(double ratio) {
        ++decimals) {
     char digits[64], low[64], high[64];
     const auto text = [&](char* out, double value) {
-      const auto end = std::to_chars(out, out + 64, value, std::chars_format::fixed, decimals);
+      const auto end = tubrix::ToChars(out, out + 64, value, std::chars_format::fixed, decimals);
       return std::string(out, end.ptr);
     };
     const std::string figure = text(digits, ratio);
