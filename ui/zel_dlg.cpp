@@ -13,6 +13,7 @@
 #include "ui/apply_template_layout.h"
 #include "ui/apropos.h"
 #include "ui/field_text.h"
+#include "ui/form_fields.h"
 #include "ui/output_dlg.h"
 
 namespace {
@@ -67,6 +68,8 @@ BOOL CzelDlg::OnInitDialog() {
     if (CWnd* button = GetDlgItem(id)) button->EnableWindow(FALSE);
   }
   DisplayInputs();
+  // The labels give no unit: each input's tip does, with what it accepts.
+  for (const FormField& field : kFormFields) SetToolTipText(::GetDlgItem(m_hWnd, field.id), field.tip);
   return TRUE;
 }
 

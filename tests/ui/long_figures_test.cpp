@@ -8,6 +8,7 @@
 
 #include "platform/window_record.h"
 #include "res/resource_ids.h"
+#include "ui/form_fields.h"
 #include "tests/support/window_widgets.h"
 #include "tests/ui/form_fixture.h"
 
@@ -26,14 +27,27 @@ void ExpectStartShown(QLineEdit* edit) {
   EXPECT_LE(cursor.center().x(), edit->width());
 }
 
-// A text that needs more room than its edit has is in its tooltip; one that
-// fits has no tooltip.
-void ExpectTooltipWhereCut(QLineEdit* edit) {
+// The tip of the form's input `id` (its unit and range).
+QString OwnTip(int id) {
+  for (const FormField& field : kFormFields) {
+    if (field.id == id) return QString::fromUtf16(field.tip);
+  }
+  return {};
+}
+
+// The edit's own tip followed by the text, or the text alone.
+QString TipWithText(const QString& own, const QString& text) {
+  return own.isEmpty() ? text : own + "\n" + text;
+}
+
+// A text that needs more room than its edit has is in its tooltip, under
+// the edit's own tip (`own`); one that fits leaves the own tip alone.
+void ExpectTooltipWhereCut(QLineEdit* edit, const QString& own = {}) {
   const int needed = edit->fontMetrics().horizontalAdvance(edit->text());
   if (needed > edit->width()) {
-    EXPECT_EQ(edit->toolTip(), edit->text());
+    EXPECT_EQ(edit->toolTip(), TipWithText(own, edit->text()));
   } else if (needed < edit->width() / 2) {
-    EXPECT_EQ(edit->toolTip(), "");
+    EXPECT_EQ(edit->toolTip(), own);
   }
 }
 
@@ -42,11 +56,11 @@ TEST_F(LongFiguresTest, TheFormShowsEachInputFromItsFirstDigit) {
     Retype(IDC_RPM, "12500");
     Click(IDC_COMPUTE);
     EXPECT_EQ(Text(IDC_RPM), "12500.00");
-    EXPECT_EQ(Edit(IDC_RPM)->toolTip(), "12500.00");
-    EXPECT_EQ(Edit(IDC_HORN_COEFFICIENT)->toolTip(), "");
+    EXPECT_EQ(Edit(IDC_RPM)->toolTip(), TipWithText(OwnTip(IDC_RPM), "12500.00"));
+    EXPECT_EQ(Edit(IDC_HORN_COEFFICIENT)->toolTip(), OwnTip(IDC_HORN_COEFFICIENT));
     for (int id = IDC_DISPLACEMENT; id <= IDC_HORN_COEFFICIENT; ++id) {
       ExpectStartShown(Edit(id));
-      ExpectTooltipWhereCut(Edit(id));
+      ExpectTooltipWhereCut(Edit(id), OwnTip(id));
     }
   });
 }
@@ -77,9 +91,9 @@ TEST_F(LongFiguresTest, TypedTextKeepsTheCursorWhereItIsTyped) {
   RunForm([&] {
     Retype(IDC_RPM, "123456789");
     EXPECT_EQ(Edit(IDC_RPM)->cursorPosition(), 9);
-    EXPECT_EQ(Edit(IDC_RPM)->toolTip(), "123456789");
+    EXPECT_EQ(Edit(IDC_RPM)->toolTip(), TipWithText(OwnTip(IDC_RPM), "123456789"));
     Retype(IDC_RPM, "1");
-    EXPECT_EQ(Edit(IDC_RPM)->toolTip(), "");
+    EXPECT_EQ(Edit(IDC_RPM)->toolTip(), OwnTip(IDC_RPM));
   });
 }
 
