@@ -6,6 +6,8 @@
 #include <numbers>
 #include <optional>
 
+#include "calc/char_conv.h"
+
 namespace {
 
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
@@ -33,7 +35,7 @@ std::string Slug(std::string_view name) {
 std::string Millimetres(double value) {
   char digits[352];
   const auto end =
-      std::to_chars(std::begin(digits), std::end(digits), value, std::chars_format::fixed, 2).ptr;
+      tubrix::ToChars(std::begin(digits), std::end(digits), value, std::chars_format::fixed, 2).ptr;
   return std::string(digits, end) + " mm";
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "calc/char_conv.h"
 #include "calc/compute_chamber.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 // The shortest text that reads back to the value.
 std::string Figure(double value) {
   char text[32];
-  const auto result = std::to_chars(std::begin(text), std::end(text), value);
+  const auto result = tubrix::ToChars(std::begin(text), std::end(text), value);
   return std::string(text, result.ptr);
 }
 
@@ -27,31 +28,47 @@ std::optional<std::string> SweepValues(const SweepRange& range, std::vector<doub
     return std::string("the first value, the last value and the step must be finite numbers");
   }
   if (step == 0.0) return std::string("the step must not be 0");
-  if (from != to && (to - from > 0.0) != (step > 0.0)) {
+  if (from == to) {
+    values.push_back(from);
+    return std::nullopt;
+  }
+  if ((to - from > 0.0) != (step > 0.0)) {
     return "a step of " + Figure(step) + " does not lead from " + Figure(from) + " to " +
            Figure(to);
   }
+  if (from + step == from) {
+    return "a step of " + Figure(step) + " is too small to change " + Figure(from) +
+           "; take a larger step";
+  }
+  const std::string tooMany = "the range has more than " + std::to_string(kMaxSweepValues) +
+                              " values; take a larger step";
+  // How many steps fit, roughly; infinite when to - from overflows. Every
+  // loop below runs at most a few times beyond it, and it is under the cap.
+  const double span = (to - from) / step;
+  if (!(span < static_cast<double>(kMaxSweepValues))) return tooMany;
   // A value this close to `to` reaches it: the steps were meant to land on
   // it, and only the rounding of from + i * step kept them off.
   const double slack = std::fabs(step) * 1e-6;
-  const double span = (to - from) / step;  // how many steps fit, roughly
-  if (!(span < static_cast<double>(kMaxSweepValues))) {
-    return "the range has more than " + std::to_string(kMaxSweepValues) +
-           " values; take a larger step";
-  }
-  const auto passes = [&](double value) {
+  const auto passes = [&](std::size_t i) {
+    const double value = from + static_cast<double>(i) * step;
     return step > 0.0 ? value > to + slack : value < to - slack;
   };
   auto last = static_cast<std::size_t>(span);
-  while (!passes(from + static_cast<double>(last + 1) * step)) ++last;
-  while (last > 0 && passes(from + static_cast<double>(last) * step)) --last;
-  if (last + 1 > kMaxSweepValues) {
-    return "the range has more than " + std::to_string(kMaxSweepValues) +
-           " values; take a larger step";
-  }
+  while (last < kMaxSweepValues && !passes(last + 1)) ++last;
+  while (last > 0 && passes(last)) --last;
+  if (last + 1 > kMaxSweepValues) return tooMany;
   values.reserve(last + 1);
   for (std::size_t i = 0; i <= last; ++i) values.push_back(from + static_cast<double>(i) * step);
   if (std::fabs(values.back() - to) <= slack) values.back() = to;
+  // Near a power of two the values' spacing can outgrow a small step.
+  for (std::size_t i = 1; i < values.size(); ++i) {
+    if (values[i] == values[i - 1]) {
+      const std::string same = Figure(values[i]);
+      values.clear();
+      return "a step of " + Figure(step) + " is too small to change every value (" + same +
+             " comes twice); take a larger step";
+    }
+  }
   return std::nullopt;
 }
 

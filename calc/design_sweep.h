@@ -28,9 +28,12 @@ inline constexpr std::size_t kMaxSweepValues = 10000;
 // `to` counts as reaching it and is `to` itself, so that 0:0.3:0.1 ends at
 // 0.3 although 0 + 3 * 0.1 is 0.30000000000000004.
 //
-// Refuses (returns a message and leaves values empty) a from, to or step
-// that is not finite, a step of 0, a step that leads away from `to`, and a
-// range of more than kMaxSweepValues values.
+// A `from` equal to `to` is one value, whatever the step. Refuses (returns
+// a message and leaves values empty) a from, to or step that is not finite,
+// a step of 0, a step that leads away from `to`, a step too small to change
+// a value (from + step == from, or two values alike), and a range of more
+// than kMaxSweepValues values; the work is bounded by kMaxSweepValues
+// whatever the range.
 std::optional<std::string> SweepValues(const SweepRange& range, std::vector<double>& values);
 
 // One design of a sweep: the inputs with the swept one set, and either the

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/tuned_speed.h"
 
-#include <bit>
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <iterator>
 
+#include "calc/char_conv.h"
 #include "calc/compute_chamber.h"
 #include "calc/design_inputs.h"
 
@@ -24,15 +27,34 @@ double LengthAt(ChamberDesign design, double rpm) {
 // Positive doubles are ordered as their bit patterns are, so halving the
 // distance between two patterns bisects the doubles between two speeds: 64
 // steps at most reach neighbours, whatever the magnitudes.
-std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
-double Speed(std::uint64_t bits) { return std::bit_cast<double>(bits); }
+std::uint64_t Bits(double value) { return tubrix::BitCast<std::uint64_t>(value); }
+double Speed(std::uint64_t bits) { return tubrix::BitCast<double>(bits); }
 
-// Two decimals as the report writes them; the absurd lengths of very low
-// speeds in powers of ten.
-std::string Millimetres(double value) {
+// The figure as "%.*g mm" writes it.
+std::string Millimetres(double value, int digits) {
   char text[64];
-  std::snprintf(text, sizeof text, value < 1e9 ? "%.2f mm" : "%.3g mm", value);
-  return text;
+  const auto end =
+      tubrix::ToChars(std::begin(text), std::end(text), value, std::chars_format::general, digits)
+          .ptr;
+  return std::string(text, end) + " mm";
+}
+
+// The figures of a refusal: the length asked, the longest and the shortest
+// length, all written alike with enough significant digits for two decimals
+// below 1e9 mm, and the length asked and the end it lies beyond with more,
+// as many as it takes to tell them apart.
+std::array<std::string, 3> RefusalFigures(double asked, double longest, double shortest) {
+  int digits = 3;
+  for (const double value : {asked, longest, shortest}) {
+    if (std::fabs(value) < 1e9) {
+      digits = std::max(digits, static_cast<int>(std::floor(std::log10(std::max(value, 1.0)))) + 3);
+    }
+  }
+  const double end = asked > longest ? longest : shortest;
+  int apart = digits;
+  while (apart < 17 && Millimetres(asked, apart) == Millimetres(end, apart)) ++apart;
+  return {Millimetres(asked, apart), Millimetres(longest, end == longest ? apart : digits),
+          Millimetres(shortest, end == shortest ? apart : digits)};
 }
 
 }  // namespace
@@ -54,10 +76,10 @@ TunedSpeed SolveTunedSpeed(const ChamberDesign& design, double length) {
   const double longest = LengthAt(design, kLowestTunedSpeed);
   const double shortest = LengthAt(design, kHighestTunedSpeed);
   if (length > longest || length < shortest) {
+    const std::array<std::string, 3> figures = RefusalFigures(length, longest, shortest);
     return {std::nullopt, "No engine speed from 100 to 100000 rpm gives a tuned length of " +
-                              Millimetres(length) + ": at these inputs it runs from " +
-                              Millimetres(longest) + " at 100 rpm to " + Millimetres(shortest) +
-                              " at 100000 rpm."};
+                              figures[0] + ": at these inputs it runs from " + figures[1] +
+                              " at 100 rpm to " + figures[2] + " at 100000 rpm."};
   }
   // The length at low stays at or above `length`, the one at high at or
   // below it.

@@ -30,5 +30,7 @@ struct TunedSpeed {
 //
 // Refuses a length that is not a finite number greater than 0, inputs other
 // than the speed outside the model's domain, a power that is not greater
-// than 0, and a length that no speed in the range gives.
+// than 0, and a length that no speed in the range gives; that message names
+// the lengths at both ends of the range, every figure written alike and
+// with the digits it takes to tell the length asked from the ends.
 TunedSpeed SolveTunedSpeed(const ChamberDesign& design, double length);

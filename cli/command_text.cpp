@@ -26,6 +26,11 @@ int CommandText::UsageError(std::string_view message) const {
   return kExitUsage;
 }
 
+int CommandText::Refusal(std::string_view message) const {
+  WriteError(name, message);
+  return kExitUsage;
+}
+
 int CommandText::Failure(std::string_view message) const {
   WriteError(name, message);
   return kExitFailure;
@@ -50,4 +55,18 @@ int CommandText::RefuseDesignInputs(const ChamberDesign& design) const {
   if (!refused) return 0;
   WriteError(name, *refused);
   return kExitUsage;
+}
+
+void CommandText::Warn(const std::vector<DesignFinding>& findings,
+                       std::string_view prefix) const {
+  for (const DesignFinding& finding : findings) {
+    WriteError(name, "warning: " + std::string(prefix) + finding.text);
+  }
+}
+
+void CommandText::WarnOfRows(std::size_t withFindings, std::size_t designs) const {
+  if (withFindings == 0) return;
+  WriteError(name, "warning: outside the range the model was made for: " +
+                       std::to_string(withFindings) + " of " + std::to_string(designs) +
+                       " designs; their rows carry the findings");
 }

@@ -3,8 +3,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/chamber_design.h"
+#include "calc/design_findings.h"
 
 // The exit statuses every Tubrix command uses; each command's --help says
 // what they mean for it.
@@ -32,6 +34,10 @@ struct CommandText {
   // error; returns kExitUsage.
   int UsageError(std::string_view message) const;
 
+  // Writes the message alone, one line that says why an option cannot
+  // apply, to standard error; returns kExitUsage.
+  int Refusal(std::string_view message) const;
+
   // Writes the message (why the work could not be done) to standard error;
   // returns kExitFailure.
   int Failure(std::string_view message) const;
@@ -47,4 +53,12 @@ struct CommandText {
   // Reports design inputs outside the model's domain on standard error and
   // returns kExitUsage; returns 0 for inputs that can be computed.
   int RefuseDesignInputs(const ChamberDesign& design) const;
+
+  // Writes each finding of a design outside the model's range to standard
+  // error as "NAME: warning: PREFIX<sentence>"; the work goes on.
+  void Warn(const std::vector<DesignFinding>& findings, std::string_view prefix = {}) const;
+
+  // For a list of designs: one line saying how many of them lie outside
+  // the model's range and that their rows carry the findings.
+  void WarnOfRows(std::size_t withFindings, std::size_t designs) const;
 };

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/csv_batch.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
 
 #include "calc/compute_chamber.h"
+#include "calc/design_findings.h"
 #include "calc/design_inputs.h"
 #include "calc/tuned_speed.h"
 #include "cli/csv_reader.h"
@@ -32,6 +34,16 @@ bool NamesTunedLength(std::string_view name) {
   return name == "tunedLength" || name == "tuned-length" || name == "TunedLengthToBaffleMiddle";
 }
 
+// A column that the batch and sweep CSV write beside the inputs: a result
+// or a total, or what a row says of its design.
+bool NamesResult(std::string_view name) {
+  if (name == "warnings" || name == "refused") return true;
+  for (std::size_t i = kDesignInputs.size(); i < kDesignFields.size(); ++i) {
+    if (kDesignFields[i].name == name) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 CsvBatch::CsvBatch(const ChamberDesign& defaults, std::FILE* out, std::FILE* errors)
@@ -49,8 +61,10 @@ void CsvBatch::Error(long line, const std::string& message) {
 
 BatchStatus CsvBatch::Run(std::FILE* in, std::string_view source) {
   CsvReader reader(in);
-  bool record = reader.Next(kDesignInputs.size() + 1);
-  while (record && reader.Blank()) record = reader.Next(kDesignInputs.size() + 1);
+  // Every column a header may name, and one more to show a repeat.
+  constexpr std::size_t kHeaderFields = kDesignInputs.size() + kDesignFields.size() + 4;
+  bool record = reader.Next(kHeaderFields);
+  while (record && reader.Blank()) record = reader.Next(kHeaderFields);
   if (!record) {
     if (reader.ReadError() != 0) {
       Message("cannot read " + std::string(source) + ": " + std::strerror(reader.ReadError()));
@@ -76,29 +90,42 @@ BatchStatus CsvBatch::Run(std::FILE* in, std::string_view source) {
 }
 
 bool CsvBatch::ReadHeader(const CsvReader& reader) {
-  // Every field is kept: ten names cannot all be different columns, so a
-  // problem shows among the first ten.
+  // Every field is kept: more names than there are columns cannot all be
+  // different, so a problem shows among those kept.
   for (const CsvReader::Field& field : reader.Fields()) {
     const bool usable = !field.cut && !field.textAfterQuote;
     const DesignInput* input = usable ? FindDesignInput(field.text) : nullptr;
     if (input == nullptr && usable && NamesTunedLength(field.text)) input = &kTunedLengthColumn;
-    if (input == nullptr) {
+    const bool result = input == nullptr && usable && NamesResult(field.text);
+    if (input == nullptr && !result) {
       Error(reader.Line(), "unknown column " + EchoText(field.text) +
                                "; the columns name design inputs, such as exhaustDuration");
       return false;
     }
-    for (const Column& column : columns_) {
-      if (column.member == input->member) {
-        Error(reader.Line(),
-              "column " + EchoText(field.text) + " repeats " + EchoText(column.name));
+    columns_.push_back({field.text, result ? nullptr : input->member, result});
+  }
+  // A header with results is a batch's or a sweep's output, to be solved
+  // again: its tunedLength and TunedLengthToBaffleMiddle are results too.
+  const bool output = std::any_of(columns_.begin(), columns_.end(),
+                                  [](const Column& column) { return column.ignored; });
+  for (Column& column : columns_) {
+    if (output && column.member == nullptr) column.ignored = true;
+  }
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      const bool repeats = columns_[i].ignored ? columns_[j].name == columns_[i].name
+                                               : !columns_[j].ignored &&
+                                                     columns_[j].member == columns_[i].member;
+      if (repeats) {
+        Error(reader.Line(), "column " + EchoText(columns_[i].name) + " repeats " +
+                                 EchoText(columns_[j].name));
         return false;
       }
     }
-    columns_.push_back({field.text, input->member});
   }
   const auto has = [&](double ChamberDesign::*member) {
     for (const Column& column : columns_) {
-      if (column.member == member) return &column;
+      if (!column.ignored && column.member == member) return &column;
     }
     return static_cast<const Column*>(nullptr);
   };
@@ -126,6 +153,7 @@ bool CsvBatch::ComputeRow(const CsvReader& reader) {
   std::optional<double> tunedLength;
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     const CsvReader::Field& field = reader.Fields()[i];
+    if (columns_[i].ignored) continue;
     if (field.textAfterQuote) {
       Error(reader.Line(), columns_[i].name + ": text follows the closing quote");
       return false;
@@ -155,7 +183,11 @@ bool CsvBatch::ComputeRow(const CsvReader& reader) {
     return false;
   }
   ComputeChamber(design);
-  AppendRow(design);
+  const std::vector<DesignFinding> findings = FindDesignProblems(design);
+  for (const DesignFinding& finding : findings) {
+    Message("warning: line " + std::to_string(reader.Line()) + ": " + finding.text);
+  }
+  AppendRow(design, findings);
   return true;
 }
 
@@ -164,15 +196,17 @@ void CsvBatch::AppendHeader() {
     text_ += field.name;
     text_ += ',';
   }
-  text_.back() = '\n';
+  text_ += "warnings\n";
 }
 
-void CsvBatch::AppendRow(const ChamberDesign& design) {
+void CsvBatch::AppendRow(const ChamberDesign& design,
+                         const std::vector<DesignFinding>& findings) {
   for (const DesignField& field : kDesignFields) {
     AppendNumberText(text_, field.Value(design));
     text_ += ',';
   }
-  text_.back() = '\n';
+  text_ += FindingIds(findings);  // letters, digits, '-' and ';': never quoted
+  text_ += '\n';
 }
 
 bool CsvBatch::Flush() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/chamber_design.h"
+#include "calc/design_findings.h"
 
 class CsvReader;
 
@@ -23,12 +24,22 @@ enum BatchStatus { kBatchOk = 0, kBatchBadRows = 1, kBatchUnusable = 2 };
 //
 // The output: a header row and, per good row, every input, result and total
 // (the columns of kDesignFields) in the shortest text that reads back to the
-// same double, NaN as "nan" and infinities as "inf" and "-inf".
+// same double, NaN as "nan" and infinities as "inf" and "-inf", and a last
+// column "warnings": the ids of the design's findings outside the model's
+// range joined by ';' (empty when none), each finding also on the error
+// stream as a warning naming the line.
 //
 // A "tunedLength" column (also "tuned-length" or, as the output names it,
 // "TunedLengthToBaffleMiddle") takes the place of "rpm": each row's engine
 // speed is the one SolveTunedSpeed finds for that length, and a row for which
 // it finds none is refused with its message.
+//
+// The columns that the output has beside the inputs (bmep, waveSpeed,
+// tunedLength, D0..D7, L01..L67, TotalLength, LengthWithoutStinger,
+// TunedLengthToBaffleMiddle) and those a sweep or a later version adds
+// ("refused", "warnings") are results: a header that names any of them is
+// an earlier output, whose results are ignored and computed afresh, its
+// tuned lengths included, so that the output read back gives the same bytes.
 //
 // A row that does not parse or whose inputs ValidateDesignInputs refuses is
 // left out of the output, and a message naming its line and field goes to
@@ -48,12 +59,13 @@ class CsvBatch {
   struct Column {
     std::string name;  // as the header spells it
     double ChamberDesign::*member;  // null for the tuned length
+    bool ignored;  // a result of an earlier run, computed afresh
   };
 
   bool ReadHeader(const CsvReader& reader);
   bool ComputeRow(const CsvReader& reader);  // false for a bad row
   void AppendHeader();
-  void AppendRow(const ChamberDesign& design);
+  void AppendRow(const ChamberDesign& design, const std::vector<DesignFinding>& findings);
   bool Flush();
   void Error(long line, const std::string& message);
   void Message(const std::string& message);

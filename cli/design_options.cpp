@@ -70,6 +70,12 @@ void DesignOptions::AddValueOption(std::string_view longName, char shortName,
   options_.push_back({std::string(longName), shortName, true, false, nullptr, std::move(onValue)});
 }
 
+void DesignOptions::AddRepeatableValueOption(std::string_view longName, char shortName,
+                                             ValueHandler onValue) {
+  AddValueOption(longName, shortName, std::move(onValue));
+  options_.back().repeatable = true;
+}
+
 void DesignOptions::AddNumberOption(std::string_view longName, char shortName, double& target) {
   const std::string name =
       longName.empty() ? std::string{'-', shortName} : "--" + std::string(longName);
@@ -110,6 +116,11 @@ const DesignOptions::Option* DesignOptions::Find(std::string_view name) const {
   return nullptr;
 }
 
+bool DesignOptions::Given(std::string_view longName) const {
+  return std::any_of(given_.begin(), given_.end(),
+                     [&](const Option* option) { return option->longName == longName; });
+}
+
 std::string DesignOptions::InputsHelp() {
   const ChamberDesign defaults;
   std::string text;
@@ -136,7 +147,8 @@ std::optional<std::string> DesignOptions::Apply(const Option& option, std::strin
 // Goes on past a problem to the end of the line, so that a winning flag
 // anywhere is seen; the first problem is the one reported.
 std::optional<std::string> DesignOptions::Parse(std::span<const char* const> args,
-                                                ChamberDesign& design) const {
+                                                ChamberDesign& design) {
+  given_.clear();
   std::optional<std::string> firstProblem;
   const auto note = [&](std::optional<std::string> problem) {
     if (problem && !firstProblem) firstProblem = std::move(problem);
@@ -182,6 +194,12 @@ std::optional<std::string> DesignOptions::Parse(std::span<const char* const> arg
       value = args[++i];
     }
     won = won || option->wins;
+    const bool again = std::find(given_.begin(), given_.end(), option) != given_.end();
+    if (!again) given_.push_back(option);
+    if (again && option->takesValue && !option->repeatable) {
+      note(std::string(name) + " is given twice; give it once");
+      continue;
+    }
     note(Apply(*option, name, value.value_or(std::string_view()), design));
   }
   if (won) return std::nullopt;

@@ -42,6 +42,10 @@ class DesignOptions {
   // shortName is not 0, "-s VALUE". Either name may be left empty / 0.
   void AddValueOption(std::string_view longName, char shortName, ValueHandler onValue);
 
+  // Declares a value option that may be given any number of times, each
+  // value handed to onValue in turn (such as --bend, one per section).
+  void AddRepeatableValueOption(std::string_view longName, char shortName, ValueHandler onValue);
+
   // Declares an option whose value must be a number (as ParseNumber reads
   // it), stored into target; an other text is refused like a design input's.
   void AddNumberOption(std::string_view longName, char shortName, double& target);
@@ -64,12 +68,17 @@ class DesignOptions {
 
   // Parses args (the program name left out) from left to right, storing
   // each design input into design and calling the handlers of the command's
-  // options in the order given; a repeated option takes its last value.
-  // Returns the message of the first problem, which names the option
-  // concerned ("--rpm: \"12x\" is not a number"), or nothing when every
-  // argument was understood or a winning flag was given. Checks no ranges:
-  // see ValidateDesignInputs.
-  std::optional<std::string> Parse(std::span<const char* const> args, ChamberDesign& design) const;
+  // options in the order given. An option that takes a value may be given
+  // once: a second one, whose value would silently replace the first, is a
+  // problem that names it ("--rpm is given twice; give it once"); a flag
+  // may be repeated. Returns the message of the first problem, which names
+  // the option concerned ("--rpm: \"12x\" is not a number"), or nothing
+  // when every argument was understood or a winning flag was given. Checks
+  // no ranges: see ValidateDesignInputs.
+  std::optional<std::string> Parse(std::span<const char* const> args, ChamberDesign& design);
+
+  // Whether the last Parse met the option of this long name.
+  bool Given(std::string_view longName) const;
 
  private:
   struct Option {
@@ -79,6 +88,7 @@ class DesignOptions {
     bool wins;                     // a winning flag
     double ChamberDesign::*input;  // the design input it sets, or null
     ValueHandler onValue;          // the command's handler when input is null
+    bool repeatable = false;       // a value option that may be given again
   };
 
   // Finds the option that name ("--name" or "-s") names.
@@ -87,5 +97,6 @@ class DesignOptions {
                                           std::string_view value, ChamberDesign& design);
 
   std::vector<Option> options_;
+  std::vector<const Option*> given_;  // by the last Parse, in their order
   ValueHandler onOperand_;
 };

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "calc/compute_chamber.h"
+#include "calc/design_findings.h"
 #include "cli/command_text.h"
 #include "cli/design_options.h"
 #include "report/echo_text.h"
@@ -40,7 +41,9 @@ namespace {
 constexpr char kUsage[] =
     "usage: tubrix-draw -o FILE.svg|FILE.pdf|FILE.dxf [--paper NAME|WxH]\n"
     "                   [--sheet-thickness MM] [--seam-allowance MM]\n"
-    "                   [--max-sweep DEG] [--units mm|in] [--cut-only]\n"
+    "                   [--weld-gap MM] [--max-sweep DEG] [--units mm|in]\n"
+    "                   [--cut-only] [--dxf-entities polylines|lines]\n"
+    "                   [--bend SECTION=ANGLE/SEGMENTS[@ROLL]]... [--seam-at WHERE]\n"
     "                   [--INPUT NUMBER]...\n"
     "       tubrix-draw -o - [--format svg|pdf|dxf] [the same options]...\n"
     "       tubrix-draw --profile-only -o FILE.svg [--INPUT NUMBER]...\n"
@@ -66,8 +69,9 @@ constexpr char kHelpOutput[] =
     "                                pages as it needs, to tape together; print at\n"
     "                                100 % and check the 100 mm bar on every page;\n"
     "                                FILE.dxf: every pattern at 1:1 in mm for a laser\n"
-    "                                or plasma cutter, outlines on layer CUT (true\n"
-    "                                arcs and lines), marks on MARK, texts on TEXT;\n"
+    "                                or plasma cutter, each outline one closed\n"
+    "                                LWPOLYLINE on layer CUT (true arcs as bulges),\n"
+    "                                marks on MARK, texts on TEXT;\n"
     "                                -: standard output\n"
     "  --format svg|pdf|dxf          what -o - writes (default svg); a PDF only\n"
     "                                where standard output is not a terminal\n"
@@ -82,15 +86,37 @@ constexpr char kHelpOutput[] =
     "                                every piece, the overlap or weld tab, cut with\n"
     "                                it; the true edge is dashed as the fold or weld\n"
     "                                line (default 0)\n"
+    "  --weld-gap MM                 the gap a butt seam leaves open, 0 to 10\n"
+    "                                (default 0; 0 to 1 on 0.8 to 1 mm sheet): the\n"
+    "                                same edge moves in, parallel to itself, by the\n"
+    "                                gap; not with --seam-allowance\n"
     "  --max-sweep DEG               the most a cone piece may sweep, 1 to 360\n"
     "                                (default 180): a cone sweeping more is drawn as\n"
     "                                the fewest equal pieces within it\n"
     "  --units mm|in                 the unit of every figure written on the drawing\n"
     "                                and of the PDF's scale bar (100 mm or 4 in);\n"
     "                                the drawing stays at true size either way\n"
+    "  --bend SECTION=ANGLE/SEGMENTS[@ROLL]\n"
+    "                                bend a section (header, diffuser-cone-1, ...,\n"
+    "                                stinger) by ANGLE degrees (above 0, at most\n"
+    "                                180) in SEGMENTS pieces (2 to 36) of equal axis\n"
+    "                                length with mitred joints; ROLL (degrees,\n"
+    "                                default 0) turns the bend's plane about the\n"
+    "                                axis against the previous bend's. Its pieces\n"
+    "                                become the segments, their cut curves drawn as\n"
+    "                                lines within 0.01 mm of the true curves, with\n"
+    "                                the inside and outside of the bend, clocking\n"
+    "                                ticks at the joints and their names marked\n"
+    "  --seam-at inside|outside|top|bottom\n"
+    "                                where the seam of each bent segment lies\n"
+    "                                (default inside the bend, where it is shortest)\n"
     "  --cut-only                    only the patterns' cut outlines, no text, marks\n"
     "                                or profile (FILE.svg, FILE.dxf), to go straight\n"
     "                                into cutting software\n"
+    "  --dxf-entities polylines|lines\n"
+    "                                how a DXF holds each outline: one closed\n"
+    "                                LWPOLYLINE with its arcs as bulges (default), as\n"
+    "                                most CAM programs want, or LINEs and ARCs\n"
     "  --profile-only                draw only the side profile, every diameter and\n"
     "                                length labelled, to a scale that fits it within\n"
     "                                180 mm: a small SVG diagram of the design\n"
@@ -106,7 +132,8 @@ constexpr char kHelpOutput[] =
     "  -V, --version                 show the version and do nothing else\n"
     "\n"
     "A number may have a + sign and blanks around it; its decimal separator\n"
-    "is always a point. An argument \"--\" ends the options.\n"
+    "is always a point. An argument \"--\" ends the options. An option that\n"
+    "takes a value is given once at most.\n"
     "\n"
     "A design in which a section has no pattern (a diameter or length that is\n"
     "not a positive number) is not drawn; the message names the sections.\n"
@@ -115,10 +142,10 @@ constexpr char kHelpOutput[] =
     "  tubrix-draw --rpm 11500 --power 30 -o chamber.svg\n"
     "  tubrix-draw --rpm 11500 --power 30 --sheet-thickness 0.8 -o chamber.pdf\n"
     "  tubrix-draw --rpm 11500 --power 30 --cut-only -o patterns.dxf\n"
-    "  tubrix-draw --power 60 --seam-allowance 8 --units in --paper letter -o p.pdf\n"
+    "  tubrix-draw --max-sweep 30 --seam-allowance 8 --units in --paper letter -o p.pdf\n"
     "  tubrix-draw --profile-only -o profile.svg\n"
-    "  tubrix-draw --format pdf -o - --rpm 11500 | gzip >chamber.pdf.gz\n"
-    "  tubrix-draw --sweep rpm=8000:13000:250 -o chart.svg\n"
+    "  tubrix-draw --format pdf -o - --rpm 11500 --power 30 | gzip >chamber.pdf.gz\n"
+    "  tubrix-draw --sweep rpm=9000:11000:250 -o chart.svg\n"
     "\n"
     "Exit status: 0 done; 1 the file or standard output could not be written;\n"
     "2 a usage error, inputs outside the model's domain, a section without a\n"
@@ -147,9 +174,13 @@ struct Command {
   std::optional<double> sheetThickness;  // mm; 0 when not given
   std::optional<double> seamAllowance;   // mm; 0 when not given
   std::optional<double> maxSweep;        // degrees; 180 when not given
+  std::optional<double> weldGap;         // mm; 0 when not given
   std::optional<LengthUnit> unit;        // mm when not given
+  std::vector<SectionBend> bends;
+  std::optional<SeamPlace> seamAt;  // inside when not given
   bool profileOnly = false;
   bool cutOnly = false;
+  std::optional<DxfEntities> dxfEntities;  // polylines when not given
   std::optional<SweepRange> sweep;
   bool help = false;
   bool version = false;
@@ -188,18 +219,6 @@ Kind Command::OutputKind() const {
   return *KindOf(*output);
 }
 
-DrawingKind DrawingKindOf(const Command& command) {
-  switch (command.OutputKind()) {
-    case Kind::kPdf:
-      return DrawingKind::kPdf;
-    case Kind::kDxf:
-      return DrawingKind::kDxf;
-    case Kind::kSvg:
-      break;
-  }
-  return DrawingKind::kSvg;
-}
-
 // A PDF is bytes for a file or a program, never for a terminal.
 std::optional<std::string> RefusePdfToTerminal(const Command& command) {
   if (command.ToStandardOutput() && command.OutputKind() == Kind::kPdf &&
@@ -216,9 +235,9 @@ std::optional<std::string> CheckSweep(const Command& command) {
     return "--sweep draws a chart to a CHART.svg or CHART.pdf, not a DXF";
   }
   if (command.paper || command.sheetThickness || command.seamAllowance || command.maxSweep ||
-      command.unit || command.profileOnly || command.cutOnly) {
+      command.weldGap || command.unit || command.profileOnly || command.cutOnly) {
     return "--sweep draws a chart; leave out --paper, --sheet-thickness, --seam-allowance, "
-           "--max-sweep, --units, --profile-only and --cut-only";
+           "--weld-gap, --max-sweep, --units, --profile-only and --cut-only";
   }
   return RefusePdfToTerminal(command);
 }
@@ -250,9 +269,19 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   AddSheetThicknessOption(options, command.sheetThickness);
   AddSeamAllowanceOption(options, command.seamAllowance);
   AddMaxSweepOption(options, command.maxSweep);
+  AddWeldGapOption(options, command.weldGap);
   AddUnitsOption(options, command.unit);
+  AddBendOption(options, command.bends);
+  AddSeamAtOption(options, command.seamAt);
   options.AddFlag("profile-only", 0, [&] { command.profileOnly = true; });
   options.AddFlag("cut-only", 0, [&] { command.cutOnly = true; });
+  options.AddValueOption("dxf-entities", 0,
+                         [&](std::string_view name) -> std::optional<std::string> {
+                           if (name == "polylines") command.dxfEntities = DxfEntities::kPolylines;
+                           if (name == "lines") command.dxfEntities = DxfEntities::kLinesAndArcs;
+                           if (command.dxfEntities) return std::nullopt;
+                           return "--dxf-entities: " + EchoText(name) + " is not polylines or lines";
+                         });
   AddSweepOption(options, command.sweep);
   options.AddWinningFlag("help", 'h', [&] { command.help = true; });
   options.AddWinningFlag("version", 'V', [&] { command.version = true; });
@@ -263,10 +292,17 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
     return "--format " + std::string(NameOf(*command.format)) + " does not match " +
            EchoText(*command.output) + "; --format chooses what -o - writes";
   }
-  if (command.sweep) return CheckSweep(command);
-  if (command.paper && command.OutputKind() != Kind::kPdf) {
-    return "--paper applies to PDF output; an SVG or a DXF is one sheet at true size";
+  if (command.seamAt && command.bends.empty()) {
+    return "--seam-at places the seams of bent segments; give a --bend";
   }
+  if (command.weldGap && !command.bends.empty()) return std::string(kWeldGapWithBends);
+  if (command.sweep && !command.bends.empty()) {
+    return "--sweep draws a chart; leave out --bend and --seam-at";
+  }
+  if (command.profileOnly && !command.bends.empty()) {
+    return "--bend and --seam-at shape the flat patterns, which --profile-only leaves out";
+  }
+  if (command.sweep) return CheckSweep(command);
   if (command.profileOnly && command.OutputKind() != Kind::kSvg) {
     return "--profile-only draws an SVG diagram; name a FILE.svg";
   }
@@ -277,8 +313,9 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   if (command.profileOnly && command.sheetThickness) {
     return "--sheet-thickness shapes the flat patterns, which --profile-only leaves out";
   }
-  if (command.profileOnly && (command.seamAllowance || command.maxSweep || command.unit)) {
-    return "--seam-allowance, --max-sweep and --units shape the flat patterns, which "
+  if (command.profileOnly &&
+      (command.seamAllowance || command.maxSweep || command.weldGap || command.unit)) {
+    return "--seam-allowance, --weld-gap, --max-sweep and --units shape the flat patterns, which "
            "--profile-only leaves out";
   }
   return RefusePdfToTerminal(command);
@@ -294,20 +331,29 @@ std::string_view InvokedName(int argc, char** argv) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+DrawingKind DrawingKindOf(const Command& command) {
+  switch (command.OutputKind()) {
+    case Kind::kPdf:
+      return DrawingKind::kPdf;
+    case Kind::kDxf:
+      return DrawingKind::kDxf;
+    case Kind::kSvg:
+      break;
+  }
+  return DrawingKind::kSvg;
+}
+
 // Writes what was drawn to `file`, or to standard output when there is
 // none; or says why nothing was drawn. Returns the exit status.
 int WriteDrawing(const CommandText& text, const DrawingOutcome& drawing,
                  const std::optional<std::string>& file) {
-  if (drawing.status == DrawingOutcome::kRefused) {
-    text.Failure(drawing.message);
-    return kExitUsage;
-  }
+  if (drawing.status == DrawingOutcome::kRefused) return text.Refusal(drawing.message);
   if (drawing.status != DrawingOutcome::kDrawn) return text.Failure(drawing.message);
   if (!file) return text.WriteStandardOutput(drawing.bytes);
   errno = 0;
   if (ReplaceFile(*file, drawing.bytes)) return 0;
   const int reason = errno != 0 ? errno : EIO;
-  return text.Failure("cannot write \"" + *file + "\": " + std::strerror(reason));
+  return text.Failure("cannot write " + EchoFileName(*file) + ": " + std::strerror(reason));
 }
 
 // Draws the computed design to the file or standard output through the
@@ -317,12 +363,18 @@ int Draw(const CommandText& text, const Command& command) {
   options.sheetThickness = command.sheetThickness.value_or(options.sheetThickness);
   options.pieces.seamAllowance = command.seamAllowance.value_or(options.pieces.seamAllowance);
   options.pieces.maxSweep = command.maxSweep.value_or(options.pieces.maxSweep);
+  options.pieces.weldGap = command.weldGap.value_or(options.pieces.weldGap);
+  options.bends = BendOptionsOf(command.bends, command.seamAt);
   options.unit = command.unit.value_or(options.unit);
   options.paper = command.paper.value_or(options.paper);
   options.cutOnly = command.cutOnly;
   options.profileOnly = command.profileOnly;
-  return WriteDrawing(text, DrawChamber(command.design, options, DrawingKindOf(command)),
-                      command.ToStandardOutput() ? std::nullopt : command.output);
+  options.dxfEntities = command.dxfEntities.value_or(options.dxfEntities);
+  const DrawingOutcome drawing = DrawChamber(command.design, options, DrawingKindOf(command));
+  // A design that is drawn, though outside the model's range: say so here
+  // as the drawing's own box does.
+  if (drawing.status == DrawingOutcome::kDrawn) text.Warn(FindDesignProblems(command.design));
+  return WriteDrawing(text, drawing, command.ToStandardOutput() ? std::nullopt : command.output);
 }
 
 }  // namespace
@@ -343,6 +395,12 @@ int main(int argc, char** argv) {
   if (command.version) {
     return text.WriteStandardOutput(std::string("tubrix-draw " TUBRIX_VERSION "\n") +
                                     kCopyrightNotice);
+  }
+  if (command.dxfEntities && (command.sweep || command.OutputKind() != Kind::kDxf)) {
+    return text.Refusal("--dxf-entities chooses how a DXF holds its outlines; name a FILE.dxf");
+  }
+  if (command.paper && !command.sweep && command.OutputKind() != Kind::kPdf) {
+    return text.Refusal("--paper applies to PDF output; an SVG or a DXF is one sheet at true size");
   }
   if (command.sweep) {
     return WriteDrawing(text, DrawSweep(command.design, *command.sweep, DrawingKindOf(command)),

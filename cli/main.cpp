@@ -22,6 +22,7 @@
 
 #include "calc/chamber_development.h"
 #include "calc/compute_chamber.h"
+#include "calc/design_findings.h"
 #include "calc/design_sweep.h"
 #include "calc/tuned_speed.h"
 #include "cli/command_text.h"
@@ -34,6 +35,8 @@
 #include "report/number_reading.h"
 #include "report/number_text.h"
 #include "report/piece_json.h"
+#include "cli/bend_table.h"
+#include "calc/segment_pieces.h"
 #include "cli/piece_options.h"
 #include "cli/profile_drawing.h"
 #include "report/section_json.h"
@@ -48,8 +51,9 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: tubrix-calc [--format report|json|table] [--sheet-thickness MM] [-o FILE]\n"
-    "                   [--seam-allowance MM] [--max-sweep DEG] [--units mm|in]\n"
-    "                   [--INPUT NUMBER]...\n"
+    "                   [--seam-allowance MM | --weld-gap MM] [--max-sweep DEG]\n"
+    "                   [--units mm|in] [--bend SECTION=ANGLE/SEGMENTS[@ROLL]]...\n"
+    "                   [--seam-at WHERE] [--INPUT NUMBER]...\n"
     "       tubrix-calc --batch [FILE] [--INPUT NUMBER]...\n"
     "       tubrix-calc --svg FILE.svg [--INPUT NUMBER]...\n"
     "       tubrix-calc --sweep INPUT=FROM:TO:STEP [--format table|json|csv]\n"
@@ -87,12 +91,33 @@ constexpr char kHelpOutput[] =
     "                                every piece, the overlap or weld tab (default\n"
     "                                0); the pattern's figures leave it out, the\n"
     "                                boxes and areas \"with allowance\" count it\n"
+    "  --weld-gap MM                 the gap a butt seam leaves open, 0 to 10\n"
+    "                                (default 0; 0 to 1 on 0.8 to 1 mm sheet): one\n"
+    "                                straight edge of every piece moves in, parallel\n"
+    "                                to itself, by the gap; not with --seam-allowance\n"
     "  --max-sweep DEG               the most a cone piece may sweep, 1 to 360\n"
     "                                (default 180): a cone sweeping more is cut\n"
     "                                into the fewest equal pieces within it\n"
     "  --units mm|in                 the unit of every length json and table\n"
     "                                write (default mm; areas in its square), but\n"
     "                                the eight inputs keep their own units\n"
+    "  --bend SECTION=ANGLE/SEGMENTS[@ROLL]\n"
+    "                                bend a section (header, diffuser-cone-1,\n"
+    "                                diffuser-cone-2, diffuser-cone-3, belly,\n"
+    "                                baffle-cone, stinger) by ANGLE degrees (above\n"
+    "                                0, at most 180) in SEGMENTS pieces (2 to 36)\n"
+    "                                of equal axis length with mitred joints, each\n"
+    "                                turning the axis by ANGLE/(SEGMENTS-1); ROLL\n"
+    "                                (degrees, default 0) turns the bend's plane\n"
+    "                                about the axis against the previous bend's;\n"
+    "                                the first bend with ROLL 0 turns downwards.\n"
+    "                                Repeat for each bent section; json and table\n"
+    "                                list every segment, its joints, its cut\n"
+    "                                curves' ends, the gaps at the joints and the\n"
+    "                                centreline's end; lengths are unchanged\n"
+    "  --seam-at inside|outside|top|bottom\n"
+    "                                where the seam of each bent segment lies\n"
+    "                                (default inside the bend, where it is shortest)\n"
     "  -o, --output FILE             write the parameter report to FILE instead of\n"
     "                                standard output (\"-o -\": standard output)\n"
     "  --svg FILE.svg                draw a diagram of the chamber into FILE.svg\n"
@@ -108,7 +133,15 @@ constexpr char kHelpOutput[] =
     "                                options; write CSV with every input, result and\n"
     "                                total per row, NaN as nan, infinities as inf\n"
     "                                and -inf; a bad row is reported on standard\n"
-    "                                error and left out\n"
+    "                                error and left out. The columns it writes\n"
+    "                                beside the inputs, bmep, waveSpeed,\n"
+    "                                tunedLength, D0 to D7, L01 to L67,\n"
+    "                                TotalLength, LengthWithoutStinger and\n"
+    "                                TunedLengthToBaffleMiddle, and a sweep's\n"
+    "                                refused and warnings are results: a header\n"
+    "                                naming any of them, as an output of --batch\n"
+    "                                or --sweep does, has them all ignored and\n"
+    "                                every row computed again from its inputs\n"
     "  --sweep INPUT=FROM:TO:STEP    one design per value of the input named (rpm,\n"
     "                                power, exhaust-duration, ...): FROM, FROM+STEP,\n"
     "                                FROM+2*STEP, ... each worked out on its own, up\n"
@@ -135,22 +168,25 @@ constexpr char kHelpOutput[] =
     "A number may have a + sign and blanks around it, on the command line and\n"
     "in a batch; its decimal separator is always a point. An argument \"--\"\n"
     "ends the options: what follows is the batch's FILE, even if it starts\n"
-    "with -.\n"
+    "with -. An option that takes a value is given once at most.\n"
     "\n"
     "Examples:\n"
     "  tubrix-calc --rpm 11500 --power 30\n"
     "      the parameter report of one design\n"
-    "  tubrix-calc --format table --sheet-thickness 0.8 --rpm 11500\n"
+    "  tubrix-calc --format table --sheet-thickness 0.8 --rpm 11500 --power 30\n"
     "      its dimensions and the flat patterns for 0.8 mm sheet\n"
-    "  tubrix-calc --format table --power 60 --seam-allowance 6 --units in\n"
-    "      the pieces to cut, cones over 180 degrees in two, a 6 mm weld tab on\n"
-    "      each, every figure in inches\n"
+    "  tubrix-calc --format table --max-sweep 30 --seam-allowance 6 --units in\n"
+    "      the pieces to cut, cones sweeping over 30 degrees in pieces, a 6 mm\n"
+    "      weld tab on each, every figure in inches\n"
     "  printf 'rpm,power\\n9800,27\\n11500,30\\n' | tubrix-calc --batch >designs.csv\n"
     "      one CSV row of inputs and results per design\n"
+    "  tubrix-calc --format table --bend diffuser-cone-1=90/4 --bend stinger=30/2@90\n"
+    "      the first diffuser cone bent down by 90 degrees in four segments, the\n"
+    "      stinger bent sideways by 30 degrees in two\n"
     "  tubrix-calc --rpm 11500 --power 30 --svg chamber.svg\n"
     "      a diagram of that chamber\n"
-    "  tubrix-calc --sweep rpm=8000:13000:250\n"
-    "      how the chamber changes from 8000 to 13000 rpm, a row per 250 rpm\n"
+    "  tubrix-calc --sweep rpm=9000:11000:250\n"
+    "      how the chamber changes from 9000 to 11000 rpm, a row per 250 rpm\n"
     "  tubrix-calc --tuned-length 812 --format table\n"
     "      the speed a pipe measuring 812 mm is tuned for, and its design\n"
     "\n"
@@ -170,7 +206,10 @@ struct Command {
   std::optional<double> sheetThickness;  // mm; 0 when not given
   std::optional<double> seamAllowance;   // mm; 0 when not given
   std::optional<double> maxSweep;        // degrees; 180 when not given
+  std::optional<double> weldGap;         // mm; 0 when not given
   std::optional<LengthUnit> unit;        // mm when not given
+  std::vector<SectionBend> bends;
+  std::optional<SeamPlace> seamAt;  // inside when not given
   std::optional<std::string> output;
   std::optional<std::string> svg;
   std::optional<SweepRange> sweep;
@@ -229,6 +268,22 @@ std::optional<std::string> CheckSweepAndTunedLength(const Command& command) {
   return std::nullopt;
 }
 
+// What --bend and --seam-at go with: the pieces of one design.
+std::optional<std::string> CheckBends(const Command& command) {
+  if (command.seamAt && command.bends.empty()) {
+    return "--seam-at places the seams of bent segments; give a --bend";
+  }
+  if (command.bends.empty()) return std::nullopt;
+  if (command.weldGap) return kWeldGapWithBends;
+  if (command.svg) return "--svg draws one straight design; leave out --bend and --seam-at";
+  if (command.sweep) return "--sweep lists designs; leave out --bend and --seam-at";
+  if (command.batch) return "--batch writes CSV; leave out --bend and --seam-at";
+  if (command.output || command.format == Format::kReport || command.format == Format::kCsv) {
+    return "--bend and --seam-at shape the pieces of --format json or table";
+  }
+  return std::nullopt;
+}
+
 // "-" names standard output (or input) in place of a file.
 std::optional<std::string> FileOrStandard(std::string_view file) {
   if (file == "-") return std::nullopt;
@@ -240,9 +295,10 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   std::vector<std::string_view> operands;
   options.AddValueOption("format", 0,
                          [&](std::string_view name) { return ParseFormat(name, command); });
-  options.AddValueOption("output", 'o', [&](std::string_view file) {
+  options.AddValueOption("output", 'o', [&](std::string_view file) -> std::optional<std::string> {
+    if (file.empty()) return std::string("-o: \"\" names no file; give FILE, or - for standard output");
     command.output = FileOrStandard(file);
-    return std::optional<std::string>();
+    return std::nullopt;
   });
   options.AddValueOption("svg", 0, [&](std::string_view file) -> std::optional<std::string> {
     if (file != "-" && !EndsWithSvg(file)) {
@@ -264,7 +320,10 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
                          });
   AddSeamAllowanceOption(options, command.seamAllowance);
   AddMaxSweepOption(options, command.maxSweep);
+  AddWeldGapOption(options, command.weldGap);
   AddUnitsOption(options, command.unit);
+  AddBendOption(options, command.bends);
+  AddSeamAtOption(options, command.seamAt);
   options.AddFlag("batch", 0, [&] { command.batch = true; });
   options.AddWinningFlag("help", 'h', [&] { command.help = true; });
   options.AddWinningFlag("version", 'V', [&] { command.version = true; });
@@ -274,18 +333,25 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   });
   if (auto error = options.Parse(args, command.design)) return error;
   if (command.help || command.version) return std::nullopt;
+  if (command.tunedLength && options.Given("rpm")) {
+    return "--tuned-length finds the engine speed; leave out --rpm";
+  }
   // The one operand is the batch's CSV file.
   if (!operands.empty() && (!command.batch || operands.size() > 1)) {
     return "unexpected argument " + EchoText(operands[command.batch ? 1 : 0]);
   }
   if (!operands.empty()) command.batchFile = FileOrStandard(operands.front());
   if (auto error = CheckSweepAndTunedLength(command)) return error;
-  const bool piecesShaped = command.seamAllowance || command.maxSweep || command.unit;
+  if (auto error = CheckBends(command)) return error;
+  const bool piecesShaped =
+      command.seamAllowance || command.maxSweep || command.weldGap || command.unit;
   if (command.svg && piecesShaped) {
-    return "--svg draws one design; leave out --seam-allowance, --max-sweep and --units";
+    return "--svg draws one design; leave out --seam-allowance, --weld-gap, --max-sweep and "
+           "--units";
   }
   if (command.sweep && piecesShaped) {
-    return "--sweep lists designs; leave out --seam-allowance, --max-sweep and --units";
+    return "--sweep lists designs; leave out --seam-allowance, --weld-gap, --max-sweep and "
+           "--units";
   }
   if (command.svg &&
       (command.batch || command.formatGiven || command.output || command.sheetThickness)) {
@@ -301,26 +367,28 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
     return "--sheet-thickness shapes the sections of --format json or table";
   }
   if (piecesShaped && command.format == Format::kReport) {
-    return "--seam-allowance, --max-sweep and --units shape the pieces of --format json or table";
+    return "--seam-allowance, --weld-gap, --max-sweep and --units shape the pieces of --format "
+           "json or table";
   }
   return std::nullopt;
 }
 
 std::string JsonText(const ChamberDesign& design, const ChamberDevelopment& development,
-                     const ChamberPieces& pieces, LengthUnit unit) {
+                     const ChamberPieces& pieces, LengthUnit unit, const ChamberBends& bends) {
   std::string text;
   JsonWriter json(text);
-  WriteDesignJson(json, design, development, pieces, unit);
+  WriteDesignJson(json, design, development, pieces, unit, &bends);
   return text;
 }
 
 // The file name is taken as the bytes it was given, as every other program
-// takes it: any name the system accepts can be written.
+// takes it: any name the system accepts can be written. Messages echo it
+// escaped, so that a name cannot drive the terminal.
 int WriteReportFile(const ChamberDesign& design, const std::string& file) {
   errno = 0;
   if (ReplaceFile(file, ParameterReportText(design))) return 0;
   const int reason = errno != 0 ? errno : EIO;
-  return kCommand.Failure("cannot write \"" + file + "\": " + std::strerror(reason));
+  return kCommand.Failure("cannot write " + EchoFileName(file) + ": " + std::strerror(reason));
 }
 
 // Puts the engine speed for the asked tuned length into the design, or
@@ -348,21 +416,35 @@ int RunSingle(Command& command) {
   }
   if (const int refused = kCommand.RefuseDesignInputs(command.design)) return refused;
   ComputeChamber(command.design);
+  kCommand.Warn(FindDesignProblems(command.design));
   if (command.output) return WriteReportFile(command.design, *command.output);
   const ChamberDevelopment development =
       DevelopChamber(command.design, command.sheetThickness.value_or(0.0));
   PieceOptions pieceOptions;
   pieceOptions.seamAllowance = command.seamAllowance.value_or(pieceOptions.seamAllowance);
   pieceOptions.maxSweep = command.maxSweep.value_or(pieceOptions.maxSweep);
-  const ChamberPieces pieces = CutChamber(development, pieceOptions);
+  pieceOptions.weldGap = command.weldGap.value_or(pieceOptions.weldGap);
+  if (const std::string problem = PieceOptionsProblem(development, pieceOptions);
+      !problem.empty()) {
+    return kCommand.Refusal("--weld-gap: " + problem);
+  }
   const LengthUnit unit = command.unit.value_or(LengthUnit::kMillimetre);
+  const ChamberBends bends =
+      BendChamber(development, BendOptionsOf(command.bends, command.seamAt));
+  if (!bends.refusal.empty()) {
+    std::fprintf(stderr, "tubrix-calc: %s\n", bends.refusal.c_str());
+    return kExitUsage;
+  }
+  const ChamberPieces pieces = CutBentChamber(development, bends, pieceOptions);
   switch (command.format) {
     case Format::kCsv:
       return kCommand.WriteStandardOutput(DesignCsvText(command.design));
     case Format::kJson:
-      return kCommand.WriteStandardOutput(JsonText(command.design, development, pieces, unit));
+      return kCommand.WriteStandardOutput(
+          JsonText(command.design, development, pieces, unit, bends));
     case Format::kTable:
-      return kCommand.WriteStandardOutput(TableText(command.design, development, pieces, unit));
+      return kCommand.WriteStandardOutput(TableText(command.design, development, pieces, unit) +
+                                          BendTableText(bends, unit));
     case Format::kReport:
       break;
   }
@@ -378,6 +460,11 @@ int RunSweep(const Command& command) {
   std::vector<double> values;
   SweepValues(range, values);  // checked when the option was read
   const std::vector<SweepPoint> points = ComputeSweep(command.design, *range.input, values);
+  std::size_t withFindings = 0;
+  for (const SweepPoint& point : points) {
+    withFindings += !point.refusal && !FindDesignProblems(point.design).empty() ? 1 : 0;
+  }
+  kCommand.WarnOfRows(withFindings, points.size());
   switch (command.format) {
     case Format::kJson:
       return kCommand.WriteStandardOutput(
@@ -405,9 +492,9 @@ int RunBatch(const Command& command) {
   const std::string& file = *command.batchFile;
   std::FILE* in = std::fopen(file.c_str(), "rb");
   if (in == nullptr) {
-    return kCommand.Failure("cannot read " + EchoText(file) + ": " + std::strerror(errno));
+    return kCommand.Failure("cannot read " + EchoFileName(file) + ": " + std::strerror(errno));
   }
-  const int status = CsvBatch(command.design, stdout, stderr).Run(in, EchoText(file));
+  const int status = CsvBatch(command.design, stdout, stderr).Run(in, EchoFileName(file));
   std::fclose(in);
   return status;
 }

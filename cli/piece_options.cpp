@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "report/bend_reading.h"
+#include "report/echo_text.h"
 #include "report/piece_option_reading.h"
 
 namespace {
@@ -26,10 +28,33 @@ void AddSeamAllowanceOption(DesignOptions& options, std::optional<double>& allow
   AddReadOption(options, "seam-allowance", ReadSeamAllowance, allowance);
 }
 
+void AddWeldGapOption(DesignOptions& options, std::optional<double>& gap) {
+  AddReadOption(options, "weld-gap", ReadWeldGap, gap);
+}
+
 void AddMaxSweepOption(DesignOptions& options, std::optional<double>& maxSweep) {
   AddReadOption(options, "max-sweep", ReadMaxSweep, maxSweep);
 }
 
 void AddUnitsOption(DesignOptions& options, std::optional<LengthUnit>& unit) {
   AddReadOption(options, "units", ReadLengthUnit, unit);
+}
+
+void AddBendOption(DesignOptions& options, std::vector<SectionBend>& bends) {
+  options.AddRepeatableValueOption("bend", 0, [&bends](std::string_view text) {
+    return AddBend("--bend", text, bends);
+  });
+}
+
+void AddSeamAtOption(DesignOptions& options, std::optional<SeamPlace>& seam) {
+  options.AddValueOption("seam-at", 0, [&seam](std::string_view text) -> std::optional<std::string> {
+    seam = FindSeamPlace(text);
+    if (!seam) return "--seam-at: " + EchoText(text) + " is not inside, outside, top or bottom";
+    return std::nullopt;
+  });
+}
+
+BendOptions BendOptionsOf(const std::vector<SectionBend>& bends,
+                          const std::optional<SeamPlace>& seam) {
+  return {bends, seam.value_or(SeamPlace::kInside)};
 }

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <optional>
+#include <vector>
+
+#include "calc/bent_chamber.h"
 
 #include "calc/length_unit.h"
 #include "cli/design_options.h"
@@ -14,8 +17,28 @@
 // "--seam-allowance MM": a finite number of 0 or more.
 void AddSeamAllowanceOption(DesignOptions& options, std::optional<double>& allowance);
 
+// "--weld-gap MM": a number from 0 to kMaxWeldGap.
+void AddWeldGapOption(DesignOptions& options, std::optional<double>& gap);
+
 // "--max-sweep DEG": a number from kMinMaxSweep to kMaxMaxSweep degrees.
 void AddMaxSweepOption(DesignOptions& options, std::optional<double>& maxSweep);
+
+// "--bend SECTION=ANGLE/SEGMENTS[@ROLL]", repeatable, one per section (see
+// ReadBend).
+void AddBendOption(DesignOptions& options, std::vector<SectionBend>& bends);
+
+// Bent segments are cut without a weld gap as yet, so the two options are
+// refused together rather than the gap being left out without a word.
+inline constexpr char kWeldGapWithBends[] =
+    "--weld-gap applies to straight pieces; bent segments are cut without a gap, "
+    "so leave out --weld-gap or --bend";
+
+// "--seam-at inside|outside|top|bottom".
+void AddSeamAtOption(DesignOptions& options, std::optional<SeamPlace>& seam);
+
+// The bends as the options gave them, for BendChamber.
+BendOptions BendOptionsOf(const std::vector<SectionBend>& bends,
+                          const std::optional<SeamPlace>& seam);
 
 // "--units mm|in".
 void AddUnitsOption(DesignOptions& options, std::optional<LengthUnit>& unit);

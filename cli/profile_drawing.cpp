@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/design_inputs.h"
+#include "report/echo_text.h"
 #include "report/number_text.h"
 
 namespace {
@@ -31,8 +32,8 @@ std::vector<std::string> DrawArguments(std::string_view name, const ChamberDesig
 }
 
 int CannotRun(const CommandText& command, const std::filesystem::path& program, int reason) {
-  return command.Failure("--svg: cannot run \"" + program.string() +
-                         "\": " + std::strerror(reason) + "; tubrix-draw draws the diagram and " +
+  return command.Failure("--svg: cannot run " + EchoFileName(program.string()) + ": " +
+                         std::strerror(reason) + "; tubrix-draw draws the diagram and " +
                          "belongs in the same folder as tubrix-calc");
 }
 

@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <iterator>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "calc/design_findings.h"
 #include "report/design_field.h"
 #include "report/design_json.h"
 #include "report/json_writer.h"
@@ -84,6 +88,38 @@ std::string OtherInputs(const SweepRange& range, const ChamberDesign& design) {
   return text + "\n";
 }
 
+// The decimals a value needs to be written exactly: those of its shortest
+// text ("0.001" 3, "2.5e-07" 8, "250" 0).
+int DecimalsOf(double value) {
+  char text[32];
+  const auto end = std::to_chars(std::begin(text), std::end(text), value,
+                                 std::chars_format::scientific).ptr;
+  const std::string_view written(text, static_cast<std::size_t>(end - text));
+  const std::size_t e = written.find('e');
+  const std::size_t point = written.find('.');
+  const int fraction = point < e ? static_cast<int>(e - point - 1) : 0;
+  int exponent = 0;
+  std::from_chars(written.data() + e + 1 + (written[e + 1] == '+' ? 1 : 0), end, exponent);
+  return std::max(0, fraction - exponent);
+}
+
+// The swept input's column: two decimals as every figure has, or as many
+// as the range's ends and step need, so that 0:0.003:0.001 reads 0.001,
+// 0.002 and not 0.00 on every row. A range that needs more decimals than a
+// double holds is written in the shortest text of each value.
+std::string SweptValueText(const SweepRange& range, double value) {
+  if (!std::isfinite(value)) return FormatValue(value);
+  constexpr int kMostDecimals = 17;
+  // A range of one value takes no step.
+  const int decimals = std::max({2, DecimalsOf(range.from), DecimalsOf(range.to),
+                                 range.from != range.to ? DecimalsOf(range.step) : 0});
+  if (decimals > kMostDecimals) return Shortest(value);
+  char text[400];
+  const auto end = std::to_chars(std::begin(text), std::end(text), value,
+                                 std::chars_format::fixed, decimals).ptr;
+  return std::string(text, end);
+}
+
 std::string CsvQuoted(std::string_view text) {
   std::string quoted = "\"";
   for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -101,12 +137,16 @@ std::string SweepTableText(const SweepRange& range, const std::vector<SweepPoint
   out +=
       "Dimensions in mm. LT: header start to stinger outlet; LT-L67: the same without\n"
       "the stinger; Tuned: piston face to the middle of the baffle cone.\n\n";
-  const std::size_t first = std::max(input.option.size(), kFigureWidth) + 1;
+  std::size_t first = std::max(input.option.size(), kFigureWidth) + 1;
+  for (const SweepPoint& point : points) {
+    first = std::max(first, SweptValueText(range, point.design.*input.member).size() + 1);
+  }
   out += RightAligned(std::string(input.option), first);
   for (const Figure& figure : kFigures) out += Cell(std::string(figure.heading));
   out += '\n';
+  std::size_t marked = 0;
   for (const SweepPoint& point : points) {
-    out += RightAligned(FormatValue(point.design.*input.member), first);
+    out += RightAligned(SweptValueText(range, point.design.*input.member), first);
     if (point.refusal) {
       out += "   " + *point.refusal + "\n";
       continue;
@@ -114,7 +154,16 @@ std::string SweepTableText(const SweepRange& range, const std::vector<SweepPoint
     for (const Figure& figure : kFigures) {
       out += Cell(FormatValue(figure.value(point.design)));
     }
+    const std::string warnings = FindingIds(FindDesignProblems(point.design));
+    if (!warnings.empty()) {
+      out += "  ! " + warnings;
+      ++marked;
+    }
     out += '\n';
+  }
+  if (marked > 0) {
+    out += "\n! outside the range the model was made for, with the ids of the findings; the\n"
+           "figures are still the model's, but check them before building.\n";
   }
   return out;
 }
@@ -166,10 +215,12 @@ void AppendCsvFigures(std::string& text, const ChamberDesign& design, bool refus
 std::string SweepCsvText(const std::vector<SweepPoint>& points) {
   std::string text;
   AppendCsvHeader(text);
-  text += "refused\n";
+  text += "refused,warnings\n";
   for (const SweepPoint& point : points) {
     AppendCsvFigures(text, point.design, point.refusal.has_value());
     if (point.refusal) text += CsvQuoted(*point.refusal);
+    text += ',';
+    if (!point.refusal) text += FindingIds(FindDesignProblems(point.design));
     text += '\n';
   }
   return text;
@@ -178,8 +229,9 @@ std::string SweepCsvText(const std::vector<SweepPoint>& points) {
 std::string DesignCsvText(const ChamberDesign& design) {
   std::string text;
   AppendCsvHeader(text);
-  text.back() = '\n';
+  text += "warnings\n";
   AppendCsvFigures(text, design, false);
-  text.back() = '\n';
+  text += FindingIds(FindDesignProblems(design));
+  text += '\n';
   return text;
 }

@@ -11,9 +11,12 @@
 // element) of its own that says why.
 
 // For reading in a terminal: what was swept and the other inputs, then one
-// row per value with the swept input, D0..D7, L01..L67 and the three totals
-// as FormatValue renders them (mm); a refused value has its message in
-// place of the figures. Plain ASCII, lines ended by '\n'.
+// row per value with the swept input (with as many decimals as the range's
+// ends and step need, two at least), then D0..D7, L01..L67 and the three
+// totals as FormatValue renders them (mm); a refused value has its message in
+// place of the figures; a design outside the model's range ends its row
+// with "  ! " and the ids of its findings, explained below the table. Plain
+// ASCII, lines ended by '\n'.
 std::string SweepTableText(const SweepRange& range, const std::vector<SweepPoint>& points);
 
 // A JSON array of the objects that --format json gives for each design,
@@ -23,7 +26,8 @@ std::string SweepJsonText(const std::vector<SweepPoint>& points, double sheetThi
 
 // CSV: the header and rows that --batch writes, with one more column,
 // "refused": empty for a computed design; for a refused one the message,
-// quoted, and every result and total left empty.
+// quoted, and every result and total left empty; then, as in a batch, the
+// last column "warnings" (empty for a refused value).
 std::string SweepCsvText(const std::vector<SweepPoint>& points);
 
 // CSV of one computed design: the header and the row that --batch writes.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "calc/segment_pieces.h"
 #include "report/format_value.h"
 
 namespace {
@@ -202,10 +203,20 @@ void Sections(std::string& out, const ChamberDevelopment& development, LengthUni
 
 std::string PiecePattern(const ChamberPiece& p, LengthUnit unit) {
   if (p.shape == PieceShape::kRectangle) {
-    return "rectangle " + Plain(p.width, unit) + " x " + Plain(p.height, unit);
+    return "rectangle " + Plain(p.cutWidth, unit) + " x " + Plain(p.height, unit);
+  }
+  if (p.shape == PieceShape::kSegment) {
+    return "segment  inside " + Plain(p.segment->shortestGenerator, unit) + "  outside " +
+           Plain(p.segment->longestGenerator, unit);
   }
   return "R " + Plain(p.outer.radius, unit) + "  r " + Plain(p.inner.radius, unit) + "  sweep " +
          Trimmed(FormatValue(p.sweepDegrees));
+}
+
+// What a weld gap leaves of a sector's arcs, for the line under it.
+std::string CutArcs(const ChamberPiece& p, LengthUnit unit) {
+  return "arcs as cut, short of the weld gap: outer " + Plain(p.outer.cutLength, unit) +
+         ", inner " + Plain(p.inner.cutLength, unit);
 }
 
 std::string BoxText(const PieceBox& box, LengthUnit unit) {
@@ -242,9 +253,15 @@ void Pieces(std::string& out, const ChamberPieces& pieces, LengthUnit unit) {
   const double allowance = pieces.options.seamAllowance;
   out += "\nPieces (" + symbol + ", " + symbol + "2, degrees): at most " +
          Trimmed(FormatValue(pieces.options.maxSweep)) + " degrees a piece; ";
-  out += allowance > 0.0 ? "seam allowance " + Plain(allowance, unit) + " " + symbol +
-                               " along one straight edge, outside the pattern's figures\n"
-                         : "no seam allowance\n";
+  const double gap = pieces.options.weldGap;
+  if (gap > 0.0) {
+    out += "weld gap " + Plain(gap, unit) + " " + symbol +
+           " off one straight edge (a butt seam), inside the pattern's figures\n";
+  } else {
+    out += allowance > 0.0 ? "seam allowance " + Plain(allowance, unit) + " " + symbol +
+                                 " along one straight edge, outside the pattern's figures\n"
+                           : "no seam allowance\n";
+  }
   const PieceWidths widths = Widths(pieces, unit);
   out += "  " + Column("No.", widths.number, true) + "  " + Column("Piece", widths.name, false) +
          Column("Pattern", widths.pattern, false) + Column("Area", widths.area, true) +
@@ -261,6 +278,7 @@ void Pieces(std::string& out, const ChamberPieces& pieces, LengthUnit unit) {
       line += Column(BoxText(p.boxWithAllowance, unit), widths.withAllowance, true);
     }
     out += line + "\n";
+    if (gap > 0.0 && p.shape == PieceShape::kSector) out += "        " + CutArcs(p, unit) + "\n";
     if (p.longArcs) {
       out += "        chord / rise of the arcs (radius over 1 m): outer " +
              Plain(p.outer.chord, unit) + " / " + Plain(p.outer.rise, unit) + ", inner " +

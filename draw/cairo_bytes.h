@@ -13,19 +13,9 @@
 // written to disk once it is complete.
 cairo_status_t AppendCairoBytes(void* closure, const unsigned char* data, unsigned int length);
 
-// An SVG document of width x height mm in which one user unit is 1 mm:
-// calls draw on a fresh context, and returns the document's bytes, or
-// nothing when cairo fails (out of memory).
-std::optional<std::string> RenderSvgDocument(double width, double height,
-                                             const std::function<void(cairo_t*)>& draw);
-
 // A one-page PDF document of width x height mm in which one user unit is
 // 1 mm: calls draw on a fresh context, and returns the document's bytes, or
-// nothing when cairo fails (out of memory).
+// nothing when cairo fails (out of memory) or the drawings' font file cannot
+// be read.
 std::optional<std::string> RenderPdfPage(double width, double height,
                                          const std::function<void(cairo_t*)>& draw);
-
-// The SVG document with a <title> and a <desc> (escaped for XML) put first
-// inside its root element, where SVG wants them, for screen readers and
-// searches; a document without a root element comes back as it was.
-std::string WithSvgTitle(std::string svg, std::string_view title, std::string_view description);

@@ -1,19 +1,57 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "draw/cairo_renderer.h"
 
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <numbers>
 #include <string>
 #include <variant>
 
-namespace {
+#include "draw/font_metrics.h"
 
-constexpr const char* kFace = "DejaVu Sans";
+namespace {
 
 double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
+// The face made from the very font file the drawings were measured with,
+// not whatever fontconfig would pick for the family's name. Made once and
+// kept for the program's life, as cairo keeps using the FreeType face;
+// nothing when the file cannot be read.
+cairo_font_face_t* NewDrawingFace() {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return nullptr;
+  FT_Face face = nullptr;
+  if (FT_New_Face(library, std::string(DrawingFontFile()).c_str(), 0, &face) != 0) {
+    FT_Done_FreeType(library);
+    return nullptr;
+  }
+  cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
+  if (cairo_font_face_status(cairoFace) != CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_destroy(cairoFace);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return nullptr;
+  }
+  return cairoFace;
+}
+
+cairo_font_face_t* DrawingFace() {
+  static cairo_font_face_t* const face = NewDrawingFace();
+  return face;
+}
+
 void UseFont(cairo_t* cairo, double size) {
-  cairo_select_font_face(cairo, kFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_face(cairo, DrawingFace());
   cairo_set_font_size(cairo, size);
+  // The advances as the font gives them, not rounded to a device's pixels:
+  // the widths the layout was made with.
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_set_font_options(cairo, options);
+  cairo_font_options_destroy(options);
 }
 
 void UseInk(cairo_t* cairo, Ink ink) {
@@ -32,6 +70,10 @@ void UseInk(cairo_t* cairo, Ink ink) {
     case Ink::kDimension:
       cairo_set_source_rgb(cairo, 0.25, 0.25, 0.25);
       cairo_set_line_width(cairo, 0.2);
+      break;
+    case Ink::kWarning:  // a signal red-orange, apart from the cut lines' red
+      cairo_set_source_rgb(cairo, 0.85, 0.2, 0.0);
+      cairo_set_line_width(cairo, 0.8);
       break;
     case Ink::kGuide: {
       static const double dash[] = {3.0, 2.0};
@@ -108,19 +150,21 @@ struct Painter {
     }
   }
   void operator()(const Text& text) const {
-    const std::string owned(text.text);
+    // Malformed UTF-8 would put the context in an error state: each such
+    // byte is shown as U+FFFD, as it was measured.
+    std::string owned;
+    for (const char32_t codePoint : CodePoints(text.text)) AppendUtf8(owned, codePoint);
+    const double advance = TextAdvance(text.text, text.size);
     cairo_save(cairo);
     UseFont(cairo, text.size);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cairo, owned.c_str(), &extents);
     cairo_translate(cairo, text.at.x, text.at.y);
     cairo_rotate(cairo, -Radians(text.rotationDegrees));
     double x = 0.0;
-    if (text.align == Align::kCentre) x -= extents.x_advance / 2.0;
-    if (text.align == Align::kRight) x -= extents.x_advance;
+    if (text.align == Align::kCentre) x -= advance / 2.0;
+    if (text.align == Align::kRight) x -= advance;
     if (text.halo) {
       cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
-      cairo_rectangle(cairo, x - 0.5, -text.size * 0.8, extents.x_advance + 1.0, text.size);
+      cairo_rectangle(cairo, x - 0.5, -text.size * 0.8, advance + 1.0, text.size);
       cairo_fill(cairo);
     }
     cairo_set_source_rgb(cairo, 0.0, 0.0, 0.0);
@@ -143,10 +187,4 @@ void RenderDrawing(cairo_t* cairo, const Drawing& drawing, Point offset) {
   cairo_restore(cairo);
 }
 
-double CairoTextWidth(cairo_t* cairo, std::string_view text, double size) {
-  const std::string owned(text);
-  UseFont(cairo, size);
-  cairo_text_extents_t extents;
-  cairo_text_extents(cairo, owned.c_str(), &extents);
-  return extents.x_advance;
-}
+bool DrawingFontReadable() { return DrawingFace() != nullptr; }

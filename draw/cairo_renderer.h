@@ -10,10 +10,11 @@
 // Draws every shape of the drawing onto a cairo context whose user unit is
 // 1 mm (y downwards), moved by `offset` mm. Each ink has its look: the cut
 // dark red and bold, the profile dark blue, dimensions dark grey and thin,
-// guides light grey and dashed, marks and texts black; texts in DejaVu Sans.
+// guides light grey and dashed, marks and texts black; texts in DejaVu Sans from the very font
+// file the layout was measured with (DrawingFontFile).
 // Computes nothing but where glyphs go.
 void RenderDrawing(cairo_t* cairo, const Drawing& drawing, Point offset = {});
 
-// Advance width in mm of the text at `size` mm on this context, in the
-// face RenderDrawing uses.
-double CairoTextWidth(cairo_t* cairo, std::string_view text, double size);
+// Whether the font file the texts are printed with could be opened: when
+// not, every text is left out and the drawing is not what was measured.
+bool DrawingFontReadable();

@@ -203,6 +203,12 @@ void PdfBook::OverviewPage(const ChamberDesign& design, const PatternSet& set,
   double y = kMargin + 6.0;
   sketch_.Text({kMargin, y}, title[0], 6.0);
   for (std::size_t i = 1; i < title.size(); ++i) sketch_.Text({kMargin, y += 4.5}, title[i], 3.0);
+  // A design outside the model's range: its findings in a box under the title.
+  const Drawing warnings = FindingsBox(FindDesignProblems(design), 3.5);
+  if (warnings.height > 0.0) {
+    sketch_.Target().Append(warnings, {kMargin, y + 3.0});
+    y += warnings.height + 3.0;
+  }
   const double tableHeight = 5.0 * static_cast<double>(set.development.sections.size() + 1) + 4.0;
   const double profileRoom = height - (y + 8.0) - tableHeight - kBarBand - kMargin;
   const double scale = FitProfile(design, width - 2.0 * kMargin, profileRoom);

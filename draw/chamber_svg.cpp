@@ -4,11 +4,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "draw/cairo_bytes.h"
-#include "draw/cairo_renderer.h"
 #include "draw/pattern_sheet.h"
 #include "draw/profile_view.h"
 #include "draw/sketch.h"
+#include "draw/svg_writer.h"
 #include "draw/title_block.h"
 
 namespace {
@@ -27,15 +26,24 @@ struct SheetLayout {
   double height = 0.0;
   double profileTop = 0.0;
   double patternsTop = 0.0;
+  Drawing warnings;  // the findings' box under the title, if any
+  double warningsTop = 0.0;
   Drawing patterns;
 };
 
-SheetLayout Layout(const ProfileView& profile, const PatternSet& set) {
+SheetLayout Layout(const ChamberDesign& design, const ProfileView& profile,
+                   const PatternSet& set) {
   SheetLayout layout;
-  layout.profileTop = kMargin + kTitle + 3.0 * kText * 1.6 + 10.0;
+  // The title's lines under its heading: a fourth on the curves of bent segments.
+  const double titleLines = set.bends.sections.empty() ? 3.0 : 4.0;
+  layout.warnings = FindingsBox(FindDesignProblems(design), kText * 1.25);
+  layout.warningsTop = kMargin + kTitle + titleLines * kText * 1.6 + 6.0;
+  layout.profileTop = kMargin + kTitle + titleLines * kText * 1.6 + 10.0;
+  if (layout.warnings.height > 0.0) layout.profileTop += layout.warnings.height + 6.0;
   layout.patternsTop = layout.profileTop + profile.Height() + 2.0 * kGap;
   layout.patterns = PatternSheet(set, RowWidth(profile));
-  layout.width = std::max(RowWidth(profile), layout.patterns.width) + 2.0 * kMargin;
+  layout.width = std::max({RowWidth(profile), layout.patterns.width, layout.warnings.width}) +
+                 2.0 * kMargin;
   layout.height = layout.patternsTop + kText * 2.0 + layout.patterns.height + kMargin;
   return layout;
 }
@@ -56,6 +64,7 @@ Drawing Sheet(const ChamberDesign& design, const PatternSet& set,
   sheet.height = layout.height;
   Sketch sketch(sheet);
   DrawTitle(sketch, TitleLines(design, set));
+  sheet.Append(layout.warnings, {kMargin, layout.warningsTop});
   profile.Draw(sketch, {kMargin, layout.profileTop});
   sketch.Text({kMargin, layout.patternsTop}, "Flat patterns, 1:1", kText * 1.4);
   sheet.Append(layout.patterns, {kMargin, layout.patternsTop + kText * 2.0});
@@ -65,32 +74,43 @@ Drawing Sheet(const ChamberDesign& design, const PatternSet& set,
 }  // namespace
 
 SheetSize ChamberSheetSize(const ChamberDesign& design, const PatternSet& set) {
-  const SheetLayout layout = Layout(ProfileView(design, 1.0, kText, set.unit), set);
+  const SheetLayout layout = Layout(design, ProfileView(design, 1.0, kText, set.unit), set);
   return {layout.width, layout.height};
+}
+
+Drawing ChamberSheet(const ChamberDesign& design, const PatternSet& set) {
+  const ProfileView profile(design, 1.0, kText, set.unit);
+  return Sheet(design, set, profile, Layout(design, profile, set));
 }
 
 std::optional<std::string> RenderChamberSvg(const ChamberDesign& design,
                                             const PatternSet& set) {
-  const ProfileView profile(design, 1.0, kText, set.unit);
-  const Drawing sheet = Sheet(design, set, profile, Layout(profile, set));
-  return RenderSvgDocument(sheet.width, sheet.height, [&](cairo_t* cairo) {
-    cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
-    cairo_paint(cairo);
-    RenderDrawing(cairo, sheet);
-  });
+  const Drawing sheet = ChamberSheet(design, set);
+  const std::vector<std::string> title = TitleLines(design, set);
+  // The title block's other lines as sentences, for screen readers.
+  std::string description;
+  for (std::size_t i = 1; i < title.size(); ++i) {
+    if (!description.empty()) description += description.back() == '.' ? " " : ". ";
+    description += title[i];
+  }
+  return WriteSvg(sheet, {title[0], description, true});
 }
 
 Drawing ChamberPatterns(const ChamberDesign& design, const PatternSet& set) {
   return PatternSheet(set, RowWidth(ProfileView(design, 1.0, kText, set.unit)));
 }
 
-std::optional<std::string> RenderCutSvg(const ChamberDesign& design,
-                                        const PatternSet& set) {
+Drawing CutSheet(const ChamberDesign& design, const PatternSet& set) {
   const Drawing cuts = OnlyInk(ChamberPatterns(design, set), Ink::kCut);
   Drawing sheet;
   sheet.width = cuts.width + 2.0 * kMargin;
   sheet.height = cuts.height + 2.0 * kMargin;
   sheet.Append(cuts, {kMargin, kMargin});
-  return RenderSvgDocument(sheet.width, sheet.height,
-                           [&](cairo_t* cairo) { RenderDrawing(cairo, sheet); });
+  return sheet;
+}
+
+std::optional<std::string> RenderCutSvg(const ChamberDesign& design,
+                                        const PatternSet& set) {
+  const Drawing sheet = CutSheet(design, set);
+  return WriteSvg(sheet, {TitleLines(design, set)[0] + ": cut outlines", {}, false});
 }

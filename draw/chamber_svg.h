@@ -8,7 +8,6 @@
 #include "calc/chamber_development.h"
 #include "draw/drawing.h"
 #include "draw/pattern_set.h"
-#include "draw/drawing.h"
 
 // The longest side, in mm, of a sheet that Tubrix draws: 1 km, beyond any
 // chamber that can be built, and well inside the coordinates cairo can
@@ -23,15 +22,17 @@ struct SheetSize {
 };
 SheetSize ChamberSheetSize(const ChamberDesign& design, const PatternSet& set);
 
-// The whole design on one SVG sheet in true millimetres (one user unit is
-// 1 mm, the root's width and height are given in mm): a title, the side
+// The whole design on one sheet in true millimetres: a title, the side
 // profile at 1:1 with every diameter and length labelled, and beneath it
 // the flat pattern of every piece at 1:1, side by side without overlaps.
 // The title block says the unit of the figures and the material the
 // pieces take. Pattern outlines are the only strokes in the cut colour,
 // one path per piece. Expects a computed design whose sections all have a pattern
 // (sections without one are left out) and whose sheet fits kMaxSheetSide.
-// Returns the document's bytes, or nothing when cairo fails (out of memory).
+Drawing ChamberSheet(const ChamberDesign& design, const PatternSet& set);
+// The sheet as an SVG document (WriteSvg: true millimetres, texts as text,
+// a layer per piece and ink), its title the drawing's, its description the
+// title block's other lines.
 std::optional<std::string> RenderChamberSvg(const ChamberDesign& design,
                                             const PatternSet& set);
 
@@ -41,7 +42,9 @@ std::optional<std::string> RenderChamberSvg(const ChamberDesign& design,
 Drawing ChamberPatterns(const ChamberDesign& design, const PatternSet& set);
 
 // Only the patterns' cut outlines, for laser or plasma software: no text,
-// marks or profile, on a transparent SVG sheet in true millimetres with a
-// 15 mm margin. Same expectations and failure as RenderChamberSvg.
+// marks or profile, with a 15 mm margin. Same expectations as ChamberSheet.
+Drawing CutSheet(const ChamberDesign& design, const PatternSet& set);
+// The cut sheet as an SVG document on a transparent sheet: each piece's
+// group holds its cut group alone.
 std::optional<std::string> RenderCutSvg(const ChamberDesign& design,
                                         const PatternSet& set);

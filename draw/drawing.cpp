@@ -78,27 +78,38 @@ Path Path::Through(const std::vector<Point>& points, bool closed) {
 }
 
 Shape Moved(const Shape& shape, Point offset) {
-  return {shape.ink, std::visit(
-                         [&](const auto& geometry) -> decltype(Shape::geometry) {
-                           return Mover{offset}(geometry);
-                         },
-                         shape.geometry)};
+  return {shape.ink,
+          std::visit([&](const auto& geometry) -> decltype(Shape::geometry) {
+            return Mover{offset}(geometry);
+          }, shape.geometry),
+          shape.piece};
 }
 
 void Drawing::Append(const Drawing& other, Point offset) {
   shapes_.reserve(shapes_.size() + other.shapes_.size());
   for (const Shape& shape : other.shapes_) shapes_.push_back(Moved(shape, offset));
+  pieceNames.insert(other.pieceNames.begin(), other.pieceNames.end());
+}
+
+void Drawing::AppendPiece(const Drawing& other, Point offset, int piece, const std::string& name) {
+  shapes_.reserve(shapes_.size() + other.shapes_.size());
+  for (const Shape& shape : other.shapes_) {
+    shapes_.push_back(Moved(shape, offset));
+    shapes_.back().piece = piece;
+  }
+  pieceNames[piece] = name;
 }
 
 Drawing TurnedClockwise(const Drawing& drawing) {
   Drawing turned;
   turned.width = drawing.height;
   turned.height = drawing.width;
+  turned.pieceNames = drawing.pieceNames;
   const Turner turn{drawing.height};
   for (const Shape& shape : drawing.Shapes()) {
     std::visit(
         [&](const auto& geometry) {
-          turned.AddShape({shape.ink, turn(geometry)});
+          turned.AddShape({shape.ink, turn(geometry), shape.piece});
         },
         shape.geometry);
   }
@@ -109,6 +120,7 @@ Drawing OnlyInk(const Drawing& drawing, Ink ink) {
   Drawing only;
   only.width = drawing.width;
   only.height = drawing.height;
+  only.pieceNames = drawing.pieceNames;
   for (const Shape& shape : drawing.Shapes()) {
     if (shape.ink == ink) only.AddShape(shape);
   }

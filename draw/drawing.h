@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
 // A drawing as plain geometry in mm: what every view builds once and every
-// output format (the cairo SVG and PDF, DXF) only renders. A renderer maps
-// each shape's Ink to its own look or layer and computes no geometry.
+// output format (our SVG writer, the PDF through cairo, DXF) only renders;
+// texts are measured with one font's own widths (draw/font_metrics.h). A
+// renderer maps each shape's Ink to its own look or layer and computes no
+// geometry.
 //
 // Coordinates: x to the right and y downwards, as on paper (and in SVG);
 // a DXF renderer mirrors y. Angles are in degrees as seen on the sheet:
@@ -21,8 +24,8 @@ struct Point {
   double y = 0.0;
 };
 
-// What a shape is, and so how each format shows it: a colour and line for
-// cairo, a layer for DXF.
+// What a shape is, and so how each format shows it: a colour and line in
+// SVG and PDF (and a layer of its own in SVG), a layer for DXF.
 enum class Ink {
   kCut,        // a pattern's outline: where the sheet is cut (DXF layer CUT)
   kMark,       // alignment marks, the scale bar (DXF layer MARK)
@@ -30,6 +33,10 @@ enum class Ink {
   kText,       // names and figures (DXF layer TEXT)
   kOutline,    // the chamber's side profile
   kDimension,  // dimension and leader lines, frames
+  // A warning the reader must not miss: the frame and text of the box that
+  // says a design lies outside the model's range (red; DXF layer WARNING,
+  // which no cutter takes for a cut).
+  kWarning,
   // The lines of a chart's data series, each in its own colour of Okabe
   // and Ito's palette, which readers with a colour vision deficiency also
   // tell apart (DXF layer CHART).
@@ -99,6 +106,10 @@ struct Text {
 struct Shape {
   Ink ink = Ink::kMark;
   std::variant<Line, Arc, Path, Text> geometry;
+  // The piece (ChamberPiece::number) whose pattern the shape belongs to, or
+  // 0 for none: an SVG groups each piece's shapes, so that an editor moves
+  // a pattern with its names and marks as one.
+  int piece = 0;
 };
 
 // An ordered list of shapes (later ones are drawn over earlier ones), with
@@ -108,6 +119,9 @@ class Drawing {
  public:
   double width = 0.0;
   double height = 0.0;
+  // What each piece of the drawing is called ("Diffuser cone 2"), by its
+  // number, for the layer names an editor shows.
+  std::map<int, std::string> pieceNames;
 
   void Add(Ink ink, Line line) { shapes_.push_back({ink, line}); }
   void Add(Ink ink, Arc arc) { shapes_.push_back({ink, arc}); }
@@ -115,8 +129,11 @@ class Drawing {
   void Add(Text text) { shapes_.push_back({Ink::kText, std::move(text)}); }
   void AddShape(Shape shape) { shapes_.push_back(std::move(shape)); }
 
-  // Adds every shape of `other`, moved by `offset` mm.
+  // Adds every shape of `other`, moved by `offset` mm, and its pieces' names.
   void Append(const Drawing& other, Point offset);
+  // The same, every shape then belonging to the piece of that number and
+  // name.
+  void AppendPiece(const Drawing& other, Point offset, int piece, const std::string& name);
 
   const std::vector<Shape>& Shapes() const { return shapes_; }
 

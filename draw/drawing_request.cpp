@@ -7,14 +7,18 @@
 #include <utility>
 #include <vector>
 
+#include "calc/bent_chamber.h"
 #include "calc/chamber_development.h"
 #include "calc/design_inputs.h"
+#include "draw/cairo_renderer.h"
 #include "draw/chamber_dxf.h"
 #include "draw/chamber_pdf.h"
 #include "draw/chamber_svg.h"
+#include "draw/font_metrics.h"
 #include "draw/pattern_set.h"
 #include "draw/profile_svg.h"
 #include "draw/sweep_chart.h"
+#include "draw/sweep_chart_pdf.h"
 #include "report/echo_text.h"
 #include "report/number_reading.h"
 
@@ -78,6 +82,13 @@ std::optional<std::string> TooManyPages(const PatternSet& set, const Paper& pape
   return message;
 }
 
+// The PDF prints with the very font file its texts were measured with.
+DrawingOutcome FontMissing() {
+  return DrawingOutcome{DrawingOutcome::kFailed, {},
+                        "cannot read the font file \"" + std::string(DrawingFontFile()) +
+                            "\" that the PDF prints with (Debian's fonts-dejavu-core)"};
+}
+
 // A number as the command line writes it, shortest, for a paper's name.
 std::string ShortestText(double value) {
   char digits[32];
@@ -94,19 +105,26 @@ DrawingOutcome DrawChamber(const ChamberDesign& design, const DrawingOptions& op
   }
   const ChamberDevelopment development = DevelopChamber(design, options.sheetThickness);
   if (!development.MissingPatterns().empty()) return Refused(MissingPatterns(development));
-  const PatternSet set(development, options.pieces, options.unit);
+  if (const std::string problem = PieceOptionsProblem(development, options.pieces);
+      !problem.empty()) {
+    return Refused("--weld-gap: " + problem);
+  }
+  const ChamberBends bends = BendChamber(development, options.bends);
+  if (!bends.refusal.empty()) return Refused(bends.refusal);
+  const PatternSet set(development, options.pieces, options.unit, bends);
   if (std::optional<std::string> refused = OversizedSheet(design, set)) {
     return Refused(std::move(*refused));
   }
-  if (kind == DrawingKind::kPdf) {
+  if (kind == DrawingKind::kPdf && !options.profileOnly) {
     if (std::optional<std::string> refused = TooManyPages(set, options.paper)) {
       return Refused(std::move(*refused));
     }
+    if (!DrawingFontReadable()) return FontMissing();
   }
   if (options.profileOnly) return Drawn(RenderProfileSvg(design), "drawing");
   switch (kind) {
     case DrawingKind::kDxf:
-      return Drawn(RenderChamberDxf(design, set, options.cutOnly), "drawing");
+      return Drawn(RenderChamberDxf(design, set, options.cutOnly, options.dxfEntities), "drawing");
     case DrawingKind::kSvg:
       return Drawn(options.cutOnly ? RenderCutSvg(design, set) : RenderChamberSvg(design, set),
                    "drawing");
@@ -127,6 +145,7 @@ DrawingOutcome DrawSweep(const ChamberDesign& design, const SweepRange& range, D
   const std::optional<SweepChart> chart =
       BuildSweepChart(range, points, design.*range.input->member, why);
   if (!chart) return Refused("this sweep cannot be charted: " + why);
+  if (kind == DrawingKind::kPdf && !DrawingFontReadable()) return FontMissing();
   return Drawn(kind == DrawingKind::kPdf ? RenderSweepChartPdf(*chart)
                                          : RenderSweepChartSvg(*chart),
                "chart");

@@ -8,15 +8,19 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "draw/font_metrics.h"
+
 namespace {
 
-// DejaVu Sans's capitals stand 0.729 em tall; a DXF text's height is that
-// of its capitals.
-constexpr double kCapHeightPerEm = 0.729;
+// The text style of every text: DejaVu Sans by its font file's name, which
+// CAD programs look up among their TrueType fonts, so that the texts keep
+// the widths the drawing was laid out with.
+constexpr const char* kTextStyle = "DejaVu Sans";
 
 // dxflib's writer, with every group appended to a string instead of its
 // file, so that the document reaches the disk in one piece through the
@@ -46,6 +50,7 @@ class DxfText final : public DL_WriterA {
   void dxfString(int gc, const std::string& value) const override { Group(gc, value); }
 
   const std::string& Bytes() const { return bytes_; }
+
 
  private:
   void Group(int gc, std::string_view value) const {
@@ -78,6 +83,8 @@ Layer LayerOf(Ink ink) {
       return {"PROFILE", 5};  // blue
     case Ink::kDimension:
       return {"DIMENSION", 8};
+    case Ink::kWarning:
+      return {"WARNING", 6};  // magenta: red is the cut colour to many cutters
     case Ink::kSeries1:
     case Ink::kSeries2:
     case Ink::kSeries3:
@@ -123,12 +130,18 @@ double Normalised(double degrees) {
   return turned < 0.0 ? turned + 360.0 : turned;
 }
 
+// The dashed linetype kGuide's shapes are drawn in: 6 mm dashes, 3 mm gaps.
+constexpr char kDashed[] = "DASHED";
+
 class EntityWriter {
  public:
-  EntityWriter(DL_Dxf& dxf, DxfText& out, double height) : dxf_(dxf), out_(out), height_(height) {}
+  EntityWriter(DL_Dxf& dxf, DxfText& out, double height, DxfEntities entities)
+      : dxf_(dxf), out_(out), height_(height), entities_(entities) {}
 
   void Write(const Shape& shape) {
-    attributes_ = DL_Attributes(LayerOf(shape.ink).name, 256, -1, "BYLAYER", 1.0);  // BYLAYER
+    // Colour BYLAYER (256).
+    attributes_ = DL_Attributes(LayerOf(shape.ink).name, 256, -1,
+                                shape.ink == Ink::kGuide ? kDashed : "BYLAYER", 1.0);
     std::visit([this](const auto& geometry) { Write(geometry); }, shape.geometry);
   }
 
@@ -152,6 +165,10 @@ class EntityWriter {
                   attributes_);
   }
   void Write(const Path& path) {
+    if (entities_ == DxfEntities::kPolylines && !path.segments.empty()) {
+      WritePolyline(path);
+      return;
+    }
     for (const auto& segment : path.segments) {
       std::visit([this](const auto& s) { Write(s); }, segment);
     }
@@ -165,9 +182,47 @@ class EntityWriter {
     dxf_.writeText(
         out_,
         DL_TextData(X(text.at), Y(text.at), 0.0, X(text.at), Y(text.at), 0.0,
-                    text.size * kCapHeightPerEm, 1.0, 0, justification, 0, DxfString(text.text),
-                    "Standard", text.rotationDegrees * std::numbers::pi / 180.0),
+                    text.size * CapHeightPerEm(), 1.0, 0, justification, 0, DxfString(text.text),
+                    kTextStyle, text.rotationDegrees * std::numbers::pi / 180.0),
         attributes_);
+  }
+
+  // One vertex per segment, at its start, with the bulge of the segment
+  // that follows it: tan(a / 4) for an arc of a degrees, negative where the
+  // arc runs clockwise; an arc of more than a half turn is split in two so
+  // that no bulge grows past 1. An open path ends with a vertex of its own.
+  void WritePolyline(const Path& path) {
+    std::vector<DL_VertexData> vertices;
+    const auto add = [&vertices, this](Point p, double bulge) {
+      vertices.emplace_back(X(p), Y(p), 0.0, bulge);
+    };
+    for (const auto& segment : path.segments) {
+      if (const Line* line = std::get_if<Line>(&segment)) {
+        add(line->from, 0.0);
+        continue;
+      }
+      const Arc& arc = std::get<Arc>(segment);
+      const double sweep = arc.endDegrees - arc.startDegrees;
+      const int pieces = sweep > 180.0 ? 2 : 1;
+      const double step = sweep / pieces;
+      const double bulge = std::tan(step * std::numbers::pi / 720.0) * (arc.reversed ? -1.0 : 1.0);
+      for (int k = 0; k < pieces; ++k) {
+        const double from = arc.reversed ? arc.endDegrees - k * step : arc.startDegrees + k * step;
+        add(PointAt(arc.centre, arc.radius, from), bulge);
+      }
+    }
+    const Point first = std::visit([](const auto& s) { return Start(s); }, path.segments.front());
+    const Point last = std::visit([](const auto& s) { return End(s); }, path.segments.back());
+    const bool joined = std::hypot(first.x - last.x, first.y - last.y) <= 1e-9;
+    // An open path ends at its last point; a closed one whose last segment
+    // does not come back has its closing line from there implied.
+    if (!path.closed || !joined) add(last, 0.0);
+    dxf_.writePolyline(out_,
+                       DL_PolylineData(static_cast<int>(vertices.size()), 0, 0,
+                                       path.closed ? 1 : 0),
+                       attributes_);
+    for (const DL_VertexData& vertex : vertices) dxf_.writeVertex(out_, vertex);
+    dxf_.writePolylineEnd(out_);
   }
 
   static Point Start(const Line& line) { return line.from; }
@@ -178,13 +233,14 @@ class EntityWriter {
   DL_Dxf& dxf_;
   DxfText& out_;
   double height_;
+  DxfEntities entities_;
   DL_Attributes attributes_;
 };
 
 std::vector<Layer> LayersUsed(const Drawing& drawing) {
   std::vector<Layer> layers{{"0", 7}};
   for (Ink ink : {Ink::kCut, Ink::kMark, Ink::kGuide, Ink::kText, Ink::kOutline, Ink::kDimension,
-                  Ink::kSeries1}) {
+                  Ink::kWarning, Ink::kSeries1}) {
     const Layer layer = LayerOf(ink);
     bool used = false, listed = false;
     for (const Shape& shape : drawing.Shapes()) {
@@ -196,13 +252,39 @@ std::vector<Layer> LayersUsed(const Drawing& drawing) {
   return layers;
 }
 
+// The text style record written here rather than by dxflib, which puts the
+// font's name only in the extended data: the font file goes in group 3,
+// where CAD programs look for it, the family in the ACAD extended data.
+void WriteTextStyle(DxfText& out) {
+  const std::string_view path = DrawingFontFile();
+  const std::string file(path.substr(path.rfind('/') + 1));
+  out.dxfString(0, "STYLE");
+  out.handle();
+  out.dxfString(100, "AcDbSymbolTableRecord");
+  out.dxfString(100, "AcDbTextStyleTableRecord");
+  out.dxfString(2, kTextStyle);
+  out.dxfInt(70, 0);
+  out.dxfReal(40, 0.0);  // no fixed height: each text has its own
+  out.dxfReal(41, 1.0);
+  out.dxfReal(50, 0.0);
+  out.dxfInt(71, 0);
+  out.dxfReal(42, 2.5);
+  out.dxfString(3, file);
+  out.dxfString(4, "");
+  out.dxfString(1001, "ACAD");
+  out.dxfString(1000, std::string(DrawingFontFamily()));
+  out.dxfInt(1071, 0);
+}
+
 void WriteTables(DL_Dxf& dxf, DxfText& out, const std::vector<Layer>& layers) {
   out.sectionTables();
   dxf.writeVPort(out);
-  out.tableLinetypes(3);
+  out.tableLinetypes(4);
   dxf.writeLinetype(out, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
   dxf.writeLinetype(out, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
   dxf.writeLinetype(out, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
+  double dashes[] = {6.0, -3.0};
+  dxf.writeLinetype(out, DL_LinetypeData(kDashed, "Dashed __ __ __", 0, 2, 9.0, dashes));
   out.tableEnd();
   out.tableLayers(static_cast<int>(layers.size()));
   for (const Layer& layer : layers) {
@@ -210,8 +292,9 @@ void WriteTables(DL_Dxf& dxf, DxfText& out, const std::vector<Layer>& layers) {
                    DL_Attributes("", layer.colour, 100, "CONTINUOUS", 1.0));
   }
   out.tableEnd();
-  out.tableStyle(1);
+  out.tableStyle(2);
   dxf.writeStyle(out, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
+  WriteTextStyle(out);
   out.tableEnd();
   dxf.writeView(out);
   dxf.writeUcs(out);
@@ -253,7 +336,7 @@ bool Finite(const Drawing& drawing) {
 
 }  // namespace
 
-std::optional<std::string> RenderDxf(const Drawing& drawing) {
+std::optional<std::string> RenderDxf(const Drawing& drawing, DxfEntities entities) {
   if (!Finite(drawing)) return std::nullopt;
   DL_Dxf dxf;
   DxfText out;
@@ -274,8 +357,8 @@ std::optional<std::string> RenderDxf(const Drawing& drawing) {
   WriteTables(dxf, out, LayersUsed(drawing));
   WriteBlocks(dxf, out);
   out.sectionEntities();
-  EntityWriter entities(dxf, out, drawing.height);
-  for (const Shape& shape : drawing.Shapes()) entities.Write(shape);
+  EntityWriter writer(dxf, out, drawing.height, entities);
+  for (const Shape& shape : drawing.Shapes()) writer.Write(shape);
   out.sectionEnd();
   dxf.writeObjects(out);
   dxf.writeObjectsEnd(out);

@@ -36,8 +36,18 @@ std::optional<double> Side(std::string_view text) {
 }  // namespace
 
 std::optional<Paper> FindPaper(std::string_view name) {
+  // Named in any case, as printers' dialogs and users write them ("A4").
+  const auto same = [name](std::string_view known) {
+    if (known.size() != name.size()) return false;
+    for (std::size_t i = 0; i < known.size(); ++i) {
+      const char c = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a')
+                                                       : name[i];
+      if (c != known[i]) return false;
+    }
+    return true;
+  };
   for (const NamedPaper& paper : kPapers) {
-    if (paper.name == name) return Paper{std::string(paper.name), paper.width, paper.height};
+    if (same(paper.name)) return Paper{std::string(paper.name), paper.width, paper.height};
   }
   const std::size_t cross = name.find('x');
   if (cross == std::string_view::npos) return std::nullopt;

@@ -24,6 +24,7 @@ inline constexpr double kMaxPaperSide = 5080.0;
 // "WIDTHxHEIGHT" in mm ("300x450"; either side first, a portrait page is
 // made of it) with both sides from kMinPaperSide to kMaxPaperSide. Nothing
 // for any other text.
+// Names are read in any case ("A4").
 std::optional<Paper> FindPaper(std::string_view name);
 
 // A paper of the given sides in mm, either first (a portrait page is made

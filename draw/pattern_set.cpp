@@ -44,5 +44,8 @@ std::string MaterialLine(const PatternSet& set) {
     line += "; " + SheetArea(pieces.areaWithAllowances, set.unit) + " with seam allowances of " +
             LengthWithUnit(pieces.options.seamAllowance, set.unit);
   }
+  if (pieces.options.weldGap > 0.0) {
+    line += "; butt seams with a weld gap of " + LengthWithUnit(pieces.options.weldGap, set.unit);
+  }
   return line;
 }

@@ -5,6 +5,7 @@
 
 #include "calc/chamber_development.h"
 #include "calc/chamber_pieces.h"
+#include "calc/segment_pieces.h"
 #include "calc/length_unit.h"
 
 // What the pattern drawings are made from: the sections' developments, the
@@ -17,6 +18,13 @@ struct PatternSet {
       : PatternSet(sections, PieceOptions{}, LengthUnit::kMillimetre) {}
   PatternSet(const ChamberDevelopment& sections, const PieceOptions& options, LengthUnit figures)
       : development(sections), pieces(CutChamber(sections, options)), unit(figures) {}
+  // With bent sections cut into their segments (bends without a refusal).
+  PatternSet(const ChamberDevelopment& sections, const PieceOptions& options, LengthUnit figures,
+             const ChamberBends& bent)
+      : development(sections),
+        pieces(CutBentChamber(sections, bent, options)),
+        unit(figures),
+        bends(bent) {}
 
   const SectionDevelopment& SectionOf(const ChamberPiece& piece) const {
     return development.sections[piece.section];
@@ -25,6 +33,7 @@ struct PatternSet {
   ChamberDevelopment development;
   ChamberPieces pieces;
   LengthUnit unit = LengthUnit::kMillimetre;
+  ChamberBends bends;  // none for a straight chamber
 };
 
 // A length in mm written in the set's unit, without the unit: two decimals

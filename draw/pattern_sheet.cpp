@@ -15,13 +15,15 @@ Drawing PatternSheet(const PatternSet& set, double rowWidth) {
   }
   Drawing sheet;
   double x = 0.0, y = 0.0, rowHeight = 0.0;
-  for (const PatternView& view : views) {
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    const PatternView& view = views[i];
+    const ChamberPiece& piece = set.pieces.pieces[i];
     if (x > 0.0 && x + view.Width() > width) {
       x = 0.0;
       y += rowHeight + kPatternGap;
       rowHeight = 0.0;
     }
-    sheet.Append(view.Geometry(), {x, y});
+    sheet.AppendPiece(view.Geometry(), {x, y}, piece.number, piece.name);
     sheet.width = std::max(sheet.width, x + view.Width());
     x += view.Width() + kPatternGap;
     rowHeight = std::max(rowHeight, view.Height());

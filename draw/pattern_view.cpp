@@ -6,13 +6,12 @@
 #include <limits>
 #include <numbers>
 
+#include "draw/pattern_segment.h"
 #include "draw/sketch.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kRollingStep = 15.0;     // degrees of the developed sweep
-constexpr double kRollingSpacing = 12.0;  // mm, the closest rolling lines come on the sheet
 
 double Radians(double degrees) { return degrees * kPi / 180.0; }
 
@@ -24,10 +23,27 @@ Point Direction(double degrees) { return PointAt({0.0, 0.0}, 1.0, degrees); }
 
 double LineHeight(double text) { return text * 1.5; }
 
+// A clocking tick's length in mm, shorter on a piece too narrow between
+// its arcs for two ticks and the texts beside them; below kClockTick the
+// ticks go unlabelled.
+constexpr double kClockTick = 5.0;
+double ClockTick(double across) { return std::min(kClockTick, across / 5.0); }
+
 // The piece's sector edges, in degrees, symmetric about straight up: the
 // right (clockwise) edge and the left one, which carries the allowance.
 double RightEdge(const ChamberPiece& p) { return 90.0 - p.sweepDegrees / 2.0; }
 double LeftEdge(const ChamberPiece& p) { return 90.0 + p.sweepDegrees / 2.0; }
+
+// Where the cut's left edge meets the inner arc's circle (or, when the
+// strip is as wide as r, where its square inner end meets the strip's far
+// side) for a sector whose apex is at `apex`.
+Point InnerEnd(const ChamberPiece& p, Point apex, double allowance) {
+  if (p.squareInnerEnd) {
+    return Plus(PointAt(apex, p.inner.radius, LeftEdge(p)),
+                Scaled(Direction(LeftEdge(p) + 90.0), allowance));
+  }
+  return PointAt(apex, p.inner.radius, RightEdge(p) + p.inner.cutDegrees);
+}
 
 std::string EndText(const PieceEnd& end, const char* which, LengthUnit unit) {
   return std::string(which) + "\u00d8" + Length(end.diameter, unit) + " \u2192 " + end.neighbour;
@@ -49,7 +65,10 @@ std::vector<std::string> Figures(const PatternSet& set, const ChamberPiece& p) {
   std::vector<std::string> lines;
   lines.push_back(std::to_string(p.number) + " of " + std::to_string(set.pieces.pieces.size()) +
                   "  " + p.name + ": " + Ends(s, unit));
-  if (p.shape == PieceShape::kSector) {
+  if (p.shape == PieceShape::kSegment) {
+    const std::vector<std::string> segment = SegmentFigures(set, p);
+    lines.insert(lines.end(), segment.begin(), segment.end());
+  } else if (p.shape == PieceShape::kSector) {
     std::string sweep = "sweep " + Figure(p.sweepDegrees) + "\u00b0";
     if (p.parts > 1) sweep += " of the cone's " + Figure(s.sweepDegrees) + "\u00b0";
     lines.push_back("R " + L(p.outer.radius) + "   r " + L(p.inner.radius) + "   " + sweep +
@@ -57,7 +76,10 @@ std::vector<std::string> Figures(const PatternSet& set, const ChamberPiece& p) {
                     "\u00b0");
     if (p.longArcs) {
       // Two lines, so that the figures stay narrower than a page.
-      lines.push_back("R over 1 m, lay the arcs out by chord and rise:");
+      lines.push_back("R over " +
+                      (unit == LengthUnit::kMillimetre ? std::string("1 m")
+                                                       : LengthWithUnit(kTrammelReach, unit)) +
+                      ", lay the arcs out by chord and rise:");
       lines.push_back("outer arc chord " + L(p.outer.chord) + " rise " + L(p.outer.rise) +
                       ",  inner arc chord " + L(p.inner.chord) + " rise " + L(p.inner.rise));
     }
@@ -78,10 +100,25 @@ std::vector<std::string> Figures(const PatternSet& set, const ChamberPiece& p) {
              (s.kind == SectionKind::kCone ? " to " + L(s.largeDiameter) : "") + ")";
   }
   const double allowance = set.pieces.options.seamAllowance;
-  sheet += allowance > 0.0 ? ",  seam allowance " + LengthWithUnit(allowance, unit) +
-                                 " beyond the dashed fold / weld line"
-                           : ",  no seam allowance";
+  const double gap = set.pieces.options.weldGap;
+  if (gap > 0.0) {
+    sheet += ",  weld gap " + LengthWithUnit(gap, unit) + " off the left edge (butt seam)";
+  } else {
+    sheet += allowance > 0.0 ? ",  seam allowance " + LengthWithUnit(allowance, unit) +
+                                   " beyond the dashed fold / weld line"
+                             : ",  no seam allowance";
+  }
   lines.push_back(sheet);
+  if (gap > 0.0) {
+    lines.push_back(p.shape == PieceShape::kSector
+                        ? "arcs as cut: outer " + L(p.outer.cutLength) + ", inner " +
+                              L(p.inner.cutLength) + " (the whole arcs " +
+                              L(p.outer.radius * p.sweepDegrees * std::numbers::pi / 180.0) +
+                              ", " +
+                              L(p.inner.radius * p.sweepDegrees * std::numbers::pi / 180.0) + ")"
+                        : "width as cut " + L(p.cutWidth) + " (round the pipe " + L(p.width) +
+                              ")");
+  }
   std::string area = "area " + AreaWithUnit(p.area, unit) + ",  box " + L(p.box.width) +
                      " \u00d7 " + L(p.box.height);
   if (allowance > 0.0) {
@@ -92,24 +129,17 @@ std::vector<std::string> Figures(const PatternSet& set, const ChamberPiece& p) {
   return lines;
 }
 
-// The step between rolling lines: 15 degrees, or a whole multiple of it
-// where lines 15 degrees apart would come closer than kRollingSpacing mm on
-// the outer arc (a small piece gets fewer lines).
-double RollingStep(double outerRadius) {
-  double step = kRollingStep;
-  while (outerRadius * Radians(step) < kRollingSpacing && step < 360.0) step += kRollingStep;
-  return step;
-}
-
 }  // namespace
 
 PatternView::PatternView(const PatternSet& set, const ChamberPiece& piece, double textSize,
                          double captionCentre)
     : text_(textSize), allowance_(set.pieces.options.seamAllowance) {
   if (piece.shape == PieceShape::kSector) {
-    MeasureCone(piece, allowance_);
+    MeasureCone(piece);
+  } else if (piece.shape == PieceShape::kSegment) {
+    MeasureSegment(piece);
   } else {
-    outlineWidth_ = piece.width + allowance_;
+    outlineWidth_ = piece.cutWidth + allowance_;
     outlineHeight_ = piece.height;
   }
   const std::vector<std::string> lines = Figures(set, piece);
@@ -128,17 +158,18 @@ PatternView::PatternView(const PatternSet& set, const ChamberPiece& piece, doubl
               drawing_.height};
   if (piece.shape == PieceShape::kSector) {
     DrawCone(piece, set);
+  } else if (piece.shape == PieceShape::kSegment) {
+    DrawSegment(piece, set);
   } else {
     DrawPipe(piece, set);
   }
   DrawFigures(lines, centre);
 }
 
-void PatternView::MeasureCone(const ChamberPiece& piece, double allowance) {
-  // The box round the sector with the apex at (0, 0): its corners, the
-  // outer arc's points on the axes within the sweep, and the strip's outer
-  // corners.
-  const double a0 = RightEdge(piece), a1 = LeftEdge(piece);
+void PatternView::MeasureCone(const ChamberPiece& piece) {
+  // The box round the outline as cut with the apex at (0, 0): its corners
+  // and the outer arc's points on the axes within its sweep.
+  const double a0 = RightEdge(piece);
   const double r = piece.inner.radius, R = piece.outer.radius;
   double minX = std::numeric_limits<double>::max(), minY = minX;
   double maxX = std::numeric_limits<double>::lowest(), maxY = maxX;
@@ -147,17 +178,13 @@ void PatternView::MeasureCone(const ChamberPiece& piece, double allowance) {
     minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
   };
   const Point origin{0.0, 0.0};
-  for (const double a : {a0, a1}) {
-    take(PointAt(origin, r, a));
-    take(PointAt(origin, R, a));
-  }
+  take(PointAt(origin, r, a0));
+  take(PointAt(origin, R, a0));
+  const double outerEnd = a0 + piece.outer.cutDegrees;
+  take(PointAt(origin, R, outerEnd));
+  take(InnerEnd(piece, origin, allowance_));
   for (double extreme = -360.0; extreme <= 720.0; extreme += 90.0) {
-    if (extreme > a0 && extreme < a1) take(PointAt(origin, R, extreme));
-  }
-  if (allowance > 0.0) {
-    const Point out = Scaled(Direction(a1 + 90.0), allowance);
-    take(Plus(PointAt(origin, r, a1), out));
-    take(Plus(PointAt(origin, R, a1), out));
+    if (extreme > a0 && extreme < outerEnd) take(PointAt(origin, R, extreme));
   }
   // The apex, with room for its mark, when it lies inside the box or not
   // far below it.
@@ -175,33 +202,51 @@ void PatternView::DrawCone(const ChamberPiece& piece, const PatternSet& set) {
   const Point apex = Apex();
   const double a0 = RightEdge(piece), a1 = LeftEdge(piece);
   const double r = piece.inner.radius, R = piece.outer.radius;
+  // Right edge, outer arc, the left edge as cut (round the strip or in by
+  // the weld gap, from circle to circle), inner arc back.
   Path outline;
   outline.closed = true;
   outline.segments.push_back(Line{PointAt(apex, r, a0), PointAt(apex, R, a0)});
-  outline.segments.push_back(Arc{apex, R, a0, a1});
-  if (allowance_ > 0.0) {
-    const Point out = Scaled(Direction(a1 + 90.0), allowance_);
-    const Point outer = PointAt(apex, R, a1), inner = PointAt(apex, r, a1);
-    outline.segments.push_back(Line{outer, Plus(outer, out)});
-    outline.segments.push_back(Line{Plus(outer, out), Plus(inner, out)});
-    outline.segments.push_back(Line{Plus(inner, out), inner});
-  } else {
-    outline.segments.push_back(Line{PointAt(apex, R, a1), PointAt(apex, r, a1)});
-  }
-  outline.segments.push_back(Arc{apex, r, a0, a1, true});
+  outline.segments.push_back(Arc{apex, R, a0, a0 + piece.outer.cutDegrees});
+  const Point innerEnd = InnerEnd(piece, apex, allowance_);
+  outline.segments.push_back(Line{PointAt(apex, R, a0 + piece.outer.cutDegrees), innerEnd});
+  if (piece.squareInnerEnd) outline.segments.push_back(Line{innerEnd, PointAt(apex, r, a1)});
+  outline.segments.push_back(Arc{apex, r, a0, a0 + piece.inner.cutDegrees, true});
   drawing_.Add(Ink::kCut, std::move(outline));
   Sketch sketch(drawing_);
   sketch.SetInk(Ink::kGuide);
   if (allowance_ > 0.0) sketch.Line(PointAt(apex, r, a1), PointAt(apex, R, a1));
-  // Rolling lines from the inner to the outer arc, one straight up the
-  // middle (however narrow the piece) and the rest every step either side,
-  // clear of the edges.
-  const double step = RollingStep(R);
+  // Rolling lines from the inner to the outer arc, where the piece is cut.
+  const auto flat = [&piece, a1](double fraction) { return a1 - fraction * piece.sweepDegrees; };
+  // Whether a point at `degrees` on the outer or inner arc lies on the
+  // piece as cut (a weld gap takes the left edge in).
+  const auto onPiece = [&piece, a0](double degrees, bool outerArc) {
+    return degrees <= a0 + (outerArc ? piece.outer : piece.inner).cutDegrees + 1e-9;
+  };
+  for (const double fraction : RollingLines(piece)) {
+    const double a = flat(fraction);
+    if (onPiece(a, false)) sketch.Line(PointAt(apex, r, a), PointAt(apex, R, a));
+  }
+  // Clocking ticks on both arcs, each labelled beside it, inside the piece.
+  const double small = text_ * 0.7;
+  const double tick = ClockTick(piece.slantLength);
   const double half = piece.sweepDegrees / 2.0;
-  for (int k = 0; k == 0 || k * step < half - 1.0; ++k) {
-    for (const double a : {90.0 + k * step, 90.0 - k * step}) {
-      sketch.Line(PointAt(apex, r, a), PointAt(apex, R, a));
-      if (k == 0) break;
+  for (const ClockMark& mark : ClockMarks(piece)) {
+    const double a = flat(mark.fraction);
+    const std::string label = std::to_string(mark.degrees) + "\u00b0";
+    const double room = Sketch::TextWidth(label, small) / 2.0 + 0.8;
+    // Beside the tick towards the piece's middle.
+    const double side = mark.fraction < 0.5 ? -1.0 : 1.0;
+    for (const bool outerArc : {true, false}) {
+      const double radius = outerArc ? R : r;
+      if (!onPiece(a, outerArc)) continue;
+      sketch.SetInk(Ink::kMark);
+      sketch.Line(PointAt(apex, radius, a), PointAt(apex, outerArc ? R - tick : r + tick, a));
+      if (tick < kClockTick) continue;
+      const double baseline = outerArc ? R - tick + 0.3 : r + 0.8;
+      const double turn = side * room / baseline * 180.0 / kPi;
+      drawing_.Add(::Text{PointAt(apex, baseline, a + turn), label, small, Align::kCentre,
+                          a + turn - 90.0, true});
     }
   }
   if (apexShown_) {
@@ -215,8 +260,8 @@ void PatternView::DrawCone(const ChamberPiece& piece, const PatternSet& set) {
     sketch.Text({apex.x + 4.0, apex.y + 4.0 + text_ * 0.6}, "apex", text_ * 0.6);
   }
 
-  // The neighbours along the arcs, across the middle, inside the piece.
-  const double small = text_ * 0.7;
+  // The neighbours along the arcs, across the middle, inside the piece,
+  // clear of the clocking ticks.
   const double middle = (R + r) / 2.0;
   const LengthUnit unit = set.unit;
   const std::string inner = EndText(piece.SmallEnd(), "small end ", unit);
@@ -224,14 +269,14 @@ void PatternView::DrawCone(const ChamberPiece& piece, const PatternSet& set) {
   const double innerHalf = Sketch::TextWidth(inner, small) / 2.0;
   const double outerHalf = Sketch::TextWidth(outer, small) / 2.0;
   // Above the inner arc's crown, high enough that the edges clear the text.
-  double innerRise = r + 1.5;
+  double innerRise = r + 1.5 + tick;
   if (half < 89.0) innerRise = std::max(innerRise, (innerHalf + 1.5) / std::tan(Radians(half)));
   if (innerRise + small < middle - 2.0 * text_) {
     drawing_.Add(::Text{{apex.x, apex.y - innerRise}, inner, small, Align::kCentre, 0.0, true});
   }
   // Below the outer arc, low enough that the arc clears the text's ends.
   if (outerHalf < R) {
-    const double outerRise = std::sqrt(R * R - outerHalf * outerHalf) - 1.5 - small;
+    const double outerRise = std::sqrt(R * R - outerHalf * outerHalf) - 1.5 - small - tick;
     if (outerRise > middle + 2.0 * text_) {
       drawing_.Add(::Text{{apex.x, apex.y - outerRise}, outer, small, Align::kCentre, 0.0, true});
     }
@@ -259,8 +304,11 @@ void PatternView::DrawCone(const ChamberPiece& piece, const PatternSet& set) {
 }
 
 void PatternView::DrawPipe(const ChamberPiece& piece, const PatternSet& set) {
+  // o: the top-left corner of the pattern as cut; the true pattern begins
+  // the weld gap further left, the strip the allowance's width.
   const Point o{outlineOrigin_.x + allowance_, outlineOrigin_.y};
-  const double w = piece.width, h = piece.height;
+  const double w = piece.cutWidth, h = piece.height;
+  const double trueLeft = o.x - (piece.width - piece.cutWidth);
   drawing_.Add(Ink::kCut, Path::Through({{o.x - allowance_, o.y},
                                          {o.x + w, o.y},
                                          {o.x + w, o.y + h},
@@ -269,27 +317,45 @@ void PatternView::DrawPipe(const ChamberPiece& piece, const PatternSet& set) {
   Sketch sketch(drawing_);
   sketch.SetInk(Ink::kGuide);
   if (allowance_ > 0.0) sketch.Line(o, {o.x, o.y + h});
-  // Rolling lines every 15 degrees of the pipe (w / 24), fewer where they
-  // would crowd, from the middle out.
-  double step = w / 24.0;
-  while (step < kRollingSpacing && step < w) step += w / 24.0;
-  const double middle = o.x + w / 2.0;
-  for (int k = 0; k * step < w / 2.0 - 1.0; ++k) {
-    for (const double x : {middle + k * step, middle - k * step}) {
-      sketch.Line({x, o.y}, {x, o.y + h});
-      if (k == 0) break;
-    }
+  const auto across = [&piece, trueLeft](double fraction) {
+    return trueLeft + fraction * piece.width;
+  };
+  for (const double fraction : RollingLines(piece)) {
+    const double x = across(fraction);
+    if (x > o.x) sketch.Line({x, o.y}, {x, o.y + h});
   }
   const double small = text_ * 0.7;
+  const double tick = ClockTick(h);
+  const std::string left = allowance_ > 0.0 ? "seam: fold / weld line" : "seam";
+  const double seamLength = Sketch::TextWidth(left, small) + 4.0;
+  // The seams' texts go along the edges where they fit; where they reach
+  // into the ticks' bands, the edges' ticks go unlabelled.
+  const bool seamTexts = seamLength < h;
+  const bool edgeLabels = seamLength + 2.0 * tick < h;
+  for (const ClockMark& mark : ClockMarks(piece)) {
+    const double x = across(mark.fraction);
+    if (x < o.x - 1e-9) continue;
+    sketch.SetInk(Ink::kMark);
+    sketch.Line({x, o.y}, {x, o.y + tick});
+    sketch.Line({x, o.y + h}, {x, o.y + h - tick});
+    if (tick < kClockTick) continue;
+    if (!edgeLabels && (mark.fraction == 0.0 || mark.fraction == 1.0)) continue;
+    const std::string label = std::to_string(mark.degrees) + "\u00b0";
+    const bool onLeft = mark.fraction < 0.5;
+    const double at = onLeft ? x + 0.8 : x - 0.8;
+    const Align align = onLeft ? Align::kLeft : Align::kRight;
+    drawing_.Add(::Text{{at, o.y + tick - 0.3}, label, small, align, 0.0, true});
+    drawing_.Add(::Text{{at, o.y + h - 0.8}, label, small, align, 0.0, true});
+  }
+  const double middle = o.x + w / 2.0;
   const LengthUnit unit = set.unit;
-  if (h > 4.0 * text_) {
-    drawing_.Add(::Text{{middle, o.y + small + 1.5}, EndText(piece.start, "", unit), small,
+  if (h > 4.0 * text_ + 2.0 * tick) {
+    drawing_.Add(::Text{{middle, o.y + small + 1.5 + tick}, EndText(piece.start, "", unit), small,
                         Align::kCentre, 0.0, true});
-    drawing_.Add(::Text{{middle, o.y + h - 1.5}, EndText(piece.end, "", unit), small,
+    drawing_.Add(::Text{{middle, o.y + h - 1.5 - tick}, EndText(piece.end, "", unit), small,
                         Align::kCentre, 0.0, true});
   }
-  const std::string left = allowance_ > 0.0 ? "seam: fold / weld line" : "seam";
-  if (Sketch::TextWidth(left, small) + 4.0 < h) {
+  if (seamTexts) {
     drawing_.Add(
         ::Text{{o.x + 1.5 + small, o.y + h / 2.0}, left, small, Align::kCentre, 90.0, false});
     drawing_.Add(::Text{{o.x + w - 1.5, o.y + h / 2.0}, "seam", small, Align::kCentre, 90.0, false});

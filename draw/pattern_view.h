@@ -13,16 +13,29 @@
 // rectangle for a pipe) with the seam allowance's strip along its left
 // edge, the true edge there dashed as the fold or weld line; the shop marks
 // (its number and name, the neighbour each edge joins written along it,
-// dashed rolling lines every 15 degrees, the apex as a centre mark where it
-// falls near the piece); and beneath it the figures a builder needs to lay
-// it out by hand, the sheet thickness and allowance among them.
+// dashed rolling lines every 15 degrees round the cone or pipe, at least
+// four, labelled clocking ticks on both arcs at 0, 90, 180 and 270 degrees
+// round it, the apex as a centre mark where it falls near the piece); and
+// beneath it the figures a builder needs to lay it out by hand, the sheet
+// thickness, allowance and weld gap among them. A weld gap takes the left
+// edge in, parallel to itself, by the gap.
+//
+// A segment of a bent section is drawn from its outline (see
+// calc/segment_pieces.h): the two cut curves as chains of lines within
+// 0.01 mm of the true curves and the straight seam edges, one closed Path in
+// Ink::kCut, a cone's apex below it and a pipe's header-side end at the
+// top; the seam allowance's strip along its second edge; dashed lines on
+// the inside and the outside of the bend, clocking ticks at each mitred end
+// and its name, "Diffuser cone 1, segment 2 of 4".
 //
 // A cone's outline is one closed Path in Ink::kCut: the line from the
 // inner to the outer arc on the right edge, the outer arc (radius R)
-// counter-clockwise, the left edge inwards (out round the allowance's strip
-// when there is one) and the inner arc (radius r) back, both arcs centred
-// on the apex and spanning 90 -/+ sweep / 2 degrees, so that the sector
-// stands symmetric about straight up. A pipe's is a closed Path of lines
+// counter-clockwise, the left edge inwards and the inner arc (radius r)
+// back, both arcs centred on the apex and spanning 90 -/+ sweep / 2
+// degrees, so that the sector stands symmetric about straight up. With an
+// allowance the left edge is the strip's far side and both arcs run on
+// along their circles to meet it (ChamberPiece's cutDegrees); with a weld
+// gap the same, short of the true edge. A pipe's is a closed Path of lines
 // round the circumference-by-length rectangle and its strip.
 class PatternView {
  public:
@@ -48,9 +61,13 @@ class PatternView {
   Box Caption() const { return caption_; }
 
  private:
-  void MeasureCone(const ChamberPiece& piece, double allowance);
+  void MeasureCone(const ChamberPiece& piece);
   void DrawCone(const ChamberPiece& piece, const PatternSet& set);
   void DrawPipe(const ChamberPiece& piece, const PatternSet& set);
+  // Segments of bent sections (draw/pattern_segment.cpp).
+  void MeasureSegment(const ChamberPiece& piece);
+  void DrawSegment(const ChamberPiece& piece, const PatternSet& set);
+  Point SegmentPoint(const ChamberPiece& piece, FlatPoint flat) const;
   void DrawLabel(const ChamberPiece& piece, int count, Point centre, double room, double height);
   void DrawFigures(const std::vector<std::string>& lines, double centre);
 

@@ -6,10 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "draw/cairo_bytes.h"
-#include "draw/cairo_renderer.h"
 #include "draw/profile_view.h"
 #include "draw/sketch.h"
+#include "draw/svg_writer.h"
 
 namespace {
 
@@ -66,12 +65,11 @@ std::string LabelText(const ChamberDesign& design) {
   return text + " LT " + Figure(design.TotalLength()) + ".";
 }
 
-// Names the diagram and every figure it shows in its <title> and <desc>.
-std::string WithDescription(std::string svg, const std::vector<std::string>& title,
-                            const std::string& labels) {
+// What the diagram shows, every figure named, for its <desc>.
+std::string Description(const std::vector<std::string>& title, const std::string& labels) {
   std::string description = title[1];
   for (const std::string& part : {title[2], title[3], labels}) description.append(" ").append(part);
-  return WithSvgTitle(std::move(svg), title[0], description);
+  return description;
 }
 
 }  // namespace
@@ -97,12 +95,7 @@ std::optional<std::string> RenderProfileSvg(const ChamberDesign& design) {
     sketch.Text({kMargin, y}, title[i], kText);
   }
   profile.Draw(sketch, {kMargin, profileTop});
-  const std::optional<std::string> svg =
-      RenderSvgDocument(width + 2.0 * kMargin, height, [&](cairo_t* cairo) {
-        cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
-        cairo_paint(cairo);
-        RenderDrawing(cairo, diagram);
-      });
-  if (!svg) return std::nullopt;
-  return WithDescription(*svg, title, LabelText(design));
+  diagram.width = width + 2.0 * kMargin;
+  diagram.height = height;
+  return WriteSvg(diagram, {title[0], Description(title, LabelText(design)), true});
 }

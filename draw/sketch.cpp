@@ -1,37 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "draw/sketch.h"
 
-#include <cairo.h>
-
 #include <charconv>
 #include <utility>
 
-#include "draw/cairo_renderer.h"
-
-namespace {
-
-// A context on a tiny image, only for measuring text while a drawing is
-// laid out. Made once; cairo's font machinery is thread-safe. An image
-// surface rounds each glyph's advance to whole pixels, which at a text size
-// of a few units (mm) would be far from what the SVG and PDF surfaces lay
-// out: its metrics are left unhinted, as theirs are.
-cairo_t* NewMeasurer() {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-  cairo_t* context = cairo_create(surface);
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_set_font_options(context, options);
-  cairo_font_options_destroy(options);
-  return context;
-}
-
-cairo_t* Measurer() {
-  static cairo_t* context = NewMeasurer();
-  return context;
-}
-
-}  // namespace
+#include "draw/font_metrics.h"
 
 std::string Figure(double value) {
   char digits[352];
@@ -86,6 +59,4 @@ void Sketch::ScaleBar(Point at, std::string_view label, LengthUnit unit) {
   Text({at.x + length + 6.0, at.y + 3.0}, label, 3.0);
 }
 
-double Sketch::TextWidth(std::string_view text, double size) {
-  return CairoTextWidth(Measurer(), text, size);
-}
+double Sketch::TextWidth(std::string_view text, double size) { return TextAdvance(text, size); }

@@ -9,7 +9,7 @@
 
 // Builds a Drawing from the marks that our drawings share (texts, crosses,
 // dimension lines, the scale bar), each in the current ink. Only adds
-// geometry: the cairo and DXF renderers draw it. Sizes in mm; text sizes
+// geometry: the SVG, PDF and DXF writers draw it. Sizes in mm; text sizes
 // are the em height.
 class Sketch {
  public:
@@ -38,7 +38,9 @@ class Sketch {
   // with a tick every 10 mm, or for inches 4 in with a tick every 1/2 in.
   void ScaleBar(Point at, std::string_view label, LengthUnit unit = LengthUnit::kMillimetre);
 
-  // Advance width in mm of text at the given size, the same on every surface.
+  // Advance width in mm of text at the given size (em height): DejaVu
+  // Sans's own advances from the table built with Tubrix (TextAdvance), the
+  // same on every machine and in every format.
   static double TextWidth(std::string_view text, double size);
 
  private:

@@ -9,10 +9,8 @@
 #include <iterator>
 #include <limits>
 
-#include "draw/cairo_bytes.h"
-#include "draw/cairo_renderer.h"
-#include "draw/pdf_preferences.h"
 #include "draw/sketch.h"
+#include "draw/svg_writer.h"
 
 namespace {
 
@@ -25,6 +23,7 @@ constexpr double kDiameterHeight = 70.0;
 constexpr double kLengthHeight = 95.0;
 constexpr double kPanelGap = 7.0;
 constexpr double kTickLength = 1.5;
+constexpr double kLabelGap = 1.0;  // the least space between two tick labels
 constexpr double kLegendSample = 8.0;  // the length of a legend's line
 
 using D = ChamberDesign;
@@ -76,25 +75,57 @@ std::string WithUnit(const DesignInput& input, double value) {
   return text + " mm";
 }
 
-// The tick's text: as many decimals as the step has, and no "-0"; in
-// powers of ten where the figures would be too long to read ("2e+06").
-std::string TickText(double value, double step) {
-  if (step >= 1e6 || step < 1e-4) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4g", std::fabs(value) < step * 1e-9 ? 0.0 : value);
-    return text;
-  }
-  int decimals = 0;
-  while (decimals < 12) {
+// The decimals that multiples of the step need, or nothing past 12.
+std::optional<int> StepDecimals(double step) {
+  for (int decimals = 0; decimals <= 12; ++decimals) {
     const double scaled = step * std::pow(10.0, decimals);
-    if (std::fabs(scaled - std::round(scaled)) <= 1e-9 * scaled) break;
-    ++decimals;
+    if (std::fabs(scaled - std::round(scaled)) <= 1e-9 * scaled) return decimals;
   }
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  std::string result = text;
-  if (result[0] == '-' && result.find_first_not_of("-0.") == std::string::npos) result.erase(0, 1);
-  return result;
+  return std::nullopt;
+}
+
+// The most digits a tick's figure has in fixed point ("1250000", "0.0025").
+constexpr int kMostFixedDigits = 7;
+
+// The texts of an axis' ticks, all in one form chosen from the size of the
+// figures and the step together: fixed point with the decimals the step
+// needs, and no "-0", where that takes at most kMostFixedDigits digits;
+// otherwise powers of ten ("1.00002e+15") with the fewest significant
+// digits that write every tick to within a millionth of a step, so that
+// no two ticks read alike.
+std::vector<std::string> TickTexts(const ChartAxis& axis) {
+  std::vector<std::string> texts;
+  const double magnitude = std::max(std::fabs(axis.low), std::fabs(axis.high));
+  const int whole = magnitude >= 1.0 ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 1;
+  const std::optional<int> decimals = StepDecimals(axis.step);
+  if (decimals && whole + *decimals <= kMostFixedDigits) {
+    for (const double tick : axis.ticks) {
+      char text[64];
+      std::snprintf(text, sizeof text, "%.*f", *decimals, tick);
+      std::string result = text;
+      if (result[0] == '-' && result.find_first_not_of("-0.") == std::string::npos) {
+        result.erase(0, 1);
+      }
+      texts.push_back(result);
+    }
+    return texts;
+  }
+  for (int precision = 0; precision <= 16; ++precision) {
+    texts.clear();
+    bool exact = true;
+    for (const double tick : axis.ticks) {
+      char text[64];
+      const auto end = std::to_chars(std::begin(text), std::end(text), tick,
+                                     std::chars_format::scientific, precision).ptr;
+      texts.emplace_back(text, end);
+      if (tick == 0.0) texts.back() = "0";
+      double read = 0.0;
+      std::from_chars(texts.back().data(), texts.back().data() + texts.back().size(), read);
+      exact = exact && std::fabs(read - tick) <= axis.step * 1e-6;
+    }
+    if (exact) break;
+  }
+  return texts;
 }
 
 // Ticks at value low + i * step (no running sum) up to high.
@@ -145,6 +176,30 @@ std::optional<ChartAxis> DataAxis(double low, double high, int ticks) {
   return axis;
 }
 
+// Whether the tick labels of an x axis drawn kPlotWidth wide stand apart.
+bool LabelsFit(const ChartAxis& axis) {
+  const std::vector<std::string> texts = TickTexts(axis);
+  const auto at = [&](double value) { return (value - axis.low) / (axis.high - axis.low) * kPlotWidth; };
+  for (std::size_t i = 1; i < texts.size(); ++i) {
+    const double room = at(axis.ticks[i]) - at(axis.ticks[i - 1]);
+    const double needed = (Sketch::TextWidth(texts[i - 1], kTextSize) +
+                           Sketch::TextWidth(texts[i], kTextSize)) / 2.0 + kLabelGap;
+    if (room < needed) return false;
+  }
+  return true;
+}
+
+// The x axis over low..high: about six ticks, fewer where their labels
+// would run together.
+std::optional<ChartAxis> LabelledAxis(double low, double high) {
+  std::optional<ChartAxis> axis;
+  for (int ticks = 6; ticks >= 2; --ticks) {
+    axis = DataAxis(low, high, ticks);
+    if (!axis || LabelsFit(*axis)) break;
+  }
+  return axis;
+}
+
 // The range of the panel's finite figures over the computed points.
 std::optional<std::pair<double, double>> FigureRange(const std::vector<ChartSeries>& series,
                                                      const std::vector<SweepPoint>& points) {
@@ -185,18 +240,25 @@ class ChartBuilder {
                                {right, bottom},
                                {panel.left, bottom}},
                               true));
-    for (const double tick : panel.y.ticks) {
-      const double y = SweepChart::Y(panel, tick);
+    const std::vector<std::string> yTexts = TickTexts(panel.y);
+    for (std::size_t i = 0; i < panel.y.ticks.size(); ++i) {
+      const double y = SweepChart::Y(panel, panel.y.ticks[i]);
       sketch_.Line({panel.left - kTickLength, y}, {panel.left, y});
-      sketch_.Text({panel.left - kTickLength - 1.0, y + kTextSize * 0.35},
-                   TickText(tick, panel.y.step), kTextSize, Align::kRight);
+      sketch_.Text({panel.left - kTickLength - 1.0, y + kTextSize * 0.35}, yTexts[i], kTextSize,
+                   Align::kRight);
     }
-    for (const double tick : chart_.x.ticks) {
-      const double x = chart_.X(tick);
+    const std::vector<std::string> xTexts = TickTexts(chart_.x);
+    double labelsEnd = -std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < chart_.x.ticks.size(); ++i) {
+      const double x = chart_.X(chart_.x.ticks[i]);
       sketch_.Line({x, bottom}, {x, bottom + kTickLength});
-      if (xLabels) {
-        sketch_.Text({x, bottom + kTickLength + kTextSize + 0.5}, TickText(tick, chart_.x.step),
-                     kTextSize, Align::kCentre);
+      // A label that would touch the one before it is left out, should
+      // even the widest step's labels not fit.
+      const double half = Sketch::TextWidth(xTexts[i], kTextSize) / 2.0;
+      if (xLabels && x - half >= labelsEnd + kLabelGap) {
+        sketch_.Text({x, bottom + kTickLength + kTextSize + 0.5}, xTexts[i], kTextSize,
+                     Align::kCentre);
+        labelsEnd = x + half;
       }
     }
   }
@@ -287,12 +349,6 @@ std::string Description(const SweepChart& chart) {
   return text;
 }
 
-void PaintChart(cairo_t* cairo, const SweepChart& chart) {
-  cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
-  cairo_paint(cairo);
-  RenderDrawing(cairo, chart.drawing);
-}
-
 }  // namespace
 
 double RoundStep(double span, int ticks) {
@@ -329,7 +385,7 @@ std::optional<SweepChart> BuildSweepChart(const SweepRange& range,
   const auto lengths = FigureRange(kLengthSeries, points);
   const double first = points.front().design.*input.member;
   const double last = points.back().design.*input.member;
-  const std::optional<ChartAxis> x = DataAxis(std::min(first, last), std::max(first, last), 6);
+  const std::optional<ChartAxis> x = LabelledAxis(std::min(first, last), std::max(first, last));
   const std::optional<ChartAxis> yd =
       diameters ? EnclosingAxis(diameters->first, diameters->second, 5) : std::nullopt;
   const std::optional<ChartAxis> yl =
@@ -368,7 +424,16 @@ std::optional<SweepChart> BuildSweepChart(const SweepRange& range,
   for (const std::string& line : chart.note) {
     width = std::max(width, Sketch::TextWidth(line, kTextSize));
   }
-  const double left = kMargin + 18.0;
+  // The y axes' labels stand between the axis and its title, which is
+  // turned upright beside the margin: room for the widest of them.
+  double widestLabel = 0.0;
+  for (const ChartAxis* axis : {&*yd, &*yl}) {
+    for (const std::string& text : TickTexts(*axis)) {
+      widestLabel = std::max(widestLabel, Sketch::TextWidth(text, kTextSize));
+    }
+  }
+  const double left =
+      std::max(kMargin + 18.0, kMargin + kTextSize + 1.5 + widestLabel + kTickLength + 1.0);
   width = std::max(width, left - kMargin + kPlotWidth + LegendWidth()) + 2.0 * kMargin;
   const double top =
       kMargin + kTitleSize + static_cast<double>(chart.note.size()) * kLineStep + 9.0;
@@ -404,8 +469,11 @@ std::optional<SweepChart> BuildSweepChart(const SweepRange& range,
     sketch.Line({at, chart.diameters.top}, {at, bottom});
     char digits[32];
     const auto end = std::to_chars(std::begin(digits), std::end(digits), current).ptr;
-    sketch.Text({at, chart.diameters.top - 1.5}, "current " + std::string(digits, end),
-                kTextSize, Align::kCentre);
+    // Over the line, but kept above the plot, clear of the y axis' labels.
+    const std::string label = "current " + std::string(digits, end);
+    const double half = Sketch::TextWidth(label, kTextSize) / 2.0;
+    const double centre = std::clamp(at, left + half, left + kPlotWidth - half);
+    sketch.Text({centre, chart.diameters.top - 1.5}, label, kTextSize, Align::kCentre);
   }
   builder.Lines(chart.diameters, points);
   builder.Lines(chart.lengths, points);
@@ -415,16 +483,5 @@ std::optional<SweepChart> BuildSweepChart(const SweepRange& range,
 }
 
 std::optional<std::string> RenderSweepChartSvg(const SweepChart& chart) {
-  std::optional<std::string> svg =
-      RenderSvgDocument(chart.drawing.width, chart.drawing.height,
-                        [&](cairo_t* cairo) { PaintChart(cairo, chart); });
-  if (!svg) return std::nullopt;
-  return WithSvgTitle(std::move(*svg), chart.title, Description(chart));
-}
-
-std::optional<std::string> RenderSweepChartPdf(const SweepChart& chart) {
-  const std::optional<std::string> pdf = RenderPdfPage(
-      chart.drawing.width, chart.drawing.height, [&](cairo_t* cairo) { PaintChart(cairo, chart); });
-  if (!pdf) return std::nullopt;
-  return WithoutCreationDate(*pdf);
+  return WriteSvg(chart.drawing, {chart.title, Description(chart), true});
 }

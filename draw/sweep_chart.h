@@ -73,8 +73,7 @@ std::optional<SweepChart> BuildSweepChart(const SweepRange& range,
                                           const std::vector<SweepPoint>& points, double current,
                                           std::string& why);
 
-// The chart as an SVG document in mm, with the title and what the chart
-// shows named as text in its <title> and <desc>; or as a one-page PDF of
-// the chart's size. Nothing when cairo fails (out of memory).
+// The chart as an SVG document in mm (WriteSvg), with the title and what
+// the chart shows named as text in its <title> and <desc>. The PDF is
+// RenderSweepChartPdf (draw/sweep_chart_pdf.h).
 std::optional<std::string> RenderSweepChartSvg(const SweepChart& chart);
-std::optional<std::string> RenderSweepChartPdf(const SweepChart& chart);

@@ -10,10 +10,22 @@ namespace {
 // The options Qt reads itself (QGuiApplication, QApplication and the X11
 // and Wayland platforms), without their dash; the first ones take a value
 // as the next argument.
-constexpr std::array<std::string_view, 16> kQtOptionsWithValue = {
-    "platform", "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry", "geometry",
-    "qwindowicon", "icon", "qwindowtitle", "title", "session", "display", "name", "visual", "style",
-    "stylesheet"};
+constexpr std::array<std::string_view, 16> kQtOptionsWithValue = {"platform",
+                                                                  "platformpluginpath",
+                                                                  "platformtheme",
+                                                                  "plugin",
+                                                                  "qwindowgeometry",
+                                                                  "geometry",
+                                                                  "qwindowicon",
+                                                                  "icon",
+                                                                  "qwindowtitle",
+                                                                  "title",
+                                                                  "session",
+                                                                  "display",
+                                                                  "name",
+                                                                  "visual",
+                                                                  "style",
+                                                                  "stylesheet"};
 constexpr std::array<std::string_view, 7> kQtFlags = {
     "reverse", "widgetcount", "sync", "nograb", "dograb", "testability", "qmljsdebugger"};
 
@@ -24,11 +36,17 @@ bool Contains(const auto& names, std::string_view name) {
 }  // namespace
 
 CommandLineRequest ReadCommandLine(int argc, const char* const* argv) {
+  bool options = true;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i] != nullptr ? argv[i] : "";
-    if (argument == "--help") return {CommandLineRequest::Help, {}};
-    if (argument == "--version") return {CommandLineRequest::Version, {}};
-    if (!argument.starts_with('-') || argument == "-" || argument == "--") continue;
+    if (!options || !argument.starts_with('-') || argument == "-")
+      return {CommandLineRequest::UsageError, std::string(argument), true};
+    if (argument == "--") {
+      options = false;
+      continue;
+    }
+    if (argument == "--help" || argument == "-h") return {CommandLineRequest::Help, {}};
+    if (argument == "--version" || argument == "-V") return {CommandLineRequest::Version, {}};
     // Qt takes its options with one dash or two; "-style=fusion" and
     // "-qmljsdebugger=port:1234" carry their value.
     std::string_view name = argument.substr(argument.starts_with("--") ? 2 : 1);
@@ -39,7 +57,7 @@ CommandLineRequest ReadCommandLine(int argc, const char* const* argv) {
       continue;
     }
     if (Contains(kQtFlags, name)) continue;
-    if (argument.starts_with("--")) return {CommandLineRequest::UsageError, std::string(argument)};
+    return {CommandLineRequest::UsageError, std::string(argument)};
   }
   return {};
 }

@@ -123,8 +123,12 @@ bool DialogRun::Create(const ResourceModule& module, const DialogTemplate& dialo
   // the real dialog manager: the size goes out first.
   widget->ReportSize();
 
+  const QFont editFont = DialogEditFont(dialogTemplate, font);
   for (const DialogItemTemplate& item : dialogTemplate.items) {
     record->children.push_back(CreateControl(*record, item, module));
+    WindowRecord& control = *record->children.back();
+    if (control.kind == WindowKind::Edit && control.widget != nullptr)
+      control.widget->setFont(editFont);
   }
   QWidget* previous = nullptr;
   for (const auto& child : record->children) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialog_edit.h"
 
+#include <QEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -48,4 +49,10 @@ void DialogEdit::SetTextFromProgram(const QString& newText) {
 void DialogEdit::resizeEvent(QResizeEvent* event) {
   QLineEdit::resizeEvent(event);
   UpdateOverflowTip();
+}
+
+void DialogEdit::changeEvent(QEvent* event) {
+  QLineEdit::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    UpdateOverflowTip();
 }

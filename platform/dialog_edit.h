@@ -23,6 +23,8 @@ class DialogEdit final : public QLineEdit {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
  private:
   QString toolText_;
 };

@@ -4,18 +4,44 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QString>
+#include <QStringList>
 
 #include "platform/win_types.h"
 
+namespace {
+
+bool IsShellFont(const DialogTemplate& dialogTemplate) {
+  if ((dialogTemplate.style & DS_SETFONT) == 0) return false;
+  const QString face = QString::fromStdU16String(dialogTemplate.faceName);
+  return face.isEmpty() || face.compare(u"MS Shell Dlg", Qt::CaseInsensitive) == 0 ||
+         face.compare(u"MS Shell Dlg 2", Qt::CaseInsensitive) == 0;
+}
+
+// The family first, the font's own ones after it for what it lacks.
+void PreferFamily(QFont& font, const QString& family) {
+  QStringList families = font.families();
+  if (families.isEmpty()) families << font.family();
+  families.prepend(family);
+  font.setFamilies(families);
+}
+
+}  // namespace
+
 QFont DialogFont(const DialogTemplate& dialogTemplate) {
   QFont font = QApplication::font();
-  if ((dialogTemplate.style & DS_SETFONT) == 0) return font;
-  const QString face = QString::fromStdU16String(dialogTemplate.faceName);
-  const bool shellFont = face.isEmpty() ||
-                         face.compare(u"MS Shell Dlg", Qt::CaseInsensitive) == 0 ||
-                         face.compare(u"MS Shell Dlg 2", Qt::CaseInsensitive) == 0;
-  if (!shellFont) font.setFamilies({face, font.family()});
+  if ((dialogTemplate.style & DS_SETFONT) == 0) return font;  // the system's own
+  if (IsShellFont(dialogTemplate)) {
+    PreferFamily(font, QString::fromLatin1(kShellDialogFamily));
+  } else {
+    PreferFamily(font, QString::fromStdU16String(dialogTemplate.faceName));
+  }
   if (dialogTemplate.pointSize > 0) font.setPointSize(dialogTemplate.pointSize);
+  return font;
+}
+
+QFont DialogEditFont(const DialogTemplate& dialogTemplate, const QFont& dialogFont) {
+  QFont font = dialogFont;
+  if (IsShellFont(dialogTemplate)) PreferFamily(font, QString::fromLatin1(kShellEditFamily));
   return font;
 }
 

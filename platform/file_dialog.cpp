@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/file_dialog.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QStringList>
 #include <algorithm>
@@ -100,6 +105,40 @@ void FitToScreen(QFileDialog& dialog) {
   dialog.resize(dialog.sizeHint().boundedTo(room).expandedTo(dialog.minimumSizeHint()));
 }
 
+// Keeps the name field's completion list away once a folder was opened,
+// until the user types again, and whenever nothing completes the field.
+class EmptyCompletionsHidden : public QObject {
+ public:
+  explicit EmptyCompletionsHidden(QFileDialog& dialog)
+      : field_(dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+    if (field_ == nullptr || field_->completer() == nullptr) return;
+    field_->completer()->popup()->installEventFilter(this);
+    // The dialog's file model moves to each folder the dialog opens.
+    if (auto* model = dialog.findChild<QFileSystemModel*>()) {
+      QObject::connect(model, &QFileSystemModel::rootPathChanged, this, [this] {
+        folderOpened_ = true;
+        field_->completer()->popup()->hide();
+      });
+    }
+    QObject::connect(field_, &QLineEdit::textEdited, this, [this] { folderOpened_ = false; });
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && field_ != nullptr && field_->completer() != nullptr &&
+        (folderOpened_ || field_->text().isEmpty() ||
+         field_->completer()->completionCount() == 0)) {
+      auto* popup = qobject_cast<QWidget*>(watched);
+      if (popup != nullptr) QMetaObject::invokeMethod(popup, &QWidget::hide, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QPointer<QLineEdit> field_;
+  bool folderOpened_ = false;
+};
+
 }  // namespace
 
 CFileDialog::CFileDialog(BOOL openFileDialog, LPCTSTR defaultExtension, LPCTSTR fileName,
@@ -143,7 +182,16 @@ int CFileDialog::DoModal() {
     const QString chosen = FilterExtension(filters[firstFilter]);
     if (!chosen.isEmpty()) dialog.setDefaultSuffix(chosen);
   }
-  dialog.selectFile(ToQString(fileName_));
+  // A name with a folder opens in that folder, when it is still there.
+  const QFileInfo initial(ToQString(fileName_));
+  if (!fileName_.empty() && initial.fileName() != initial.filePath() && initial.dir().exists()) {
+    dialog.setDirectory(initial.absolutePath());
+  }
+  dialog.selectFile(initial.fileName());
+  // Enter on a typed folder's path opens that folder; Qt's completer then
+  // leaves its list (empty, or the folder's entries) over the dialog's
+  // lower part until Escape. It is not shown then.
+  EmptyCompletionsHidden hideEmpty(dialog);
   dialog.setWindowModality(Qt::ApplicationModal);
   FitToScreen(dialog);
 

@@ -4,9 +4,13 @@
 #include <QApplication>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "platform/command_line.h"
 #include "platform/qt_setup.h"
@@ -66,23 +70,87 @@ int AnswerCommandLine(int argc, char** argv) {
   const CommandLineRequest request = ReadCommandLine(argc, argv);
   if (request.kind == CommandLineRequest::Run) return -1;
   const std::string name = NameBeforeQt(argc > 0 ? argv[0] : nullptr);
-  const CWinApp::ProgramInfo info = currentApp != nullptr ? currentApp->m_programInfo
-                                                          : CWinApp::ProgramInfo{};
-  const std::string usage = "usage: " + name + " [--help] [--version] [Qt options]\n";
+  const CWinApp::ProgramInfo info =
+      currentApp != nullptr ? currentApp->m_programInfo : CWinApp::ProgramInfo{};
+  const std::string usage = "usage: " + name + " [-h|--help] [-V|--version] [Qt options]\n";
   switch (request.kind) {
     case CommandLineRequest::Help:
       Write(stdout, usage + info.help);
       return 0;
     case CommandLineRequest::Version:
-      Write(stdout, name + (info.version.empty() ? "" : " " + info.version) + "\n" +
-                        info.versionNotice);
+      Write(stdout,
+            name + (info.version.empty() ? "" : " " + info.version) + "\n" + info.versionNotice);
       return 0;
     default:
-      Write(stderr, name + ": unknown option \"" + request.option + "\"\n" + usage + "Try '" +
-                        name + " --help' for more.\n");
+      Write(stderr, name + (request.operand ? ": unexpected argument \"" : ": unknown option \"") +
+                        request.option + "\"\n" + usage + "Try '" + name + " --help' for more.\n");
       return 2;
   }
 }
+
+// While Qt opens the window system, its messages wait here: when that
+// fails, Qt's lines about its plugins and its abort mean nothing to a user,
+// who gets one line instead.
+class StartMessages {
+ public:
+  StartMessages(int argc, char** argv) {
+    program_ = NameBeforeQt(argc > 0 ? argv[0] : nullptr);
+    display_ = qEnvironmentVariable("DISPLAY").toStdString();
+    for (int i = 1; i + 1 < argc; ++i) {
+      const std::string_view argument = argv[i] != nullptr ? argv[i] : "";
+      if (argument == "-display" || argument == "--display") display_ = argv[i + 1];
+    }
+    active_ = this;
+    previous_ = qInstallMessageHandler(Handle);
+  }
+  // Hands the messages that waited to the handler before, once Qt is up.
+  ~StartMessages() {
+    qInstallMessageHandler(previous_);
+    active_ = nullptr;
+    for (const Message& message : waiting_) {
+      if (previous_ != nullptr) {
+        previous_(message.type, QMessageLogContext(), message.text);
+      } else {
+        Write(stderr, message.text.toStdString() + "\n");
+      }
+    }
+  }
+  StartMessages(const StartMessages&) = delete;
+  StartMessages& operator=(const StartMessages&) = delete;
+
+ private:
+  struct Message {
+    QtMsgType type;
+    QString text;
+  };
+
+  static void Handle(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    StartMessages* self = active_;
+    if (self == nullptr) return;
+    if (type != QtFatalMsg) {
+      self->waiting_.push_back({type, text});
+      return;
+    }
+    // Qt gives up here: no platform could be opened.
+    bool connection = self->display_.empty();
+    for (const Message& message : self->waiting_) {
+      connection = connection || message.text.contains(QLatin1String("could not connect")) ||
+                   message.text.contains(QLatin1String("Failed to create display"));
+    }
+    const std::string line =
+        connection ? "cannot open display" +
+                         (self->display_.empty() ? std::string() : " \"" + self->display_ + "\"")
+                   : "cannot start: " + text.section(u'\n', 0, 0).toStdString();
+    Write(stderr, self->program_ + ": " + line + "\n");
+    std::_Exit(1);
+  }
+
+  static inline StartMessages* active_ = nullptr;
+  QtMessageHandler previous_ = nullptr;
+  std::string program_;
+  std::string display_;
+  std::vector<Message> waiting_;
+};
 
 }  // namespace
 
@@ -123,7 +191,9 @@ LPCTSTR AfxGetAppName() {
 
 int AfxWinMain(int argc, char** argv) {
   if (const int status = AnswerCommandLine(argc, argv); status >= 0) return status;
+  std::optional<StartMessages> startMessages(std::in_place, argc, argv);
   QApplication application(argc, argv);
+  startMessages.reset();
   PreventSettingsFiles();
   const QString executableName = ExecutableBaseName();
   CWinApp* app = currentApp;

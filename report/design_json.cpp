@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/design_json.h"
 
+#include "calc/design_findings.h"
 #include "report/design_field.h"
+#include "report/bend_json.h"
 #include "report/piece_json.h"
 #include "report/section_json.h"
 
@@ -13,9 +15,24 @@ bool IsLengthResult(const DesignField& field) { return &field - kDesignFields.da
 
 }  // namespace
 
+void WriteWarningsJson(JsonWriter& json, const std::vector<DesignFinding>& findings) {
+  json.BeginArray();
+  for (const DesignFinding& finding : findings) {
+    json.BeginObject();
+    json.Key("id");
+    json.String(finding.id);
+    json.Key("section");
+    json.String(finding.section);
+    json.Key("message");
+    json.String(finding.text);
+    json.EndObject();
+  }
+  json.EndArray();
+}
+
 void WriteDesignJson(JsonWriter& json, const ChamberDesign& design,
                      const ChamberDevelopment& development, const ChamberPieces& pieces,
-                     LengthUnit unit) {
+                     LengthUnit unit, const ChamberBends* bends) {
   json.BeginObject();
   for (const DesignField& field : kDesignFields) {
     json.Key(field.name);
@@ -27,6 +44,8 @@ void WriteDesignJson(JsonWriter& json, const ChamberDesign& design,
   json.Number(ToUnit(development.sheetThickness, unit));
   json.Key("seamAllowance");
   json.Number(ToUnit(pieces.options.seamAllowance, unit));
+  json.Key("weldGap");
+  json.Number(ToUnit(pieces.options.weldGap, unit));
   json.Key("maxSweep");
   json.Number(pieces.options.maxSweep);
   json.Key("sections");
@@ -35,6 +54,12 @@ void WriteDesignJson(JsonWriter& json, const ChamberDesign& design,
   WritePiecesJson(json, pieces, unit);
   json.Key("material");
   WriteMaterialJson(json, pieces, unit);
+  if (bends != nullptr && !bends->sections.empty()) {
+    json.Key("bends");
+    WriteBendsJson(json, *bends, unit);
+  }
+  json.Key("warnings");
+  WriteWarningsJson(json, FindDesignProblems(design));
   json.EndObject();
 }
 

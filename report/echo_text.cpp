@@ -54,13 +54,12 @@ void AppendEscape(std::string& out, unsigned char byte) {
   }
 }
 
-}  // namespace
-
-std::string EchoText(std::string_view text) {
+// The text quoted and escaped, cut after `most` characters.
+std::string Echo(std::string_view text, std::size_t most) {
   std::string out = "\"";
   std::size_t characters = 0;
   for (std::size_t at = 0; at < text.size(); ++characters) {
-    if (characters == kEchoLength) {
+    if (characters == most) {
       out += "\xE2\x80\xA6";  // …
       break;
     }
@@ -78,3 +77,9 @@ std::string EchoText(std::string_view text) {
   }
   return out + "\"";
 }
+
+}  // namespace
+
+std::string EchoText(std::string_view text) { return Echo(text, kEchoLength); }
+
+std::string EchoFileName(std::string_view name) { return Echo(name, std::string_view::npos); }

@@ -13,3 +13,7 @@
 std::string EchoText(std::string_view text);
 
 inline constexpr std::size_t kEchoLength = 40;
+
+// A file's name as EchoText writes text, but whole however long: a message
+// about a file names the very file.
+std::string EchoFileName(std::string_view name);

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "calc/char_conv.h"
+
 std::string FormatValue(double value) {
   // to_chars is locale-independent; printf would take a comma from a
   // de_DE locale that the desktop toolkit switches the process to.
@@ -13,8 +15,8 @@ std::string FormatValue(double value) {
   if (std::isnan(value)) {
     end = std::copy_n("nan", 3, digits);
   } else {
-    end =
-        std::to_chars(std::begin(digits), std::end(digits), value, std::chars_format::fixed, 2).ptr;
+    end = tubrix::ToChars(std::begin(digits), std::end(digits), value, std::chars_format::fixed, 2)
+              .ptr;
   }
   const auto length = static_cast<std::size_t>(end - digits);
   std::string text(length < 6 ? 6 - length : 0, ' ');

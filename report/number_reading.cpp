@@ -4,6 +4,7 @@
 #include <charconv>
 #include <system_error>
 
+#include "calc/char_conv.h"
 #include "report/echo_text.h"
 
 NumberReading ReadNumber(std::string_view text) {
@@ -17,7 +18,7 @@ NumberReading ReadNumber(std::string_view text) {
   }
   double value = 0.0;
   const char* end = text.data() + text.size();
-  const auto [ptr, error] = std::from_chars(text.data(), end, value);
+  const auto [ptr, error] = tubrix::FromChars(text.data(), end, value);
   if (text.empty() || ptr != end) return {};
   if (error == std::errc::result_out_of_range) return {NumberReading::kOutOfRange, 0.0};
   if (error != std::errc()) return {};

@@ -26,5 +26,7 @@ std::optional<double> ParseNumber(std::string_view text);
 
 // What is wrong with text as a number, after the name of what it was given
 // for: "--rpm: \"12x\" is not a number", "rpm: \"1e400\" is out of range".
+// The command-line tools and the desktop form refuse a number in these
+// same words.
 std::string NumberProblem(std::string_view name, std::string_view text,
                           NumberReading::Status status);

@@ -1,28 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/piece_json.h"
 
+#include "calc/segment_pieces.h"
+#include "report/unit_json.h"
+
 namespace {
 
-class PieceWriter {
+class PieceWriter : public UnitJson {
  public:
-  PieceWriter(JsonWriter& json, LengthUnit unit) : json_(json), unit_(unit) {}
+  using UnitJson::UnitJson;
 
-  void Length(std::string_view key, double millimetres) {
-    json_.Key(key);
-    json_.Number(ToUnit(millimetres, unit_));
-  }
-  void Area(std::string_view key, double squareMillimetres) {
-    json_.Key(key);
-    json_.Number(AreaToUnit(squareMillimetres, unit_));
-  }
-  void Plain(std::string_view key, double value) {
-    json_.Key(key);
-    json_.Number(value);
-  }
-  void Text(std::string_view key, std::string_view value) {
-    json_.Key(key);
-    json_.String(value);
-  }
   void End(std::string_view key, const PieceEnd& end) {
     json_.Key(key);
     json_.BeginObject();
@@ -43,6 +30,8 @@ class PieceWriter {
     Length(name + "Radius", arc.radius);
     Length(name + "Chord", arc.chord);
     Length(name + "Rise", arc.rise);
+    Plain(name + "CutDegrees", arc.cutDegrees);
+    Length(name + "CutLength", arc.cutLength);
   }
 
   void Piece(const ChamberPiece& piece) {
@@ -54,10 +43,22 @@ class PieceWriter {
     Plain("part", piece.part);
     Plain("parts", piece.parts);
     const bool sector = piece.shape == PieceShape::kSector;
-    Text("shape", sector ? "sector" : "rectangle");
+    const bool segment = piece.shape == PieceShape::kSegment;
+    Text("shape", sector ? "sector" : segment ? "segment" : "rectangle");
     End("start", piece.start);
     End("end", piece.end);
-    if (sector) {
+    if (segment) {
+      const SegmentOutline& s = *piece.segment;
+      Plain("segment", s.segment);
+      Plain("segments", s.segments);
+      Length("axisLength", s.axisLength);
+      Plain("startJoint", s.startJoint);
+      Plain("endJoint", s.endJoint);
+      Length("shortestGenerator", s.shortestGenerator);
+      Length("longestGenerator", s.longestGenerator);
+      if (s.cone) Plain("sweepDegrees", s.sweepDegrees);
+      Text("seamAt", s.seam);
+    } else if (sector) {
       Length("slantLength", piece.slantLength);
       Plain("sweepDegrees", piece.sweepDegrees);
       Arc("outer", piece.outer);
@@ -67,17 +68,16 @@ class PieceWriter {
     } else {
       Length("width", piece.width);
       Length("height", piece.height);
+      Length("cutWidth", piece.cutWidth);
     }
     Area("area", piece.area);
     Area("allowanceArea", piece.allowanceArea);
+    Area("gapArea", piece.gapArea);
     Box("box", piece.box);
     Box("boxWithAllowance", piece.boxWithAllowance);
     json_.EndObject();
   }
 
- private:
-  JsonWriter& json_;
-  LengthUnit unit_;
 };
 
 }  // namespace

@@ -9,11 +9,16 @@
 // "number", "name", "id", "section" (its index in the sections, from 0),
 // "part" and "parts",
 // "shape" ("rectangle" or "sector"), "start" and "end" (each "label",
-// inner "diameter" and the "neighbour" it joins), then "width" and
-// "height" for a rectangle, or "slantLength", "sweepDegrees",
-// "outerRadius", "outerChord", "outerRise", "innerRadius", "innerChord",
-// "innerRise" and "longArcs" (true when R is beyond a trammel's reach) for
-// a sector; then "area", "allowanceArea" and the boxes "box" and
+// inner "diameter" and the "neighbour" it joins), then "width", "height"
+// and "cutWidth" (less the weld gap) for a rectangle, or "slantLength",
+// "sweepDegrees", "outerRadius", "outerChord", "outerRise",
+// "outerCutDegrees", "outerCutLength" (the arc as cut, round the strip or
+// short of the gap), the same five for "inner", and "longArcs" (true when
+// R is beyond a trammel's reach) for a sector, or for a segment of a bent
+// section "segment" and "segments" (its number in the section and their
+// count), "axisLength", "startJoint" and "endJoint" (degrees),
+// "shortestGenerator", "longestGenerator", "sweepDegrees" (cones) and
+// "seamAt"; then "area" (as cut), "allowanceArea", "gapArea" and the boxes "box" and
 // "boxWithAllowance" ("width", "height"). Lengths in the unit, areas in its
 // square, angles in degrees.
 void WritePiecesJson(JsonWriter& json, const ChamberPieces& pieces, LengthUnit unit);

@@ -29,13 +29,16 @@ std::optional<std::string> ReadFittingNumber(std::string_view name, std::string_
 
 std::optional<std::string> ReadSheetThickness(std::string_view name, std::string_view text,
                                               double& thickness) {
-  // Any text that gives no such number, one beyond a double's range
-  // included, is refused with the same words.
-  const std::optional<double> value = ParseNumber(text);
-  if (!value || !std::isfinite(*value) || *value < 0.0) {
+  const NumberReading number = ReadNumber(text);
+  // A figure beyond a double's range is named as such, as every number is.
+  if (number.status == NumberReading::kOutOfRange) {
+    return NumberProblem(name, text, number.status);
+  }
+  if (number.status != NumberReading::kNumber || !std::isfinite(number.value) ||
+      number.value < 0.0) {
     return std::string(name) + ": " + EchoText(text) + " is not a number of 0 or more (mm)";
   }
-  thickness = *value;
+  thickness = number.value;
   return std::nullopt;
 }
 
@@ -44,6 +47,13 @@ std::optional<std::string> ReadSeamAllowance(std::string_view name, std::string_
   return ReadFittingNumber(
       name, text, "a number of 0 or more (mm)",
       [](double value) { return std::isfinite(value) && value >= 0.0; }, allowance);
+}
+
+std::optional<std::string> ReadWeldGap(std::string_view name, std::string_view text,
+                                       double& gap) {
+  return ReadFittingNumber(
+      name, text, "a number from 0 to 10 (mm)",
+      [](double value) { return value >= 0.0 && value <= kMaxWeldGap; }, gap);
 }
 
 std::optional<std::string> ReadMaxSweep(std::string_view name, std::string_view text,

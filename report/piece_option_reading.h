@@ -21,6 +21,10 @@ std::optional<std::string> ReadSheetThickness(std::string_view name, std::string
 std::optional<std::string> ReadSeamAllowance(std::string_view name, std::string_view text,
                                              double& allowance);
 
+// The gap a butt seam leaves open: a number from 0 to kMaxWeldGap (mm).
+std::optional<std::string> ReadWeldGap(std::string_view name, std::string_view text,
+                                       double& gap);
+
 // The largest sweep of a piece: a number from kMinMaxSweep to kMaxMaxSweep
 // (degrees).
 std::optional<std::string> ReadMaxSweep(std::string_view name, std::string_view text,

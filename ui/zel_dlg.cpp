@@ -3,9 +3,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cerrno>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "calc/compute_chamber.h"
+#include "calc/design_findings.h"
 #include "calc/design_inputs.h"
 #include "report/format_value.h"
 #include "report/parameter_report.h"
@@ -70,6 +75,13 @@ BOOL CzelDlg::OnInitDialog() {
   DisplayInputs();
   // The labels give no unit: each input's tip does, with what it accepts.
   for (const FormField& field : kFormFields) SetToolTipText(::GetDlgItem(m_hWnd, field.id), field.tip);
+  // The first input takes the keys, its text selected, so that typing
+  // replaces it at once; FALSE: the focus is set here.
+  if (displacementEdit.m_hWnd != nullptr) {
+    displacementEdit.SetFocus();
+    displacementEdit.SetSel(0, -1);
+    return FALSE;
+  }
   return TRUE;
 }
 
@@ -81,7 +93,11 @@ double CzelDlg::ParseFieldText(const CEdit& edit) {
   std::u16string line(static_cast<std::size_t>(length), u' ');
   const int copied = edit.GetLine(0, line.data(), length);
   line.resize(static_cast<std::size_t>(std::clamp(copied, 0, length)));
-  return ParseLeadingNumber(line);
+  // A number is read as the command-line tools read it. A text that is not
+  // one leaves the results out of date and is refused by Compute; the
+  // record meanwhile holds the figure at its start.
+  const NumberReading reading = ReadFieldNumber(line);
+  return reading.status == NumberReading::kNumber ? reading.value : ParseLeadingNumber(line);
 }
 
 void CzelDlg::DisplayInputs() {
@@ -97,7 +113,17 @@ void CzelDlg::DisplayInputs() {
       {&CzelDlg::hornCoefficientEdit, &ChamberDesign::hornCoefficient},
   }};
   for (const auto& [edit, field] : inputs) {
-    (this->*edit).SetWindowText(WidenAscii(FormatValue(record_.*field)).c_str());
+    // Two decimals, unless they would read back as another number (1.625
+    // as "1.62"): then the figure in full, so that the input keeps the
+    // value that was computed with.
+    const double value = record_.*field;
+    CString text = WidenAscii(FormatValue(value));
+    const NumberReading reading = ReadFieldNumber(text);
+    if (reading.status != NumberReading::kNumber ||
+        std::bit_cast<std::uint64_t>(reading.value) != std::bit_cast<std::uint64_t>(value)) {
+      text = ShortestNumberText(value);
+    }
+    (this->*edit).SetWindowText(text.c_str());
   }
 }
 
@@ -106,12 +132,33 @@ void CzelDlg::StoreInput(const CEdit& edit, double& field) {
   // The redisplay of Compute writes back what the computation used; only
   // a change of the user's counts.
   if (redisplaying_ || record_.computed == 0) return;
-  stale_ = InputsUsed() != inputsUsed_;
+  stale_ = InputsUsed() != inputsUsed_ || !AllTextsAreNumbers();
   UpdateCommands();
 }
 
+bool CzelDlg::AllTextsAreNumbers() const {
+  for (const CEdit* edit :
+       {&displacementEdit, &exhaustDurationEdit, &portWidthEdit, &portHeightEdit,
+        &exhaustInCylinderEdit, &rpmEdit, &powerEdit, &hornCoefficientEdit}) {
+    if (edit->m_hWnd == nullptr) continue;
+    CString text;
+    edit->GetWindowText(text);
+    if (ReadFieldNumber(text).status != NumberReading::kNumber) return false;
+  }
+  return true;
+}
+
+std::array<std::uint64_t, 16> CzelDlg::ShownFigures() const {
+  const ChamberDesign& d = record_;
+  const double figures[16] = {d.D0,  d.D1,  d.D2,  d.D3,  d.D4,  d.D5,  d.D6,  d.D7,
+                              d.L01, d.L12, d.L23, d.L34, d.L45, d.L56, d.L67, d.TotalLength()};
+  std::array<std::uint64_t, 16> bits{};
+  for (std::size_t i = 0; i < bits.size(); ++i) bits[i] = std::bit_cast<std::uint64_t>(figures[i]);
+  return bits;
+}
+
 std::array<double, 8> CzelDlg::InputsUsed() const {
-  return {record_.displacement, record_.exhaustDuration, record_.portHeight,
+  return {record_.displacement, record_.exhaustDuration,   record_.portHeight,
           record_.portWidth,    record_.exhaustInCylinder, record_.power,
           record_.rpm,          record_.hornCoefficient};
 }
@@ -124,8 +171,7 @@ void CzelDlg::UpdateCommands() {
 
 bool CzelDlg::CheckFieldTexts() {
   static constexpr FormInput kScreenOrder[] = {
-      {IDC_DISPLACEMENT, u"Displacement", &CzelDlg::displacementEdit,
-       &ChamberDesign::displacement},
+      {IDC_DISPLACEMENT, u"Displacement", &CzelDlg::displacementEdit, &ChamberDesign::displacement},
       {IDC_EXHAUST_DURATION, u"Exhaust duration", &CzelDlg::exhaustDurationEdit,
        &ChamberDesign::exhaustDuration},
       {IDC_PORT_WIDTH, u"Exhaut port width", &CzelDlg::portWidthEdit, &ChamberDesign::portWidth},
@@ -143,8 +189,9 @@ bool CzelDlg::CheckFieldTexts() {
     if (edit.m_hWnd == nullptr) continue;
     CString text;
     edit.GetWindowText(text);
-    if (ParseWholeNumber(text)) continue;
-    AfxMessageBox(NotANumberMessage(input.label, text).c_str(), MB_OK);
+    const NumberReading reading = ReadFieldNumber(text);
+    if (reading.status == NumberReading::kNumber) continue;
+    AfxMessageBox(FieldNumberProblem(input.label, text, reading.status).c_str(), MB_OK);
     edit.SetFocus();
     edit.SetSel(0, -1);
     return false;
@@ -174,9 +221,10 @@ void CzelDlg::OnCompute() {
     return;
   }
   ComputeChamber(record_);
-  // New results from other inputs must be looked at again before they can
-  // be saved.
-  if (stale_) saveable_ = false;
+  outsideRangeShown_ = false;
+  // Results other than those last looked at and confirmed with OK must be
+  // looked at again before they can be saved.
+  saveable_ = confirmed_.has_value() && *confirmed_ == ShownFigures();
   redisplaying_ = true;
   DisplayInputs();
   redisplaying_ = false;
@@ -191,10 +239,22 @@ void CzelDlg::OnShow() {
     AfxMessageBox(u"Hits Compute first", MB_OK);
     return;
   }
+  // Results outside the range the model was made for: said once per
+  // computation, before the results come up.
+  if (!outsideRangeShown_) {
+    outsideRangeShown_ = true;
+    const std::vector<DesignFinding> findings = FindDesignProblems(record_);
+    if (!findings.empty()) {
+      std::string text = "These dimensions lie outside the range the model was made for:\n";
+      for (const DesignFinding& finding : findings) text += "\n- " + finding.text;
+      AfxMessageBox(WidenAscii(text).c_str(), MB_OK);
+    }
+  }
   COutputDlg output;
   output.CopyFigures(record_);
   if (output.DoModal() == IDOK) {
     saveable_ = true;
+    confirmed_ = ShownFigures();
     UpdateCommands();
   } else {
     AfxMessageBox(u"New Computation", MB_OK);
@@ -204,11 +264,23 @@ void CzelDlg::OnShow() {
 void CzelDlg::OnSave() {
   // Only results of the inputs on the form, looked at with OK, are saved.
   if (record_.computed == 0 || stale_ || !saveable_) return;
-  CFileDialog dialog(FALSE, u".txt", nullptr, 0, u"Pipe Parameters (*.txt)|*.txt||", nullptr);
+  // The dialog opens where the last save went, with its name.
+  CFileDialog dialog(FALSE, u".txt", lastSavePath_.empty() ? nullptr : lastSavePath_.c_str(), 0,
+                     u"Pipe Parameters (*.txt)|*.txt||", nullptr);
   if (dialog.DoModal() != IDOK) return;
   const CString path = dialog.GetPathName();
   if (path.empty()) return;
-  if (!WriteParameterReport(record_, path)) AfxMessageBox(u"Error on file save", MB_OK);
+  lastSavePath_ = path;
+  errno = 0;
+  if (WriteParameterReport(record_, path)) return;
+  // The file and the system's reason on a second line, as tubrix-calc
+  // gives them.
+  const int reason = errno != 0 ? errno : EIO;
+  CString message(u"Error on file save\n\"");
+  message += path;
+  message += u"\": ";
+  message += Utf16FromUtf8(std::strerror(reason));
+  AfxMessageBox(message.c_str(), MB_OK);
 }
 
 void CzelDlg::OnChangeDisplacement() { StoreInput(displacementEdit, record_.displacement); }

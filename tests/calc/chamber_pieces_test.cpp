@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/compute_chamber.h"
@@ -19,6 +21,17 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 double Radians(double degrees) { return degrees * kPi / 180.0; }
+
+// The area of the strip w wide along a radial edge of an annular sector of
+// radii r < R, between the two circles, by Simpson's rule over the strip's
+// width: the integral of sqrt(R^2 - y^2) - sqrt(r^2 - y^2) for y from 0 to w.
+double StripBySimpson(double R, double r, double w) {
+  constexpr int kSteps = 2000;
+  const auto across = [R, r](double y) { return std::sqrt(R * R - y * y) - std::sqrt(r * r - y * y); };
+  double sum = across(0.0) + across(w);
+  for (int k = 1; k < kSteps; ++k) sum += (k % 2 == 1 ? 4.0 : 2.0) * across(w * k / kSteps);
+  return sum * w / kSteps / 3.0;
+}
 
 // The designs every rule is checked on.
 struct Design {
@@ -138,12 +151,15 @@ TEST_P(EveryDesign, AreaIsTheSurfaceOfEachFrustum) {
                                ? kPi * (section.largeDiameter + section.smallDiameter) / 2.0 *
                                      section.slantLength
                                : kPi * section.largeDiameter * section.length;
-    const double edge = section.kind == SectionKind::kCone ? section.slantLength : section.length;
+    // The strip along a cone's edge ends on the arcs' circles.
+    const double strip = section.kind == SectionKind::kCone
+                             ? StripBySimpson(section.outerRadius, section.innerRadius, 6.0)
+                             : 6.0 * section.length;
     double area = 0.0;
     for (const ChamberPiece* part : PiecesOf(pieces, s)) {
       area += part->area;
-      EXPECT_NEAR(part->allowanceArea, 6.0 * edge, 1e-9 * edge) << part->name;
-      withAllowances += 6.0 * edge;
+      EXPECT_NEAR(part->allowanceArea, strip, 1e-9 * strip) << part->name;
+      withAllowances += strip;
     }
     EXPECT_NEAR(area, surface, surface * 1e-12) << section.name;
     total += surface;
@@ -173,9 +189,11 @@ TEST_P(EveryDesign, ChordAndRiseOfEveryArc) {
   }
 }
 
-// The box of a sector sweeping 2a up to 180 degrees, strip w on its left:
-// 2 R sin a + w cos a wide, R - r cos a + w sin a high; without the strip
-// w is 0. A rectangle grows by w in width.
+// The box of a sector sweeping 2a up to 180 degrees: 2 R sin a wide, R -
+// r cos a high. A strip w wide along its left edge, its ends on the circles,
+// has its far corners at sqrt(rho^2 - w^2) along the edge and w out from it
+// (a point of the outer circle beyond 90 degrees reaching out to -R); a
+// rectangle grows by w in width.
 TEST_P(EveryDesign, BoxesWithAndWithoutAllowance) {
   const double w = 8.0;
   const ChamberPieces pieces = CutChamber(development_, {w, 180.0});
@@ -191,8 +209,101 @@ TEST_P(EveryDesign, BoxesWithAndWithoutAllowance) {
     const double R = piece.outer.radius, r = piece.inner.radius;
     EXPECT_NEAR(piece.box.width, 2.0 * R * std::sin(a), 1e-9) << piece.name;
     EXPECT_NEAR(piece.box.height, R - r * std::cos(a), 1e-9) << piece.name;
-    EXPECT_NEAR(piece.boxWithAllowance.width, 2.0 * R * std::sin(a) + w * std::cos(a), 1e-9);
-    EXPECT_NEAR(piece.boxWithAllowance.height, R - r * std::cos(a) + w * std::sin(a), 1e-9);
+    // Far corners: u (-sin a, cos a) + w (-cos a, -sin a), u = sqrt(rho^2 - w^2).
+    const auto corner = [a, w](double rho) {
+      const double u = std::sqrt(rho * rho - w * w);
+      return std::pair{-u * std::sin(a) - w * std::cos(a), u * std::cos(a) - w * std::sin(a)};
+    };
+    const auto [outerX, outerY] = corner(R);
+    const auto [innerX, innerY] = corner(r);
+    // The outer circle passes straight left where the far corner lies
+    // below the apex.
+    const double left = outerY < 0.0 ? -R : outerX;
+    EXPECT_NEAR(piece.boxWithAllowance.width, R * std::sin(a) - std::min(left, innerX), 1e-9)
+        << piece.name;
+    EXPECT_NEAR(piece.boxWithAllowance.height,
+                R - std::min({r * std::cos(a), innerY, outerY}), 1e-9)
+        << piece.name;
+  }
+}
+
+// A weld gap g moves the left edge in by g: each arc as cut ends where its
+// circle is g from the true edge (rho sin(sweep - cut) = g), the area loses
+// the strip between the circles, and a pipe is g narrower. The marks lie
+// on the true pattern, on the same grid as without the gap.
+TEST_P(EveryDesign, WeldGapTakesTheLeftEdgeIn) {
+  const double g = 1.0;
+  PieceOptions options;
+  options.weldGap = g;
+  ASSERT_EQ(PieceOptionsProblem(development_, options), "");
+  const ChamberPieces whole = CutChamber(development_);
+  const ChamberPieces pieces = CutChamber(development_, options);
+  ASSERT_EQ(pieces.pieces.size(), whole.pieces.size());
+  EXPECT_EQ(pieces.options.weldGap, g);
+  for (std::size_t i = 0; i < pieces.pieces.size(); ++i) {
+    const ChamberPiece& piece = pieces.pieces[i];
+    const ChamberPiece& full = whole.pieces[i];
+    if (piece.shape == PieceShape::kRectangle) {
+      EXPECT_EQ(piece.cutWidth, piece.width - g);
+      EXPECT_NEAR(piece.area, full.area - g * piece.height, 1e-9 * full.area);
+      EXPECT_EQ(piece.box.width, piece.width - g);
+      continue;
+    }
+    for (const PieceArc& arc : {piece.outer, piece.inner}) {
+      EXPECT_NEAR(arc.radius * std::sin(Radians(piece.sweepDegrees - arc.cutDegrees)), g, 1e-9)
+          << piece.name;
+      EXPECT_NEAR(arc.cutLength, arc.radius * Radians(arc.cutDegrees), 1e-9) << piece.name;
+    }
+    EXPECT_NEAR(piece.area,
+                full.area - StripBySimpson(piece.outer.radius, piece.inner.radius, g),
+                1e-9 * full.area)
+        << piece.name;
+    EXPECT_EQ(RollingLines(piece), RollingLines(full));
+  }
+}
+
+// Rolling lines every 15 degrees round the section, strictly inside the
+// piece, or four evenly spaced where that gives fewer; clocking marks at
+// 0, 90, 180 and 270 degrees, every one of them on some piece of each
+// section. A piece k of n spans 180 + (k - 1 + f) 360 / n degrees.
+TEST_P(EveryDesign, RollingLinesAndClockMarksFollowTheCircumference) {
+  for (const double maxSweep : {180.0, 10.0}) {
+    const ChamberPieces pieces = CutChamber(development_, {0.0, maxSweep});
+    std::vector<std::vector<int>> clocks(development_.sections.size());
+    for (const ChamberPiece& piece : pieces.pieces) {
+      const double span = 360.0 / piece.parts;
+      const auto round = [&piece, span](double f) {
+        return std::fmod(180.0 + (piece.part - 1 + f) * span, 360.0);
+      };
+      const std::vector<double> lines = RollingLines(piece);
+      const double left = 180.0 + (piece.part - 1) * span;
+      int onGrid = 0;
+      for (double c = 15.0 * std::floor(left / 15.0); c < left + span; c += 15.0) {
+        onGrid += c > left + 1e-6 && c < left + span - 1e-6 ? 1 : 0;
+      }
+      if (onGrid >= 4) {
+        ASSERT_EQ(static_cast<int>(lines.size()), onGrid) << piece.name;
+        for (const double f : lines) {
+          EXPECT_NEAR(std::remainder(round(f), 15.0), 0.0, 1e-9) << piece.name;
+        }
+      } else {
+        EXPECT_EQ(lines, (std::vector<double>{0.2, 0.4, 0.6, 0.8})) << piece.name;
+      }
+      for (const ClockMark& mark : ClockMarks(piece)) {
+        EXPECT_NEAR(std::remainder(round(mark.fraction) - mark.degrees, 360.0), 0.0, 1e-9)
+            << piece.name;
+        clocks[piece.section].push_back(mark.degrees);
+      }
+      if (piece.parts == 1) {
+        EXPECT_EQ(ClockMarks(piece).size(), 5u) << piece.name;
+      }
+    }
+    for (std::size_t s = 0; s < clocks.size(); ++s) {
+      for (const int degrees : {0, 90, 180, 270}) {
+        EXPECT_NE(std::count(clocks[s].begin(), clocks[s].end(), degrees), 0)
+            << development_.sections[s].name << " " << degrees << " at " << maxSweep;
+      }
+    }
   }
 }
 
@@ -222,7 +333,7 @@ TEST(CutChamber, DefaultDesignFigures) {
   EXPECT_NEAR(baffle.box.width, 283.73, 0.005);
   EXPECT_NEAR(baffle.box.height, 228.84, 0.005);
   EXPECT_NEAR(pieces.area, 176805.18, 0.005);
-  EXPECT_NEAR(pieces.areaWithAllowances, 187554.16, 0.005);
+  EXPECT_NEAR(pieces.areaWithAllowances, 187556.56, 0.005);
 }
 
 TEST(CutChamber, EachEndNamesItsNeighbour) {
@@ -303,6 +414,32 @@ TEST(CutChamber, OptionsOutOfRangeAreClamped) {
   const ChamberPieces tiny = CutChamber(development, {0.0, 1e-9});
   EXPECT_EQ(tiny.options.maxSweep, 1.0);
   EXPECT_EQ(tiny.pieces.size(), 3u + 10u + 25u + 48u + 61u);
+}
+
+TEST(CutChamber, WeldGapsThatCannotBeCutAreNamed) {
+  const ChamberDevelopment development = DevelopChamber(Computed(kDesigns[0]));
+  PieceOptions both;
+  both.seamAllowance = 6.0;
+  both.weldGap = 1.0;
+  EXPECT_EQ(PieceOptionsProblem(development, both),
+            "a weld gap and a seam allowance cannot go together: a butt seam is welded edge to "
+            "edge, a lap seam over its strip; give one of them");
+  // Cut anyway, the allowance is kept and the gap dropped.
+  EXPECT_EQ(CutChamber(development, both).options.weldGap, 0.0);
+  // Slivers of a degree leave a gap of 2 mm no edge at the small end.
+  PieceOptions slivers;
+  slivers.maxSweep = 1.0;
+  slivers.weldGap = 2.0;
+  EXPECT_EQ(PieceOptionsProblem(development, slivers),
+            "a weld gap of 2 mm leaves no edge on the baffle cone (its pieces sweep too "
+            "little at its small end)");
+  for (const ChamberPiece& piece : CutChamber(development, slivers).pieces) {
+    if (piece.shape == PieceShape::kSector) {
+      EXPECT_LE(piece.inner.cutDegrees, piece.sweepDegrees) << piece.name;
+      EXPECT_GT(piece.inner.cutDegrees, 0.0) << piece.name;
+    }
+  }
+  EXPECT_EQ(PieceOptionsProblem(development, PieceOptions{}), "");
 }
 
 TEST(CutChamber, SectionsWithoutAPatternGiveNoPiece) {

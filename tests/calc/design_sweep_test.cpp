@@ -56,7 +56,18 @@ INSTANTIATE_TEST_SUITE_P(
                     RangeCase{"OneValue", 9800, 9800, 5, 1, 9800},
                     RangeCase{"OneValueNegativeStep", 9800, 9800, -5, 1, 9800},
                     RangeCase{"StepLongerThanTheRange", 1, 2, 5, 1, 1},
-                    RangeCase{"MostValues", 1, 10000, 1, 10000, 10000}),
+                    RangeCase{"MostValues", 1, 10000, 1, 10000, 10000},
+                    // FROM equal to TO is one value, whatever the step.
+                    RangeCase{"OneValueStepTooSmallToMatter", 27, 27, 1e-30, 1, 27},
+                    RangeCase{"OneValueOnceTakenForZero", 27, 27, 1e-20, 1, 27},
+                    RangeCase{"OneHugeValueTinyStep", 1e20, 1e20, 1e-10, 1, 1e20},
+                    RangeCase{"OneValueTinyStepDown", 9800, 9800, -1e-300, 1, 9800},
+                    RangeCase{"OneValueOnceTenRows", 10000, 10000, 1e-13, 1, 10000},
+                    RangeCase{"OneValueOnceThousandsOfRows", 1e10, 1e10, 1e-10, 1, 1e10},
+                    RangeCase{"OneValueHugeUnitStep", 1e70, 1e70, 1, 1, 1e70},
+                    RangeCase{"HugeValuesLargeEnoughStep", 1e15, 1.0000000001e15, 20000, 6,
+                              1.0000000001e15},
+                    RangeCase{"ThousandthsFromZero", 0, 0.003, 0.001, 4, 0.003}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // Value i is from + i * step, rounded twice, not a running sum whose errors
@@ -110,7 +121,22 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedRange{"NaNFrom", kNaN, 2, 1, kNotFinite},
                     RefusedRange{"OneTooMany", 0, 10000, 1, kTooMany},
                     RefusedRange{"TinyStep", 0, 1, 1e-300, kTooMany},
-                    RefusedRange{"SpanOverflows", -1e308, 1e308, 1e300, kTooMany}),
+                    RefusedRange{"SpanOverflows", -1e308, 1e308, 1e300, kTooMany},
+                    RefusedRange{"StepTooSmallToChangeFrom", 10000, 10001, 1e-13,
+                                 "a step of 1e-13 is too small to change 10000; take a larger "
+                                 "step"},
+                    RefusedRange{"StepTooSmallToChangeHugeFrom", 1e20, 2e20, 1e-10,
+                                 "a step of 1e-10 is too small to change 1e+20; take a larger "
+                                 "step"},
+                    RefusedRange{"StepTooSmallDownwards", 9800, 9700, -1e-300,
+                                 "a step of -1e-300 is too small to change 9800; take a larger "
+                                 "step"},
+                    // 1 - 2^-53 + 7e-17 moves, but near 1 the values' roundings
+                    // differ: two of them are the same double.
+                    RefusedRange{"ValuesAlikePastAPowerOfTwo", 0.99999999999999989, 1.000000000000001,
+                                 7e-17,
+                                 "a step of 7e-17 is too small to change every value "
+                                 "(1 comes twice); take a larger step"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // Every double a design holds, for comparing two designs bit for bit.

@@ -129,12 +129,17 @@ INSTANTIATE_TEST_SUITE_P(
         // The speed given is replaced by the one found, whatever it was.
         RefusedCase{"SpeedGivenIsIgnored", 0, -1, 800, kNoPower},
         RefusedCase{"TooShort", 27, 9800, 5,
-                    "No engine speed from 100 to 100000 rpm gives a tuned length of 5.00 mm: at "
-                    "these inputs it runs from 1.56e+17 mm at 100 rpm to 60.00 mm at 100000 "
+                    "No engine speed from 100 to 100000 rpm gives a tuned length of 5 mm: at "
+                    "these inputs it runs from 1.555e+17 mm at 100 rpm to 60 mm at 100000 "
                     "rpm."},
+        // Figures that tell the length from the end of the range it misses.
+        RefusedCase{"JustShorterThanTheShortest", 27, 9800, 59.999826332979965,
+                    "No engine speed from 100 to 100000 rpm gives a tuned length of "
+                    "59.99982633297996 mm: at these inputs it runs from 1.555e+17 mm at 100 "
+                    "rpm to 59.99982633297997 mm at 100000 rpm."},
         RefusedCase{"TooLong", 27, 9800, 1e18,
                     "No engine speed from 100 to 100000 rpm gives a tuned length of 1e+18 mm: "
-                    "at these inputs it runs from 1.56e+17 mm at 100 rpm to 60.00 mm at 100000 "
+                    "at these inputs it runs from 1.555e+17 mm at 100 rpm to 60 mm at 100000 "
                     "rpm."}),
     [](const auto& param) { return std::string(param.param.name); });
 

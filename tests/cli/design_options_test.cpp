@@ -50,7 +50,6 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"Rpm", {"--rpm", "12000"}, &ChamberDesign::rpm, 12000.0},
         GoodCase{
             "HornCoefficient", {"--horn-coefficient", "0.1"}, &ChamberDesign::hornCoefficient, 0.1},
-        GoodCase{"LastOneWins", {"--rpm", "1", "--rpm=2"}, &ChamberDesign::rpm, 2.0},
         GoodCase{"Infinity",
                  {"--power", "inf"},
                  &ChamberDesign::power,
@@ -106,7 +105,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"Operand", {"-"}, "unexpected argument \"-\""},
         BadCase{"OptionAfterDoubleDash", {"--", "--rpm=5"}, "unexpected argument \"--rpm=5\""},
         BadCase{"Positional", {"design.txt"}, "unexpected argument \"design.txt\""},
-        BadCase{"StopsAtFirstProblem", {"--rpm=a", "--power=b"}, "--rpm: \"a\" is not a number"}),
+        BadCase{"StopsAtFirstProblem", {"--rpm=a", "--power=b"}, "--rpm: \"a\" is not a number"},
+        // The second value would silently win over the first.
+        BadCase{"InputGivenTwice", {"--rpm", "1", "--rpm=2"}, "--rpm is given twice; give it once"},
+        BadCase{"InputGivenTwiceAlike",
+                {"--power=27", "--rpm=9800", "--power", "27"},
+                "--power is given twice; give it once"},
+        BadCase{"SecondOfTwoBad", {"--rpm", "1", "--rpm=x"}, "--rpm is given twice; give it once"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // The options a command declares, next to the design inputs.
@@ -158,6 +163,35 @@ TEST_F(CommandOptions, ErrorsNameTheOption) {
   EXPECT_EQ(Parse({"--help=yes"}), "--help takes no value");
   EXPECT_EQ(Parse({"-o"}), "-o needs a value");
   EXPECT_FALSE(help);
+}
+
+// Every option with a value, under either of its names; a flag may come
+// again, as it changes nothing.
+TEST_F(CommandOptions, ValueGivenTwiceIsNamed) {
+  EXPECT_EQ(Parse({"--paper", "A4", "--paper=A4"}), "--paper is given twice; give it once");
+  EXPECT_EQ(Parse({"-o", "a.pdf", "--output", "b.pdf"}), "--output is given twice; give it once");
+  EXPECT_EQ(output, "a.pdf");
+  EXPECT_EQ(Parse({"--output=a.pdf", "-ob.pdf"}), "-o is given twice; give it once");
+  EXPECT_EQ(Parse({"--sheet-thickness=1", "--sheet-thickness=1"}),
+            "--sheet-thickness is given twice; give it once");
+  EXPECT_EQ(Parse({"-h", "--help", "-o", "a.pdf"}), std::nullopt);
+  EXPECT_TRUE(help);
+  EXPECT_TRUE(options.Given("output"));
+  EXPECT_FALSE(options.Given("paper"));
+}
+
+// A repeatable option hands every value on, in order.
+TEST(DesignOptionsRepeatable, EveryValueInTurn) {
+  DesignOptions options;
+  std::vector<std::string> values;
+  options.AddRepeatableValueOption("bend", 0, [&](std::string_view value) {
+    values.emplace_back(value);
+    return std::optional<std::string>();
+  });
+  ChamberDesign design;
+  const char* const args[] = {"--bend", "a", "--bend=b", "--bend", "c"};
+  EXPECT_EQ(options.Parse(args, design), std::nullopt);
+  EXPECT_EQ(values, (std::vector<std::string>{"a", "b", "c"}));
 }
 
 TEST_F(CommandOptions, ShortOptionTakesAJoinedValue) {

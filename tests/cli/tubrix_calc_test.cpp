@@ -30,8 +30,9 @@ namespace {
 
 constexpr const char* kUsageLine =
     "usage: tubrix-calc [--format report|json|table] [--sheet-thickness MM] [-o FILE]\n"
-    "                   [--seam-allowance MM] [--max-sweep DEG] [--units mm|in]\n"
-    "                   [--INPUT NUMBER]...\n"
+    "                   [--seam-allowance MM | --weld-gap MM] [--max-sweep DEG]\n"
+    "                   [--units mm|in] [--bend SECTION=ANGLE/SEGMENTS[@ROLL]]...\n"
+    "                   [--seam-at WHERE] [--INPUT NUMBER]...\n"
     "       tubrix-calc --batch [FILE] [--INPUT NUMBER]...\n"
     "       tubrix-calc --svg FILE.svg [--INPUT NUMBER]...\n"
     "       tubrix-calc --sweep INPUT=FROM:TO:STEP [--format table|json|csv]\n"
@@ -42,7 +43,7 @@ constexpr const char* kUsageLine =
 constexpr const char* kCsvHeader =
     "displacement,exhaustDuration,portHeight,portWidth,exhaustInCylinder,power,rpm,"
     "hornCoefficient,bmep,waveSpeed,tunedLength,D0,D1,D2,D3,D4,D5,D6,D7,L01,L12,L23,L34,L45,"
-    "L56,L67,TotalLength,LengthWithoutStinger,TunedLengthToBaffleMiddle\n";
+    "L56,L67,TotalLength,LengthWithoutStinger,TunedLengthToBaffleMiddle,warnings\n";
 
 // The keys in the order the program writes them, with the design's values.
 std::vector<std::pair<std::string, double>> Fields(const ChamberDesign& d) {
@@ -127,8 +128,9 @@ void ExpectDefaultDesignRow(const std::string& line) {
   ComputeChamber(expected);
   const auto fields = Fields(expected);
   const std::vector<std::string> row = SplitCsv(line);
-  ASSERT_EQ(row.size(), fields.size());
-  for (std::size_t i = 0; i < row.size(); ++i) {
+  ASSERT_EQ(row.size(), fields.size() + 1);
+  EXPECT_EQ(row.back(), "") << "the default design has no warnings";
+  for (std::size_t i = 0; i < fields.size(); ++i) {
     EXPECT_EQ(Bits(ReadBack(row[i])), Bits(fields[i].second)) << fields[i].first;
   }
 }
@@ -303,12 +305,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "tubrix-calc: --units: \"in\\r\\x1b[2J\" is not mm or in"},
         ErrorCase{"UnitsWithReport",
                   {"--units", "in"},
-                  "tubrix-calc: --seam-allowance, --max-sweep and --units shape the pieces of "
-                  "--format json or table"},
+                  "tubrix-calc: --seam-allowance, --weld-gap, --max-sweep and --units shape the "
+                  "pieces of --format json or table"},
+        ErrorCase{"NegativeWeldGap",
+                  {"--format=json", "--weld-gap", "-0.5"},
+                  "tubrix-calc: --weld-gap: \"-0.5\" is not a number from 0 to 10 (mm)"},
         ErrorCase{"SeamAllowanceWithSvg",
                   {"--svg", "c.svg", "--seam-allowance", "5"},
-                  "tubrix-calc: --svg draws one design; leave out --seam-allowance, --max-sweep "
-                  "and --units"},
+                  "tubrix-calc: --svg draws one design; leave out --seam-allowance, --weld-gap, "
+                  "--max-sweep and --units"},
         ErrorCase{"SvgOfAnotherKind",
                   {"--svg", "c.png"},
                   "tubrix-calc: --svg: \"c.png\" does not end in .svg"},
@@ -358,7 +363,10 @@ TEST_F(TubrixCalc, HelpAndVersion) {
       "  --seam-allowance MM           a strip this wide along one straight edge of\n",
       "  --max-sweep DEG               the most a cone piece may sweep, 1 to 360\n",
       "  --units mm|in                 the unit of every length json and table\n",
-      "  tubrix-calc --format table --power 60 --seam-allowance 6 --units in\n",
+      "  --bend SECTION=ANGLE/SEGMENTS[@ROLL]\n",
+      "  --seam-at inside|outside|top|bottom\n",
+      "  tubrix-calc --format table --bend diffuser-cone-1=90/4 --bend stinger=30/2@90\n",
+      "  tubrix-calc --format table --max-sweep 30 --seam-allowance 6 --units in\n",
       "  --batch [FILE]                read CSV (RFC 4180, as spreadsheets save it)\n",
       "  --sweep INPUT=FROM:TO:STEP    one design per value of the input named (rpm,\n",
       "  --tuned-length MM             find the engine speed at which the design has\n",
@@ -368,7 +376,7 @@ TEST_F(TubrixCalc, HelpAndVersion) {
       "\nExamples:\n  tubrix-calc --rpm 11500 --power 30\n",
       "  printf 'rpm,power\\n9800,27\\n11500,30\\n' | tubrix-calc --batch >designs.csv\n",
       "  tubrix-calc --rpm 11500 --power 30 --svg chamber.svg\n",
-      "  tubrix-calc --sweep rpm=8000:13000:250\n",
+      "  tubrix-calc --sweep rpm=9000:11000:250\n",
       "  tubrix-calc --tuned-length 812 --format table\n",
   };
   for (const char* line : kLines) EXPECT_NE(help.out.find(line), std::string::npos) << line;
@@ -434,6 +442,18 @@ TEST_F(TubrixCalc, OutputFailureNamesTheFileAndTheReason) {
   r = Run({"-o", "/dev/full"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "tubrix-calc: cannot write \"/dev/full\": No space left on device\n");
+}
+
+// A file's name reaches the terminal escaped, and whole.
+TEST_F(TubrixCalc, OutputFailureEchoesTheNameEscaped) {
+  const std::string missing = (folder_ / "missing" / "\x1b[31mx\r").string();
+  const Result r = Run({"-o", missing});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "tubrix-calc: cannot write \"" + (folder_ / "missing").string() +
+                       "/\\x1b[31mx\\r\": No such file or directory\n");
+  const Result batch = Run({"--batch", missing});
+  EXPECT_EQ(batch.err, "tubrix-calc: cannot read \"" + (folder_ / "missing").string() +
+                           "/\\x1b[31mx\\r\": No such file or directory\n");
 }
 
 // -o takes its value joined as well ("-oFILE"); "-" is standard output;
@@ -569,11 +589,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TubrixCalc, BatchTakesOptionSpellingsAndCommandLineDefaults) {
   const Result r = Run({"--batch", "--power", "12"}, "exhaust-duration\n180.8\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
+  // 12 hp is far below what the model was made for: warnings, not errors.
+  for (const std::string& line : SplitLines(r.err)) {
+    EXPECT_TRUE(line.starts_with("tubrix-calc: warning: line 2: ")) << line;
+  }
   const std::vector<std::string> lines = SplitLines(r.out);
   ASSERT_EQ(lines.size(), 2u);
   const std::vector<std::string> row = SplitCsv(lines[1]);
-  ASSERT_EQ(row.size(), 29u);
+  ASSERT_EQ(row.size(), 30u);
   EXPECT_EQ(row[5], "12");
   EXPECT_EQ(row[12], "51.46228426187414");
   EXPECT_EQ(row[13], "nan");
@@ -630,6 +653,43 @@ INSTANTIATE_TEST_SUITE_P(
                    "tubrix-calc: --batch: standard input holds only a byte-order mark, no "
                    "header row\n"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A batch's output is a batch's input: the results it holds are computed
+// again, and the same bytes come out, tuned-length rows and the columns a
+// sweep adds included.
+TEST_F(TubrixCalc, BatchOutputReadBackGivesTheSameBytes) {
+  const Result first = Run({"--batch"}, "rpm,power\n9800,27\n11500,30\n1e5,0.5\n");
+  ASSERT_EQ(first.status, 0) << first.err;
+  const Result tuned = Run({"--batch"}, "power,tunedLength\n30,812\n");
+  ASSERT_EQ(tuned.status, 0) << tuned.err;
+  const std::string designs = first.out + SplitLines(tuned.out)[1] + "\n";
+  const Result again = Run({"--batch"}, designs);
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, designs);
+
+  const Result sweep = Run({"--sweep", "power=27:30:3", "--format", "csv"});
+  ASSERT_EQ(sweep.status, 0);
+  const Result fromSweep = Run({"--batch"}, sweep.out);
+  EXPECT_EQ(fromSweep.status, 0) << fromSweep.err;
+  EXPECT_EQ(fromSweep.out, Run({"--batch"}, "power\n27\n30\n").out);
+}
+
+// The results are ignored only where the header is an output; without
+// them, a tuned length beside rpm is still refused.
+TEST_F(TubrixCalc, BatchResultColumnsAreIgnoredWhateverTheyHold) {
+  const Result r = Run({"--batch"}, "D4,rpm,warnings,TunedLengthToBaffleMiddle\nabc,9800,\"x;y\",1\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = SplitLines(r.out);
+  ASSERT_EQ(lines.size(), 2u);
+  ExpectDefaultDesignRow(lines[1]);
+  const Result refused = Run({"--batch"}, "rpm,tunedLength\n9800,812\n");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err,
+            "tubrix-calc: line 1: column \"tunedLength\" finds the engine speed; leave out "
+            "\"rpm\"\n");
+  const Result repeated = Run({"--batch"}, "rpm,D4,D4\n9800,1,1\n");
+  EXPECT_EQ(repeated.err, "tubrix-calc: line 1: column \"D4\" repeats \"D4\"\n");
+}
 
 TEST_F(TubrixCalc, BatchWithOnlyAHeaderWritesTheHeader) {
   const Result r = Run({"--batch"}, "rpm\n");
@@ -767,14 +827,14 @@ TEST_F(TubrixCalc, SweepRowsAreSingleRuns) {
   ASSERT_EQ(sweep.status, 0) << sweep.err;
   const std::vector<std::string> lines = SplitLines(sweep.out);
   ASSERT_EQ(lines.size(), 7u);
-  EXPECT_EQ(lines[0] + "\n", std::string(kCsvHeader).insert(std::strlen(kCsvHeader) - 1,
+  EXPECT_EQ(lines[0] + "\n", std::string(kCsvHeader).insert(std::strlen(kCsvHeader) - 10,
                                                             ",refused"));
   for (std::size_t i = 1; i < lines.size(); ++i) {
     std::string rpm;
     rpm += std::to_string(-3000 + 3000 * static_cast<int>(i - 1));
     const Result single = Run({"--format", "csv", "--power", "31.5", "--rpm", rpm});
     const std::vector<std::string> row = SplitCsv(lines[i]);
-    ASSERT_EQ(row.size(), 30u) << lines[i];
+    ASSERT_EQ(row.size(), 31u) << lines[i];
     EXPECT_EQ(row[6], rpm);
     if (single.status == 2) {
       EXPECT_EQ(single.err, "tubrix-calc: " + row[29].substr(1, row[29].size() - 2) + "\n");
@@ -784,10 +844,12 @@ TEST_F(TubrixCalc, SweepRowsAreSingleRuns) {
     ASSERT_EQ(single.status, 0) << single.err;
     const std::vector<std::string> singleLines = SplitLines(single.out);
     ASSERT_EQ(singleLines.size(), 2u);
-    EXPECT_EQ(lines[i], singleLines[1] + ",") << rpm;
+    // The single row's columns, its warnings after an empty "refused".
+    std::string expected = singleLines[1];
+    expected.insert(expected.rfind(','), ",");
+    EXPECT_EQ(lines[i], expected) << rpm;
   }
-  EXPECT_EQ(lines[1].substr(lines[1].rfind(',') + 1),
-            "\"Engine RPM must be a number greater than 0.\"");
+  EXPECT_EQ(SplitCsv(lines[1])[29], "\"Engine RPM must be a number greater than 0.\"");
 }
 
 // The JSON of a sweep is an array of the objects single runs write.
@@ -833,7 +895,7 @@ TEST_F(TubrixCalc, SweepTableIsTheDefault) {
   const Result r = Run({"--sweep", "power=-10:27:18.5"});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> lines = SplitLines(r.out);
-  ASSERT_EQ(lines.size(), 10u);
+  ASSERT_EQ(lines.size(), 13u);
   EXPECT_EQ(lines[0], "Desired power from -10 to 27 in steps of 18.5: 3 values");
   EXPECT_EQ(lines[1], "Other inputs: displacement 124.9, exhaust-duration 180.8, port-height 25,");
   EXPECT_EQ(lines[2], "  port-width 35, exhaust-in-cylinder 52, rpm 9800, horn-coefficient 1.6");
@@ -845,6 +907,15 @@ TEST_F(TubrixCalc, SweepTableIsTheDefault) {
   EXPECT_EQ(lines[9],
             "    27.00   37.41   37.41   50.12   72.49   94.58   94.58   21.06   21.06   38.53"
             "  248.97  165.68   83.29   99.59  217.28  217.28 1070.62  853.34  796.70");
+  // The designs outside the model's range end in a mark and their findings.
+  EXPECT_TRUE(lines[7].ends_with(
+      "  ! diffuser-cone-1-not-widening;diffuser-cone-2-not-widening;"
+      "diffuser-cone-3-not-widening;belly-ratio-outside-range;baffle-cone-not-narrowing"))
+      << lines[7];
+  EXPECT_TRUE(lines[8].ends_with("652.25  ! diffuser-cone-1-not-widening;diffuser-cone-2-not-widening;"
+                                 "diffuser-cone-3-not-widening;belly-ratio-outside-range"))
+      << lines[8];
+  EXPECT_EQ(lines[11], "! outside the range the model was made for, with the ids of the findings; the");
 }
 
 TEST_F(TubrixCalc, SweepTableRowOfARefusal) {
@@ -854,6 +925,49 @@ TEST_F(TubrixCalc, SweepTableRowOfARefusal) {
   ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(lines[7], "       0.00   Exhaust port width must be a number greater than 0.");
   EXPECT_TRUE(lines[8].starts_with("      35.00   37.41")) << lines[8];
+}
+
+struct SweepCountCase {
+  const char* name;
+  const char* sweep;
+  std::size_t values;
+};
+
+void PrintTo(const SweepCountCase& c, std::ostream* out) { *out << c.name; }
+
+class SweepCount : public TubrixCalc, public testing::WithParamInterface<SweepCountCase> {};
+
+// Each accepted specification gives its values, one CSV row each, and ends.
+TEST_P(SweepCount, RowsPerValue) {
+  const Result r = Run({"--sweep", GetParam().sweep, "--format", "csv"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(SplitLines(r.out).size(), GetParam().values + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Accepted, SweepCount,
+    testing::Values(SweepCountCase{"OneValueTinyStep", "power=27:27:1e-30", 1},
+                    SweepCountCase{"OneValueOnceRefusedAsTooMany", "power=27:27:1e-20", 1},
+                    SweepCountCase{"OneHugeValue", "rpm=1e20:1e20:1e-10", 1},
+                    SweepCountCase{"OneValueTinyStepDown", "rpm=9800:9800:-1e-300", 1},
+                    SweepCountCase{"OneValueOnceTenRows", "rpm=10000:10000:1e-13", 1},
+                    SweepCountCase{"OneValueOnceThousandsOfRows", "rpm=1e10:1e10:1e-10", 1},
+                    SweepCountCase{"Thousandths", "power=0:0.003:0.001", 4},
+                    SweepCountCase{"QuarterThousands", "rpm=8000:13000:250", 21}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// The swept input with the decimals its step needs.
+TEST_F(TubrixCalc, SweepTableWritesTheDecimalsOfTheStep) {
+  const Result r = Run({"--sweep", "power=0:0.003:0.001"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = SplitLines(r.out);
+  ASSERT_EQ(lines.size(), 14u);  // the rows outside the model's range explained below
+
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_TRUE(lines[7 + i].starts_with("    0.00" + std::to_string(i) + "   66.4")) << lines[7 + i];
+  }
+  const Result one = Run({"--sweep", "rpm=10000:10000:1e-13"});
+  EXPECT_TRUE(SplitLines(one.out).back().starts_with(" 10000.00   37.84")) << one.out;
 }
 
 // The speed printed, put back in, gives the length asked for.
@@ -873,7 +987,10 @@ TEST_F(TubrixCalc, TunedLengthSpeedPutBackGivesTheLength) {
     const std::vector<std::string> lines = SplitLines(csv.out);
     ASSERT_EQ(lines.size(), 2u);
     const double asked = ReadBack(length);
-    const double got = ReadBack(CsvRecord(lines[0], lines[1]).back().second);
+    double got = 0.0;
+    for (const auto& [name, value] : CsvRecord(lines[0], lines[1])) {
+      if (name == "TunedLengthToBaffleMiddle") got = ReadBack(value);
+    }
     EXPECT_LE(std::fabs(got - asked), std::nextafter(asked, 1e9) - asked) << rpm;
   }
 }
@@ -910,7 +1027,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"OutOfReach",
                   {"--tuned-length", "50"},
                   "tubrix-calc: No engine speed from 100 to 100000 rpm gives a tuned length of "
-                  "50.00 mm: at these inputs it runs from 1.56e+17 mm at 100 rpm to 60.00 mm at "
+                  "50 mm: at these inputs it runs from 1.555e+17 mm at 100 rpm to 60 mm at "
                   "100000 rpm.\n"},
         // Every row would be refused for the same reason: the sweep is.
         ErrorCase{"SweepWithFixedInputOutside",
@@ -923,8 +1040,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ErrorCase{"SweepWithPieceOptions",
                   {"--sweep", "rpm=8000:9000:500", "--units", "in"},
-                  "tubrix-calc: --sweep lists designs; leave out --seam-allowance, --max-sweep "
-                  "and --units"},
+                  "tubrix-calc: --sweep lists designs; leave out --seam-allowance, --weld-gap, "
+                  "--max-sweep and --units"},
         ErrorCase{"SweepWithoutEquals",
                   {"--sweep", "rpm"},
                   "tubrix-calc: --sweep: \"rpm\" is not INPUT=FROM:TO:STEP, such as "
@@ -993,6 +1110,34 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--tuned-length", "800", "--batch"},
                   "tubrix-calc: --batch finds the speed for a tunedLength column; leave out "
                   "--tuned-length"},
+        ErrorCase{"SweepStepTooSmall",
+                  {"--sweep=rpm=10000:10001:1e-13"},
+                  "tubrix-calc: --sweep: \"rpm=10000:10001:1e-13\": a step of 1e-13 is too "
+                  "small to change 10000; take a larger step"},
+        ErrorCase{"SweepGivenTwice",
+                  {"--sweep=rpm=1:2:1", "--sweep", "power=1:2:1"},
+                  "tubrix-calc: --sweep is given twice; give it once"},
+        ErrorCase{"FormatGivenTwice",
+                  {"--format=json", "--format", "csv"},
+                  "tubrix-calc: --format is given twice; give it once"},
+        ErrorCase{"OutputGivenTwice",
+                  {"-o", "a.txt", "--output=b.txt"},
+                  "tubrix-calc: --output is given twice; give it once"},
+        ErrorCase{"InputGivenTwice",
+                  {"--rpm", "9800", "--power=27", "--rpm", "11500"},
+                  "tubrix-calc: --rpm is given twice; give it once"},
+        ErrorCase{"TunedLengthGivenTwice",
+                  {"--tuned-length", "800", "--tuned-length", "812"},
+                  "tubrix-calc: --tuned-length is given twice; give it once"},
+        ErrorCase{"TunedLengthWithRpm",
+                  {"--tuned-length", "812", "--rpm", "5000"},
+                  "tubrix-calc: --tuned-length finds the engine speed; leave out --rpm"},
+        ErrorCase{"EmptyOutputName",
+                  {"-o", ""},
+                  "tubrix-calc: -o: \"\" names no file; give FILE, or - for standard output"},
+        ErrorCase{"SheetThicknessOutOfRange",
+                  {"--format=json", "--sheet-thickness", "1e400"},
+                  "tubrix-calc: --sheet-thickness: \"1e400\" is out of range"},
         ErrorCase{"TunedLengthWithSvg",
                   {"--tuned-length", "800", "--svg", "c.svg"},
                   "tubrix-calc: --svg draws one design of given inputs; leave out --sweep and "
@@ -1013,7 +1158,7 @@ TEST_F(TubrixCalc, BatchFindsTheSpeedForATunedLengthColumn) {
             "tubrix-calc: line 3: Desired power must be a number greater than 0 to find the "
             "speed for a tuned length.\n"
             "tubrix-calc: line 4: No engine speed from 100 to 100000 rpm gives a tuned length "
-            "of 50.00 mm: at these inputs it runs from 1.56e+17 mm at 100 rpm to 60.00 mm at "
+            "of 50 mm: at these inputs it runs from 1.555e+17 mm at 100 rpm to 60 mm at "
             "100000 rpm.\n");
   const std::vector<std::string> lines = SplitLines(r.out);
   ASSERT_EQ(lines.size(), 3u);
@@ -1098,8 +1243,18 @@ TEST_F(TubrixCalc, JsonPiecesOfASplitDesign) {
     }
     EXPECT_LE(piece["sweepDegrees"].get<double>(), 180.0);
     sweeps[piece["section"]] += piece["sweepDegrees"].get<double>();
-    EXPECT_DOUBLE_EQ(piece["allowanceArea"].get<double>(),
-                     6.0 * section["slantLength"].get<double>());
+    // The strip's ends run on round the arcs' circles: its area is the
+    // integral of sqrt(R^2 - y^2) - sqrt(r^2 - y^2) over its 6 mm width,
+    // here by the midpoint rule.
+    const double outer = piece["outerRadius"].get<double>();
+    const double inner = piece["innerRadius"].get<double>();
+    double strip = 0.0;
+    for (int k = 0; k < 1000; ++k) {
+      const double y = 6.0 * (k + 0.5) / 1000.0;
+      strip += (std::sqrt(outer * outer - y * y) - std::sqrt(inner * inner - y * y)) * 6.0 / 1000.0;
+    }
+    EXPECT_NEAR(piece["allowanceArea"].get<double>(), strip, 1e-6 * strip);
+    EXPECT_GT(piece["allowanceArea"].get<double>(), 6.0 * section["slantLength"].get<double>());
   }
   for (std::size_t s = 0; s < sections.size(); ++s) {
     const auto& section = sections[s];
@@ -1174,7 +1329,7 @@ TEST_F(TubrixCalc, TableOfPiecesAndMaterial) {
       "         118.20 x 165.74         124.20 x 165.75\n",
       "        chord / rise of the arcs (radius over 1 m): outer 118.20 / 0.06, inner 117.53 / "
       "0.06\n",
-      "\nMaterial: 7 pieces, 155599.45 mm2 (0.16 m2) of sheet; 162070.12 mm2 (0.16 m2) with "
+      "\nMaterial: 7 pieces, 155599.45 mm2 (0.16 m2) of sheet; 162070.93 mm2 (0.16 m2) with "
       "seam allowances\n",
   };
   for (const char* line : kLines) EXPECT_NE(r.out.find(line), std::string::npos) << line;
@@ -1195,6 +1350,38 @@ TEST_F(TubrixCalc, TableInInches) {
 
 // The piece options read numbers as the design inputs do: a + sign and
 // blanks around the figure change nothing.
+// A weld gap shortens every piece by the gap at one edge: the JSON gives
+// the gap, each pipe's width as cut and each cone's arcs as cut, where the
+// moved edge lies the gap from the true one (rho sin(sweep - cut) = gap).
+// With a seam allowance it is refused in one line.
+TEST_F(TubrixCalc, WeldGapInTheJsonAndItsRefusal) {
+  const Result r = Run({"--format=json", "--weld-gap", "0.8"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto doc = nlohmann::json::parse(r.out);
+  EXPECT_EQ(doc["weldGap"], 0.8);
+  for (const auto& piece : doc["pieces"]) {
+    if (piece["shape"] == "rectangle") {
+      EXPECT_NEAR(piece["cutWidth"].get<double>(), piece["width"].get<double>() - 0.8, 1e-12);
+      EXPECT_NEAR(piece["gapArea"].get<double>(), 0.8 * piece["height"].get<double>(), 1e-9);
+      continue;
+    }
+    const double sweep = piece["sweepDegrees"].get<double>();
+    for (const char* arc : {"outer", "inner"}) {
+      const double radius = piece[std::string(arc) + "Radius"].get<double>();
+      const double cut = piece[std::string(arc) + "CutDegrees"].get<double>();
+      EXPECT_NEAR(radius * std::sin((sweep - cut) * std::numbers::pi / 180.0), 0.8, 1e-9);
+      EXPECT_NEAR(piece[std::string(arc) + "CutLength"].get<double>(),
+                  radius * cut * std::numbers::pi / 180.0, 1e-9);
+    }
+  }
+  const Result both = Run({"--format=table", "--weld-gap", "1", "--seam-allowance", "4"});
+  EXPECT_EQ(both.status, 2);
+  EXPECT_EQ(both.out, "");
+  EXPECT_EQ(both.err,
+            "tubrix-calc: --weld-gap: a weld gap and a seam allowance cannot go together: a butt "
+            "seam is welded edge to edge, a lap seam over its strip; give one of them\n");
+}
+
 TEST_F(TubrixCalc, PieceOptionsReadNumbersAsInputsDo) {
   const Result plain = Run({"--format=table", "--seam-allowance", "6", "--max-sweep", "30"});
   ASSERT_EQ(plain.status, 0) << plain.err;

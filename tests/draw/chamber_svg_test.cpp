@@ -17,15 +17,13 @@ struct Counts {
   int cones = 0;     // of those, outlines with curves (arcs)
 };
 
-// Counts the cut-colour paths drawn on the sheet (glyph outlines in <defs>
-// are left out).
+// Counts the cut-colour paths drawn on the sheet.
 void CountPatterns(xmlNode* node, Counts& counts) {
   for (xmlNode* child = node->children; child != nullptr; child = child->next) {
-    if (IsElement(child, "defs")) continue;
     if (IsElement(child, "path") &&
         AttributeOf(child, "style").find("stroke:rgb(80%,0%,0%)") != std::string::npos) {
       ++counts.patterns;
-      if (AttributeOf(child, "d").find('C') != std::string::npos) ++counts.cones;
+      if (AttributeOf(child, "d").find('A') != std::string::npos) ++counts.cones;
     }
     CountPatterns(child, counts);
   }
@@ -63,4 +61,19 @@ TEST(ChamberSvg, OnePatternPathPerSection) {
   CountPatterns(xmlDocGetRootElement(document.get()), counts);
   EXPECT_EQ(counts.patterns, 7);
   EXPECT_EQ(counts.cones, 4);  // three diffuser cones and the baffle cone; the rest are rectangles
+}
+
+TEST(ChamberSvg, NamesTheSheetAndItsTitleBlockAsText) {
+  const SvgDocument document = ParseSvg(DefaultSvg());
+  ASSERT_NE(document, nullptr);
+  std::string title, desc;
+  for (xmlNode* child = xmlDocGetRootElement(document.get())->children; child != nullptr;
+       child = child->next) {
+    if (IsElement(child, "title")) title = TextOf(child);
+    if (IsElement(child, "desc")) desc = TextOf(child);
+  }
+  EXPECT_EQ(title, "Tubrix expansion chamber");
+  EXPECT_NE(desc.find("horn coefficient 1.60. Lengths and diameters in millimetres"), std::string::npos)
+      << desc;
+  EXPECT_NE(desc.find(" Material: 7 pieces, "), std::string::npos) << desc;
 }

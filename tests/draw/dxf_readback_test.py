@@ -24,10 +24,13 @@ DRAW = os.environ.get("TUBRIX_DRAW", "tubrix-draw")
 CALC = os.environ.get("TUBRIX_CALC", "tubrix-calc")
 
 TOLERANCE = 1e-6  # mm
+FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 GAP = 15.0  # mm between patterns
 
 # (name, design inputs): ordinary chambers, a thick sheet, cones whose
 # sweep passes 180 degrees, and cones opened out almost to a full disc.
+# The default design lies within the range the model was made for; the
+# others lie outside it and carry the warning box.
 DESIGNS = [
     ("default", []),
     ("thick sheet", ["--sheet-thickness", "1.5", "--rpm", "12500", "--power", "40",
@@ -129,6 +132,17 @@ def ends(entity):
     return [(centre.x + radius * math.cos(math.radians(a)),
              centre.y + radius * math.sin(math.radians(a)))
             for a in (entity.dxf.start_angle, entity.dxf.end_angle)]
+
+
+def cut_entities(msp):
+    """The cut outlines as LINEs and ARCs: each closed LWPOLYLINE taken
+    apart by ezdxf itself, its bulges made ARCs."""
+    found = []
+    for e in msp:
+        if e.dxf.layer != "CUT":
+            continue
+        found.extend(e.virtual_entities() if e.dxftype() == "LWPOLYLINE" else [e])
+    return found
 
 
 def layers(doc):
@@ -262,12 +276,14 @@ class DxfReadBack(unittest.TestCase):
         for name, args in DESIGNS:
             with self.subTest(name):
                 doc = ezdxf.readfile(self.draw(name, args))
-                self.assertEqual(layers(doc), {"0", "CUT", "MARK", "TEXT"})
+                warnings = json.loads(run(CALC, "--format", "json", *args).stdout)["warnings"]
+                self.assertEqual(layers(doc), {"0", "CUT", "MARK", "TEXT"} |
+                                 ({"WARNING"} if warnings else set()))
                 self.assertEqual(doc.audit().errors, [])
                 self.assertEqual(doc.header.get("$INSUNITS"), 4)
                 expected = self.expected(args)
                 msp = doc.modelspace()
-                cut = [e for e in msp if e.dxf.layer == "CUT"]
+                cut = cut_entities(msp)
                 self.assertEqual({e.dxftype() for e in cut}, {"LINE", "ARC"})
                 found = []
                 for piece in pieces(cut):
@@ -287,13 +303,24 @@ class DxfReadBack(unittest.TestCase):
                     self.assertTrue(any(t.dxf.text.startswith(head) for t in texts), head)
                 self.assertTrue(any(t.dxf.text.startswith("Material: %d pieces, " % len(expected))
                                     for t in texts))
-                self.assertEqual(len(cut) + len(texts) + len(marks), len(msp))
+                # A design outside the model's range: a box on WARNING, its
+                # frames and a text for each finding, under the title.
+                box = [e for e in msp if e.dxf.layer == "WARNING"]
+                box_texts = [e.dxf.text for e in box if e.dxftype() == "TEXT"]
+                if warnings:
+                    self.assertIn("WARNING: These dimensions lie outside the range the model "
+                                  "was made for:", box_texts)
+                    for warning in warnings:
+                        self.assertIn("\\U+2022 " + warning["message"], box_texts)
+                    self.assertEqual(len(box_texts), len(warnings) + 2)
+                    self.assertEqual({e.dxftype() for e in box}, {"TEXT", "LWPOLYLINE"})
+                self.assertEqual(len(pieces(cut)) + len(texts) + len(marks) + len(box), len(msp))
 
     def test_patterns_lie_side_by_side_with_a_clear_gap(self):
         for name, args in DESIGNS:
             with self.subTest(name):
                 doc = ezdxf.readfile(self.draw(name, args))
-                cut = [e for e in doc.modelspace() if e.dxf.layer == "CUT"]
+                cut = cut_entities(doc.modelspace())
                 boxes = [box(piece) for piece in pieces(cut)]
                 self.assertEqual(len(boxes), len(self.expected(args)))
                 for a, b in itertools.combinations(boxes, 2):
@@ -314,14 +341,14 @@ class DxfReadBack(unittest.TestCase):
                 doc = ezdxf.readfile(self.draw(name, args + ["--seam-allowance", "6"]))
                 msp = doc.modelspace()
                 expected = self.expected(args)
-                cut = [e for e in msp if e.dxf.layer == "CUT"]
+                cut = cut_entities(msp)
                 folds = [e for e in msp if e.dxf.layer == "MARK" and e.dxftype() == "LINE"]
                 outlines = pieces(cut)
                 self.assertEqual(len(outlines), len(expected))
                 for piece in outlines:
                     lines = [e for e in piece if e.dxftype() == "LINE"]
                     arcs = [e for e in piece if e.dxftype() == "ARC"]
-                    self.assertEqual((len(lines), len(arcs)), (4, 2 if arcs else 0))
+                    self.assertEqual((len(lines), len(arcs)), (2, 2) if arcs else (4, 0))
                     if not arcs:
                         # The pipe's rectangle is 6 mm wider than the pattern,
                         # its fold line 6 mm in from the left, top to bottom.
@@ -334,29 +361,78 @@ class DxfReadBack(unittest.TestCase):
                                             {round(ends(f)[0][1], 6), round(ends(f)[1][1], 6)} ==
                                             {round(bottom, 6), round(top, 6)} for f in folds))
                         continue
-                    corners = [p for line in lines for p in ends(line)]
-                    # The fold line: a MARK line whose ends are both corners
-                    # of the outline (rolling lines end on the arcs).
+                    # The fold line: the MARK line along the left edge's
+                    # radius, from the inner arc's circle to the outer's.
+                    outer, inner = sorted(arcs, key=lambda e: -e.dxf.radius)
+                    apex = (outer.dxf.center.x, outer.dxf.center.y)
+                    R, r = outer.dxf.radius, inner.dxf.radius
+                    section = self.match(piece, expected)
+                    left_edge = 90.0 + section["sweep"] / 2.0
+                    edge = [(apex[0] + rho * math.cos(math.radians(left_edge)),
+                             apex[1] + rho * math.sin(math.radians(left_edge))) for rho in (r, R)]
                     fold = [f for f in folds
-                            if all(any(close(p, q) for q in corners) for p in ends(f))]
+                            if all(any(close(p, q) for q in ends(f)) for p in edge)]
                     self.assertEqual(len(fold), 1)
-                    a, b = ends(fold[0])
-                    # The strip's far side: the cut line whose ends lie 6 mm
-                    # from the fold line's, square to it.
-                    far = [line for line in lines
-                           if all(any(abs(math.dist(p, q) - 6.0) <= TOLERANCE for q in (a, b))
-                                  for p in ends(line))]
-                    self.assertEqual(len(far), 1)
-                    c, d = ends(far[0])
-                    self.assertAlmostEqual(math.dist(c, d), math.dist(a, b), delta=TOLERANCE)
+                    a, b = edge
                     ux, uy = (b[0] - a[0]) / math.dist(a, b), (b[1] - a[1]) / math.dist(a, b)
-                    for p in (c, d):
-                        offset = abs((p[0] - a[0]) * uy - (p[1] - a[1]) * ux)
-                        self.assertAlmostEqual(offset, 6.0, delta=TOLERANCE)
+                    # The strip's far side: a cut line parallel to the fold
+                    # line, 6 mm out from it (on the side away from the
+                    # pattern), its ends on the circles of the two arcs.
+                    far = [line for line in lines
+                           if all(abs((p[0] - a[0]) * uy - (p[1] - a[1]) * ux + 6.0) <= TOLERANCE
+                                  for p in ends(line))]
+                    self.assertEqual(len(far), 1, section["name"])
+                    self.assertEqual(sorted(round(math.dist(p, apex), 6) for p in ends(far[0])),
+                                     [round(r, 6), round(R, 6)])
+                    # Each arc runs on round its circle to the far side.
+                    for arc in arcs:
+                        self.assertTrue(any(close(p, q) for p in ends(arc) for q in ends(far[0])),
+                                        section["name"])
+
+    def test_weld_gap_moves_one_edge_in_by_the_gap(self):
+        """With --weld-gap 1 each cone's outline is its two arcs, the right
+        edge along its radius and a left edge parallel to the true one, 1 mm
+        inside it, from circle to circle; each pipe is 1 mm narrower."""
+        gap = 1.0
+        for name, args in DESIGNS[:3]:
+            with self.subTest(name):
+                doc = ezdxf.readfile(self.draw(name, args + ["--weld-gap", str(gap)]))
+                expected = self.expected(args)
+                cut = cut_entities(doc.modelspace())
+                outlines = pieces(cut)
+                self.assertEqual(len(outlines), len(expected))
+                for piece in outlines:
+                    arcs = [e for e in piece if e.dxftype() == "ARC"]
+                    lines = [e for e in piece if e.dxftype() == "LINE"]
+                    if not arcs:
+                        left, _, right, _ = box(piece)
+                        self.assertTrue(any(abs(right - left - (s["width"] - gap)) <= TOLERANCE
+                                            for s in expected if s["pipe"]), right - left)
+                        continue
+                    self.assertEqual(len(lines), 2)
+                    outer, inner = sorted(arcs, key=lambda e: -e.dxf.radius)
+                    apex = (outer.dxf.center.x, outer.dxf.center.y)
+                    R, r = outer.dxf.radius, inner.dxf.radius
+                    section = next(s for s in expected
+                                   if not s["pipe"] and abs(s["R"] - R) <= TOLERANCE)
+                    for line, angle, offset in (
+                            (None, 90.0 - section["sweep"] / 2.0, 0.0),
+                            (None, 90.0 + section["sweep"] / 2.0, -gap)):
+                        ux, uy = math.cos(math.radians(angle)), math.sin(math.radians(angle))
+                        # Signed distance from the edge's radius, positive
+                        # outwards (anticlockwise) of the left edge.
+                        found = [e for e in lines
+                                 if all(abs(-(p[0] - apex[0]) * uy + (p[1] - apex[1]) * ux -
+                                            offset) <= TOLERANCE for p in ends(e))]
+                        self.assertEqual(len(found), 1, (name, section["name"], angle))
+                        self.assertEqual(sorted(round(math.dist(p, apex), 6)
+                                                for p in ends(found[0])),
+                                         [round(r, 6), round(R, 6)])
 
     def test_seam_allowance_lies_outside_the_piece(self):
         """The strip runs beyond the fold line, away from the piece, which
-        keeps its whole sector or rectangle: the cut outline's box is the
+        keeps its whole sector or rectangle, its ends on the arcs' circles:
+        the cut outline's box is the
         box with the allowance that tubrix-calc gives for the piece."""
         for name, args in DESIGNS[:3] + [("three-piece cones", SPLIT_IN_THREE)]:
             with self.subTest(name):
@@ -367,7 +443,7 @@ class DxfReadBack(unittest.TestCase):
                 self.assertEqual([p["name"] for p in listed], [s["name"] for s in expected])
                 boxes = {s["name"]: p["boxWithAllowance"] for s, p in zip(expected, listed)}
                 found = []
-                for piece in pieces([e for e in doc.modelspace() if e.dxf.layer == "CUT"]):
+                for piece in pieces(cut_entities(doc.modelspace())):
                     section = self.match(piece, expected, found, 6.0)
                     found.append(section["name"])
                     left, bottom, right, top = box(piece)
@@ -384,9 +460,13 @@ class DxfReadBack(unittest.TestCase):
                         continue
                     arcs = [e for e in piece if e.dxftype() == "ARC"]
                     apex = (arcs[0].dxf.center.x, arcs[0].dxf.center.y)
-                    for arc in arcs:  # both arcs whole
+                    # Both arcs whole, and on round their circles to the
+                    # strip's far side, 6 mm beyond the edge.
+                    for arc in arcs:
                         self.assertAlmostEqual((arc.dxf.end_angle - arc.dxf.start_angle) % 360.0,
-                                               section["sweep"], delta=1e-6)
+                                               section["sweep"] +
+                                               math.degrees(math.asin(6.0 / arc.dxf.radius)),
+                                               delta=1e-6)
                     # Every corner of the strip lies outside the sector's
                     # angle, on the left of it, 6 mm beyond the edge.
                     half = section["sweep"] / 2.0
@@ -427,12 +507,13 @@ class DxfReadBack(unittest.TestCase):
                 texts = [(readable(t.dxf.text), text_point(t))
                          for t in msp if t.dxf.layer == "TEXT"]
                 found = []
-                for piece in pieces([e for e in msp if e.dxf.layer == "CUT"]):
+                for piece in pieces(cut_entities(msp)):
                     section = self.match(piece, expected, found, 6.0 if allowance else 0.0)
                     found.append(section["name"])
                     number = [s["name"] for s in expected].index(section["name"]) + 1
                     inside = self.texts_inside(piece, section, texts, allowance)
-                    labels = [t for t, _ in inside]
+                    # The clocking marks' labels are read back on their own.
+                    labels = [t for t, _ in inside if not re.fullmatch("[0-9]+\u00b0", t)]
                     ends = end_texts(design, section["name"])
                     fold = "seam: fold / weld line" if allowance else "seam"
                     split = re.search(r", piece (\d+) of (\d+)$", section["name"])
@@ -490,7 +571,7 @@ class DxfReadBack(unittest.TestCase):
                           "Diffuser cone 3, piece 1 of 2", "Diffuser cone 3, piece 2 of 2",
                           "Baffle cone, piece 1 of 2", "Baffle cone, piece 2 of 2"])
         sweeps = {}
-        cut = [e for e in doc.modelspace() if e.dxf.layer == "CUT"]
+        cut = cut_entities(doc.modelspace())
         for piece in pieces(cut):
             outer = max((e for e in piece if e.dxftype() == "ARC"), key=lambda a: a.dxf.radius,
                         default=None)
@@ -504,47 +585,176 @@ class DxfReadBack(unittest.TestCase):
                 self.assertAlmostEqual(sweeps[round(section["R"], 6)], section["whole"],
                                        delta=1e-6)
 
-    def test_rolling_lines_and_neighbours_on_every_cone(self):
+    def test_rolling_lines_and_clock_marks_on_every_piece(self):
         """Dashed rolling lines run from the inner to the outer arc every 15
-        degrees either side of the middle (every 30, 45... where 15 degrees
-        would bring them closer than 12 mm on the outer arc); the small and
-        the large end name the part they join."""
-        doc = ezdxf.readfile(self.draw("default", []))
+        degrees round the cone (its whole sweep / 24 on the flat, from the
+        seam), at least four a piece; 5 mm clocking ticks stand on both arcs
+        at 0, 90, 180 and 270 degrees round it, 0 facing the seam, each
+        labelled; the small and the large end name the part they join."""
+        for name, args in (DESIGNS[0], ("power 60", ["--power", "60"]), DESIGNS[3]):
+            with self.subTest(name):
+                self.check_marks(name, args)
+
+    def check_marks(self, name, args):
+        doc = ezdxf.readfile(self.draw(name, args))
         msp = doc.modelspace()
-        cut = [e for e in msp if e.dxf.layer == "CUT"]
+        expected = self.expected(args)
+        cut = cut_entities(msp)
         marks = [e for e in msp if e.dxf.layer == "MARK" and e.dxftype() == "LINE"]
         # DXF 2000 spells characters beyond ASCII \\U+XXXX.
-        texts = [e.dxf.text.replace("\\U+00D8", "\u00d8").replace("\\U+2192", "\u2192")
+        texts = [(e.dxf.text.replace("\\U+00B0", "\u00b0"), (e.dxf.insert.x, e.dxf.insert.y))
                  for e in msp if e.dxf.layer == "TEXT"]
+
+        def clock_marks(part, count):
+            """{clock degrees: [fractions across the piece from its left edge]}:
+            piece part of count spans 180 + (part - 1 + f) 360 / count."""
+            span, found = 360.0 / count, {}
+            for degrees in (0, 90, 180, 270):
+                for turn in (0.0, 360.0, 720.0):
+                    f = (degrees + turn - 180.0 - (part - 1) * span) / span
+                    if -1e-9 <= f <= 1.0 + 1e-9:
+                        found.setdefault(degrees, []).append(f)
+            return found
+
+        def rolling(section):
+            step = section["whole"] / 24.0 if not section["pipe"] else None
+            lines = []
+            j = 1
+            while j * step < section["sweep"] - 1e-9:
+                lines.append(j * step / section["sweep"])
+                j += 1
+            return lines if len(lines) >= 4 else [0.2, 0.4, 0.6, 0.8]
+
+        def labelled(point, degrees):
+            return any(text == "%d\u00b0" % degrees and math.dist(at, point) < 12.0
+                       for text, at in texts)
+
         cones = 0
         for piece in pieces(cut):
             arcs = sorted((e for e in piece if e.dxftype() == "ARC"), key=lambda a: a.dxf.radius)
             if not arcs:
+                left, bottom, right, top = box(piece)
+                width = right - left
+                for degrees, fractions in clock_marks(1, 1).items():
+                    for f in fractions:
+                        x = left + f * width
+                        for y, inward in ((top, -5.0), (bottom, 5.0)):
+                            self.assertTrue(any(close(ends(m)[0], (x, y)) and
+                                                close(ends(m)[1], (x, y + inward))
+                                                for m in marks), (name, degrees, f))
+                            self.assertTrue(labelled((x, y + inward / 2.0), degrees))
+                got = sorted(round(ends(m)[0][0], 6) for m in marks
+                             if {round(ends(m)[0][1], 6), round(ends(m)[1][1], 6)} ==
+                             {round(top, 6), round(bottom, 6)})
+                self.assertEqual(got, [round(left + f * width, 6) for f in
+                                       [j / 24.0 for j in range(1, 24)]], name)
                 continue
             cones += 1
             inner, outer = arcs
             apex = (outer.dxf.center.x, outer.dxf.center.y)
-            half = ((outer.dxf.end_angle - outer.dxf.start_angle) % 360.0) / 2.0
-            step = 15.0
-            while outer.dxf.radius * math.radians(step) < 12.0:
-                step += 15.0
-            want = sorted({round(90.0 + sign * k * step, 6)
-                           for k in range(int(half // step) + 1) for sign in (1, -1)
-                           if k == 0 or k * step < half - 1.0})
-            got = []
-            for line in marks:
-                a, b = ends(line)
-                if not (abs(math.dist(a, apex) - inner.dxf.radius) <= TOLERANCE and
-                        abs(math.dist(b, apex) - outer.dxf.radius) <= TOLERANCE):
-                    continue
-                got.append(round(math.degrees(math.atan2(b[1] - apex[1], b[0] - apex[0])), 6))
-            self.assertEqual(sorted(got), want, outer.dxf.radius)
-        self.assertEqual(cones, 4)
-        for end in ("small end \u00d837.41 \u2192 header",
-                    "large end \u00d850.12 \u2192 diffuser cone 2",
-                    "small end \u00d821.06 \u2192 stinger",
-                    "large end \u00d894.58 \u2192 belly"):
-            self.assertIn(end, texts)
+            section = self.match(piece, expected)
+            count = round(section["whole"] / section["sweep"])
+            left_edge = 90.0 + section["sweep"] / 2.0
+
+            def flat(f):
+                return left_edge - f * section["sweep"]
+
+            def at(radius, degrees):
+                return (apex[0] + radius * math.cos(math.radians(degrees)),
+                        apex[1] + radius * math.sin(math.radians(degrees)))
+
+            got = sorted(round(math.degrees(math.atan2(ends(m)[1][1] - apex[1],
+                                                       ends(m)[1][0] - apex[0])), 6)
+                         for m in marks
+                         if abs(math.dist(ends(m)[0], apex) - inner.dxf.radius) <= TOLERANCE and
+                         abs(math.dist(ends(m)[1], apex) - outer.dxf.radius) <= TOLERANCE)
+            self.assertEqual(got, sorted(round(flat(f), 6) for f in rolling(section)),
+                             (name, section["name"]))
+            # The ticks match the marks of one of the section's pieces.
+            parts = []
+            for part in range(1, count + 1):
+                want = clock_marks(part, count)
+                if all(any(close(ends(m)[0], at(outer.dxf.radius, flat(f))) and
+                           close(ends(m)[1], at(outer.dxf.radius - 5.0, flat(f)))
+                           for m in marks) and
+                       any(close(ends(m)[0], at(inner.dxf.radius, flat(f))) and
+                           close(ends(m)[1], at(inner.dxf.radius + 5.0, flat(f)))
+                           for m in marks) and
+                       labelled(at(outer.dxf.radius - 2.5, flat(f)), degrees) and
+                       labelled(at(inner.dxf.radius + 2.5, flat(f)), degrees)
+                       for degrees, fractions in want.items() for f in fractions):
+                    parts.append(part)
+            self.assertTrue(parts, (name, section["name"]))
+        self.assertEqual(cones, sum(1 for s in expected if not s["pipe"]))
+        if name == "default":
+            names = [t for t, _ in texts]
+            for end in ("small end \\U+00D837.41 \\U+2192 header",
+                        "large end \\U+00D850.12 \\U+2192 diffuser cone 2",
+                        "small end \\U+00D821.06 \\U+2192 stinger",
+                        "large end \\U+00D894.58 \\U+2192 belly"):
+                self.assertIn(end, names)
+
+    def test_each_outline_is_one_closed_polyline_with_true_arcs(self):
+        """By default each piece's outline is one closed LWPOLYLINE whose
+        bulges ezdxf reads back as the same arcs, centres and radii to 1e-6
+        mm, as the LINE/ARC file of --dxf-entities lines holds; rolling and
+        fold lines are drawn in a DASHED linetype the file defines, and the
+        text style names its font."""
+        for name, args in DESIGNS[:3]:
+            with self.subTest(name):
+                doc = ezdxf.readfile(self.draw(name, args))
+                lines = ezdxf.readfile(self.draw(name, args, "--dxf-entities", "lines"))
+                self.assertEqual(doc.audit().errors, [])
+                polylines = [e for e in doc.modelspace() if e.dxf.layer == "CUT"]
+                self.assertEqual({e.dxftype() for e in polylines}, {"LWPOLYLINE"})
+                self.assertTrue(all(e.closed for e in polylines))
+                self.assertEqual(len(polylines), len(self.expected(args)))
+                loose = [e for e in lines.modelspace() if e.dxf.layer == "CUT"]
+                self.assertEqual({e.dxftype() for e in loose}, {"LINE", "ARC"})
+
+                def arcs(entities):
+                    return sorted(((e.dxf.center.x, e.dxf.center.y, e.dxf.radius)
+                                   for e in entities if e.dxftype() == "ARC"),
+                                  key=lambda a: tuple(round(v, 3) for v in a))
+
+                got, want = arcs(cut_entities(doc.modelspace())), arcs(loose)
+                self.assertEqual(len(got), len(want))
+                for g, w in zip(got, want):
+                    self.assertLessEqual(max(abs(a - b) for a, b in zip(g, w)), TOLERANCE)
+                self.assertEqual(len(cut_entities(doc.modelspace())), len(loose))
+                dashed = doc.linetypes.get("DASHED")
+                self.assertIsNotNone(dashed)
+                self.assertEqual([t.value for t in dashed.pattern_tags.tags if t.code == 49],
+                                 [6.0, -3.0])
+                rolling = [e for e in doc.modelspace()
+                           if e.dxf.layer == "MARK" and e.dxf.linetype == "DASHED"]
+                self.assertGreater(len(rolling), 23)
+                styles = {e.dxf.style for e in doc.modelspace() if e.dxftype() == "TEXT"}
+                self.assertEqual([doc.styles.get(s).dxf.font for s in styles],
+                                 ["DejaVuSans.ttf"])
+
+    def test_inch_figures_say_the_drawing_is_in_millimetres(self):
+        """With --units in the geometry stays at true size in millimetres
+        ($INSUNITS 4, the same radii as without it) and the title says so;
+        the figures are in inches, a radius over 1 m named in inches."""
+        args = ["--horn-coefficient", "20"]
+        inch = ezdxf.readfile(self.draw("horn 20 inches", args + ["--units", "in"]))
+        mm = ezdxf.readfile(self.draw("horn 20", args))
+        self.assertEqual(inch.header.get("$INSUNITS"), 4)
+
+        def radii(doc):
+            return sorted(round(e.dxf.radius, 6) for e in cut_entities(doc.modelspace())
+                          if e.dxftype() == "ARC")
+
+        self.assertEqual(radii(inch), radii(mm))
+        texts = [e.dxf.text for e in inch.modelspace() if e.dxftype() == "TEXT"]
+        self.assertIn("Drawing units: millimetres, 1 unit = 1 mm at true size; the figures "
+                      "written on it are in inches.", texts)
+        self.assertTrue(any(t.startswith("Lengths and diameters in inches;") for t in texts))
+        self.assertIn("R over 39.370 in, lay the arcs out by chord and rise:", texts)
+        mm_texts = [e.dxf.text for e in mm.modelspace() if e.dxftype() == "TEXT"]
+        self.assertIn("R over 1 m, lay the arcs out by chord and rise:", mm_texts)
+        self.assertFalse(any(t.startswith("Drawing units") for t in mm_texts))
 
     def test_cut_only_keeps_exactly_the_cut_layer(self):
         for name, args in DESIGNS[:2]:
@@ -557,9 +767,26 @@ class DxfReadBack(unittest.TestCase):
 
                 def outline(doc):
                     return sorted((e.dxftype(), *[round(c, 9) for p in ends(e) for c in p])
-                                  for e in doc.modelspace() if e.dxf.layer == "CUT")
+                                  for e in cut_entities(doc.modelspace()))
 
                 self.assertEqual(outline(only), outline(full))
+
+    def test_texts_are_set_in_dejavu_sans_by_its_font_file(self):
+        """Every text uses a style naming DejaVu Sans's font file, and its
+        height is the font's cap height (read here with fontTools from the
+        file) times an em of a round size, as the drawing measured it."""
+        from fontTools.ttLib import TTFont
+        font = TTFont(FONT_FILE)
+        cap = font["glyf"][font.getBestCmap()[ord("H")]].yMax / font["head"].unitsPerEm
+        doc = ezdxf.readfile(self.draw("default", []))
+        style = doc.styles.get("DejaVu Sans")
+        self.assertEqual(style.dxf.font, "DejaVuSans.ttf")
+        texts = [e for e in doc.modelspace() if e.dxftype() == "TEXT"]
+        self.assertGreater(len(texts), 50)
+        for text in texts:
+            self.assertEqual(text.dxf.style, "DejaVu Sans", text.dxf.text)
+            em = text.dxf.height / cap
+            self.assertAlmostEqual(em * 20, round(em * 20), delta=1e-9, msg=(text.dxf.text, em))
 
     def test_librecad_opens_and_prints_it(self):
         librecad = shutil.which("librecad")

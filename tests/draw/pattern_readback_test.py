@@ -26,8 +26,8 @@ CALC = os.environ.get("TUBRIX_CALC", "tubrix-calc")
 
 SVG = "{http://www.w3.org/2000/svg}"
 MM_PER_PT = 25.4 / 72.0
-# cairo keeps coordinates to 1/256 of a unit: under 0.004 mm in an SVG
-# and 0.0014 mm in a PDF.
+# cairo keeps coordinates to 1/256 of a unit: 0.0014 mm in a PDF; the SVG
+# holds the drawing's own doubles.
 LENGTH_TOLERANCE = 0.01  # mm
 # Where the apex is found from two corners and a radius, the corners'
 # rounding grows by up to R / s: still far below any drawing fault.
@@ -65,13 +65,44 @@ def apply(m, point):
     return (m[0] * x + m[2] * y + m[4], m[1] * x + m[3] * y + m[5])
 
 
+def arc_curves(p1, r, large, sweep, p2):
+    """The SVG arc "A r r 0 large sweep p2" from p1 as cubic Bézier curves
+    [(c1, c2, q)] of at most 5 degrees each (within 1e-6 mm of the circle
+    for any radius up to kilometres), its centre found as SVG's
+    implementation notes (F.6.5) say for a circle."""
+    x1, y1 = (p1[0] - p2[0]) / 2, (p1[1] - p2[1]) / 2
+    k = math.sqrt(max(0.0, (r * r - x1 * x1 - y1 * y1) / (x1 * x1 + y1 * y1)))
+    k = k if large != sweep else -k
+    centre = (k * y1 + (p1[0] + p2[0]) / 2, -k * x1 + (p1[1] + p2[1]) / 2)
+    theta1 = math.atan2(p1[1] - centre[1], p1[0] - centre[0])
+    delta = math.atan2(p2[1] - centre[1], p2[0] - centre[0]) - theta1
+    if sweep and delta < 0:
+        delta += 2 * math.pi
+    if not sweep and delta > 0:
+        delta -= 2 * math.pi
+    pieces = max(1, math.ceil(abs(delta) / math.radians(5)))
+    step = delta / pieces
+    handle = 4 / 3 * math.tan(step / 4) * r
+    curves = []
+    for i in range(pieces):
+        a, b = theta1 + i * step, theta1 + (i + 1) * step
+        start = (centre[0] + r * math.cos(a), centre[1] + r * math.sin(a))
+        end = (centre[0] + r * math.cos(b), centre[1] + r * math.sin(b))
+        if i + 1 == pieces:
+            end = p2
+        curves.append(((start[0] - handle * math.sin(a), start[1] + handle * math.cos(a)),
+                       (end[0] + handle * math.sin(b), end[1] - handle * math.cos(b)), end))
+    return curves
+
+
 def segments(d, m, scale):
     """The path's segments in page units times scale: ("L", p, q) for a line
-    and ("C", p, c1, c2, q) for a cubic Bézier curve."""
-    tokens = re.findall(r"[MLCZ]|-?[0-9.]+(?:e-?[0-9]+)?", d)
+    and ("C", p, c1, c2, q) for a cubic Bézier curve; an arc comes as
+    curves."""
+    tokens = re.findall(r"[MLCAZ]|-?[0-9.]+(?:e-?[0-9]+)?", d)
     result, at, start, i, command = [], None, None, 0, None
     while i < len(tokens):
-        if tokens[i] in "MLCZ":
+        if tokens[i] in "MLCAZ":
             command = tokens[i]
             i += 1
             if command == "Z":
@@ -79,9 +110,21 @@ def segments(d, m, scale):
                     result.append(("L", at, start))
                 at = start
                 continue
-        count = 6 if command == "C" else 2
+        count = {"C": 6, "A": 7}.get(command, 2)
         values = [float(v) for v in tokens[i:i + count]]
         i += count
+        if command == "A":
+            # The arc is found where the path's own numbers are, before the
+            # element's transform.
+            for c1, c2, q in arc_curves(local_at, values[0], values[3] != 0, values[4] != 0,
+                                        (values[5], values[6])):
+                points = [apply(m, p) for p in (c1, c2, q)]
+                points = [(x * scale, y * scale) for x, y in points]
+                result.append(("C", at, *points))
+                at = points[-1]
+            local_at = (values[5], values[6])
+            continue
+        local_at = (values[count - 2], values[count - 1])
         points = [apply(m, (values[k], values[k + 1])) for k in range(0, count, 2)]
         points = [(x * scale, y * scale) for x, y in points]
         if command == "M":

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The small diagram of a design, and the copy of the default design's
 // diagram that the README shows (docs/chamber.svg): it must still be what
-// tubrix-calc --svg draws. The drawn labels are glyph outlines, so the
-// comparison goes by the size and the labels the document names as text,
-// which do not change with the cairo version.
+// tubrix-calc --svg draws, to the byte: the SVG is written by our own
+// writer with the font's own widths, the same on every machine.
 
 #include "draw/profile_svg.h"
 
@@ -15,6 +14,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/compute_chamber.h"
 #include "tests/draw/svg_document.h"
@@ -28,7 +28,7 @@ struct Diagram {
   std::string height;
   std::string title;
   std::string desc;
-  int glyphUses = 0;  // drawn glyphs
+  std::vector<std::string> texts;  // the <text> elements' strings
 };
 
 void Walk(xmlNode* node, Diagram& diagram) {
@@ -39,7 +39,7 @@ void Walk(xmlNode* node, Diagram& diagram) {
       diagram.title = TextOf(child);
     }
     if (name == "desc" && diagram.desc.empty()) diagram.desc = TextOf(child);
-    if (name == "use") ++diagram.glyphUses;
+    if (name == "text") diagram.texts.push_back(TextOf(child));
     Walk(child, diagram);
   }
 }
@@ -75,7 +75,9 @@ TEST(ProfileSvg, FitsAPageInMillimetres) {
   EXPECT_LT(Millimetres(diagram.width), 210.0);
   EXPECT_GT(Millimetres(diagram.height), 50.0);
   EXPECT_LT(Millimetres(diagram.height), 150.0);
-  EXPECT_GT(diagram.glyphUses, 100);
+  // The title's four lines, eight diameters and seven lengths with LT.
+  ASSERT_EQ(diagram.texts.size(), 4u + 8u + 8u);
+  EXPECT_EQ(diagram.texts[0], "Tubrix expansion chamber");
 }
 
 TEST(ProfileSvg, NamesTheDesignAndEveryLabelAsText) {
@@ -133,15 +135,9 @@ INSTANTIATE_TEST_SUITE_P(Designs, ProfileScale,
 TEST(ChamberDiagramInDocs, IsStillTheDiagramOfTheDefaultDesign) {
   std::ifstream in(TUBRIX_DOCS_DIR "/chamber.svg", std::ios::binary);
   ASSERT_TRUE(in) << TUBRIX_DOCS_DIR "/chamber.svg is missing";
-  const Diagram committed = Read(std::string(std::istreambuf_iterator<char>(in), {}));
-  const Diagram fresh = Read(DefaultDiagram());
-  ASSERT_TRUE(committed.wellFormed);
-  const char* hint = "make it again: tubrix-calc --svg docs/chamber.svg";
-  EXPECT_EQ(committed.width, fresh.width) << hint;
-  EXPECT_EQ(committed.height, fresh.height) << hint;
-  EXPECT_EQ(committed.title, fresh.title) << hint;
-  EXPECT_EQ(committed.desc, fresh.desc) << hint;
-  EXPECT_GT(committed.glyphUses, 100);
+  const std::string committed(std::istreambuf_iterator<char>(in), {});
+  EXPECT_TRUE(committed == DefaultDiagram())
+      << "make it again: tubrix-calc --svg docs/chamber.svg";
 }
 
 }  // namespace

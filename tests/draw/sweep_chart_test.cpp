@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <variant>
 #include <cstdio>
 #include <optional>
 #include <tuple>
@@ -24,11 +27,12 @@
 #include <vector>
 
 #include "calc/compute_chamber.h"
+#include "draw/sketch.h"
 #include "tests/draw/svg_document.h"
 
 namespace {
 
-constexpr double kTolerance = 0.01;  // mm; cairo writes 1/256 mm
+constexpr double kTolerance = 1e-6;  // mm; the SVG holds the model's doubles
 
 struct SvgPath {
   std::string stroke;  // "rgb(25%,25%,25%)"
@@ -75,13 +79,25 @@ SvgPath ReadPath(xmlNode* node) {
   return path;
 }
 
-// Every stroked path on the chart (the glyph outlines in <defs> left out).
+// A <line> as a path of its two points.
+SvgPath ReadLine(xmlNode* node) {
+  SvgPath path;
+  const std::string style = AttributeOf(node, "style");
+  path.stroke = StyleValue(style, "stroke");
+  path.width = std::stod(StyleValue(style, "stroke-width"));
+  path.points = {{std::stod(AttributeOf(node, "x1")), std::stod(AttributeOf(node, "y1"))},
+                 {std::stod(AttributeOf(node, "x2")), std::stod(AttributeOf(node, "y2"))}};
+  return path;
+}
+
+// Every stroked path and line on the chart, in the order they are drawn.
 void CollectPaths(xmlNode* node, std::vector<SvgPath>& paths) {
   for (xmlNode* child = node->children; child != nullptr; child = child->next) {
-    if (IsElement(child, "defs")) continue;
-    if (IsElement(child, "path") && !AttributeOf(child, "style").starts_with("stroke:none")) {
+    if (IsElement(child, "path") &&
+        AttributeOf(child, "style").find("stroke:none") == std::string::npos) {
       paths.push_back(ReadPath(child));
     }
+    if (IsElement(child, "line")) paths.push_back(ReadLine(child));
     CollectPaths(child, paths);
   }
 }
@@ -286,6 +302,9 @@ TEST_F(SmallSweep, OnePathPerSeriesThroughEveryPoint) {
   }
   ASSERT_EQ(lines.size(), diameterFigures.size() + lengthFigures.size());
   ASSERT_EQ(samples.size(), lines.size());
+  // The legends list their entries from the top down.
+  std::sort(samples.begin(), samples.end(),
+            [](const SvgPath* a, const SvgPath* b) { return a->points[0].y < b->points[0].y; });
   std::size_t series = 0;
   for (const auto& [frame, axis, figures] :
        {std::tuple{chart_.frames[0], diameters_, diameterFigures},
@@ -368,28 +387,103 @@ TEST(SweepChart, LeavesOutRefusedValues) {
   EXPECT_EQ(lines, 12);
 }
 
-// docs/sweep-rpm.svg, the chart the README shows: the same size, texts and
-// lines as the chart drawn now. The glyph outlines are left out of the
-// comparison, as they change with the cairo version.
+SweepRange RangeOf(const std::string& sweep) {
+  SweepRange range;
+  const std::size_t equals = sweep.find('=');
+  range.input = FindDesignInput(sweep.substr(0, equals));
+  std::sscanf(sweep.c_str() + equals + 1, "%lf:%lf:%lf", &range.from, &range.to, &range.step);
+  return range;
+}
+
+// A line of text's box on the drawing, from the font's own advance widths:
+// the em's ascent above the baseline, its descent below.
+struct TextBox {
+  std::string text;
+  double left, right, top, bottom;
+};
+
+std::vector<TextBox> HorizontalTexts(const Drawing& drawing) {
+  std::vector<TextBox> boxes;
+  for (const Shape& shape : drawing.Shapes()) {
+    const Text* text = std::get_if<Text>(&shape.geometry);
+    if (text == nullptr || text->rotationDegrees != 0.0) continue;
+    const double width = Sketch::TextWidth(text->text, text->size);
+    const double left = text->align == Align::kLeft     ? text->at.x
+                        : text->align == Align::kCentre ? text->at.x - width / 2.0
+                                                        : text->at.x - width;
+    boxes.push_back({text->text, left, left + width, text->at.y - 0.8 * text->size,
+                     text->at.y + 0.25 * text->size});
+  }
+  return boxes;
+}
+
+class TickLabels : public testing::TestWithParam<const char*> {};
+
+// The x axis' labels, the texts on its row: no two touch, no two read
+// alike, and each writes its tick to within a millionth of the step,
+// whatever the size of the values against the step. No other text on the
+// chart overlaps another either.
+TEST_P(TickLabels, StandApartAndReadAsTheirTicks) {
+  const SweepRange range = RangeOf(GetParam());
+  std::vector<double> values;
+  ASSERT_EQ(SweepValues(range, values), std::nullopt);
+  std::string why;
+  const std::optional<SweepChart> chart =
+      BuildSweepChart(range, ComputeSweep(ChamberDesign(), *range.input, values), 0.0, why);
+  ASSERT_TRUE(chart) << why;
+  const double row = chart->lengths.top + chart->lengths.height + 1.5 + 3.2 + 0.5;
+  std::vector<TextBox> labels;
+  const std::vector<TextBox> boxes = HorizontalTexts(chart->drawing);
+  for (const TextBox& box : boxes) {
+    if (std::fabs(box.bottom - 0.25 * 3.2 - row) < 1e-9) labels.push_back(box);
+  }
+  ASSERT_GE(labels.size(), 2u);
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    double read = NAN;
+    const std::string& text = labels[i].text;
+    std::from_chars(text.data(), text.data() + text.size(), read);
+    const double tick = chart->x.low + ((labels[i].left + labels[i].right) / 2.0 -
+                                        chart->lengths.left) / chart->lengths.width *
+                                           (chart->x.high - chart->x.low);
+    EXPECT_NEAR(read, tick, chart->x.step * 1e-6 + std::fabs(tick) * 1e-12) << text;
+    if (i > 0) {
+      EXPECT_GE(labels[i].left, labels[i - 1].right) << labels[i - 1].text << " and " << text;
+      EXPECT_NE(labels[i].text, labels[i - 1].text);
+    }
+  }
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      const bool overlap = boxes[i].left < boxes[j].right && boxes[j].left < boxes[i].right &&
+                           boxes[i].top < boxes[j].bottom && boxes[j].top < boxes[i].bottom;
+      EXPECT_FALSE(overlap) << boxes[j].text << " and " << boxes[i].text;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sweeps, TickLabels,
+    testing::Values("rpm=8000:13000:250", "power=0:0.003:0.001",
+                    "exhaust-in-cylinder=1e15:1.0000000001e15:100000",
+                    "exhaust-in-cylinder=1e15:1.0000000001e15:1000",
+                    "exhaust-in-cylinder=1e70:1e70:1", "exhaust-in-cylinder=-1e6:1e6:1000",
+                    "horn-coefficient=1.000001:1.000002:0.0000001", "exhaust-in-cylinder=1e-7:3e-7:1e-8",
+                    "rpm=123456789:123456799:1"),
+    [](const auto& param) {
+      std::string name;
+      for (const char c : std::string(param.param)) name += std::isalnum(c) ? c : '_';
+      return name;
+    });
+
+// docs/sweep-rpm.svg, the chart the README shows, is the chart drawn now,
+// to the byte: our own writer and the font's own widths make the same
+// bytes on every machine.
 TEST(SweepChart, ReadmeChartIsCurrent) {
   std::ifstream in(TUBRIX_DOCS_DIR "/sweep-rpm.svg", std::ios::binary);
   ASSERT_TRUE(in) << TUBRIX_DOCS_DIR "/sweep-rpm.svg is missing";
-  const ReadChart committed = Read(std::string(std::istreambuf_iterator<char>(in), {}));
-  const ReadChart fresh = Read(ChartSvg("rpm=8000:13000:250", 9800));
-  ASSERT_TRUE(committed.wellFormed);
-  const char* hint = "make it again: tubrix-draw --sweep rpm=8000:13000:250 -o docs/sweep-rpm.svg";
-  EXPECT_EQ(committed.width, fresh.width) << hint;
-  EXPECT_EQ(committed.height, fresh.height) << hint;
-  EXPECT_EQ(committed.title, fresh.title) << hint;
-  EXPECT_EQ(committed.desc, fresh.desc) << hint;
-  ASSERT_EQ(committed.paths.size(), fresh.paths.size()) << hint;
-  for (std::size_t i = 0; i < fresh.paths.size(); ++i) {
-    ASSERT_EQ(committed.paths[i].points.size(), fresh.paths[i].points.size()) << hint;
-    for (std::size_t p = 0; p < fresh.paths[i].points.size(); ++p) {
-      EXPECT_NEAR(committed.paths[i].points[p].x, fresh.paths[i].points[p].x, kTolerance) << hint;
-      EXPECT_NEAR(committed.paths[i].points[p].y, fresh.paths[i].points[p].y, kTolerance) << hint;
-    }
-  }
+  const std::string committed(std::istreambuf_iterator<char>(in), {});
+  ASSERT_TRUE(Read(committed).wellFormed);
+  EXPECT_TRUE(committed == ChartSvg("rpm=9000:11000:100", 9800))
+      << "make it again: tubrix-draw --sweep rpm=9000:11000:100 -o docs/sweep-rpm.svg";
 }
 
 }  // namespace

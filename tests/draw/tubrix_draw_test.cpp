@@ -111,7 +111,8 @@ TEST_F(TubrixDraw, PdfOfTheDefaultDesignOnA4) {
 
 TEST_F(TubrixDraw, LetterPaper) {
   const fs::path pdf = folder_ / "chamber.pdf";
-  ASSERT_EQ(Draw({"-o", pdf.string(), "--paper", "letter"}).status, 0);
+  // A paper's name is read in any case.
+  ASSERT_EQ(Draw({"-o", pdf.string(), "--paper", "Letter"}).status, 0);
   const std::string sizes = PageSizes(pdf);
   EXPECT_TRUE(
       sizes.starts_with("Page    1 size:  792 x 612 pts (letter)\n"
@@ -150,7 +151,7 @@ TEST_F(TubrixDraw, ScaleBarMeasuresFourInchesInInches) {
   const Result text = Shell("pdftotext -f 1 -l 2 " + Quoted(pdf.string()) + " -");
   EXPECT_THAT(text.out, testing::HasSubstr("this bar must measure 4 in."));
   EXPECT_THAT(text.out, testing::HasSubstr("Print at 100 %: 4 in"));
-  EXPECT_THAT(text.out, testing::HasSubstr("Lengths and diameters in in;"));
+  EXPECT_THAT(text.out, testing::HasSubstr("Lengths and diameters in inches;"));
   EXPECT_THAT(text.out, testing::HasSubstr("LT 42.150"));  // the profile's labels too
   EXPECT_THAT(text.out, testing::HasSubstr("Material: 7 pieces, 274.05 in\u00b2 (1.90 ft\u00b2)"));
 }
@@ -223,11 +224,11 @@ TEST_F(TubrixDraw, MaterialInTheTitleBlocks) {
   args.back() = pdf.string();
   ASSERT_EQ(Draw(args).status, 0);
   constexpr const char* kLine =
-      "Material: 10 pieces, 5693897.50 mm\u00b2 (5.69 m\u00b2) of sheet; 5722632.79 mm\u00b2 "
+      "Material: 10 pieces, 5693897.50 mm\u00b2 (5.69 m\u00b2) of sheet; 5722641.52 mm\u00b2 "
       "(5.72 m\u00b2) with seam allowances of 6.00 mm.";
   EXPECT_THAT(ReadFile(dxf),
               testing::HasSubstr("Material: 10 pieces, 5693897.50 mm\\U+00B2 (5.69 m\\U+00B2) of "
-                                 "sheet; 5722632.79 mm\\U+00B2 (5.72 m\\U+00B2) with seam "
+                                 "sheet; 5722641.52 mm\\U+00B2 (5.72 m\\U+00B2) with seam "
                                  "allowances of 6.00 mm."));
   EXPECT_THAT(Shell("pdftotext -f 1 -l 1 " + Quoted(pdf.string()) + " -").out,
               testing::HasSubstr(kLine));
@@ -235,7 +236,46 @@ TEST_F(TubrixDraw, MaterialInTheTitleBlocks) {
   calc.insert(calc.begin(), "--format=table");
   EXPECT_THAT(Calc(calc).out,
               testing::HasSubstr("Material: 10 pieces, 5693897.50 mm2 (5.69 m2) of sheet; "
-                                 "5722632.79 mm2 (5.72 m2) with seam allowances"));
+                                 "5722641.52 mm2 (5.72 m2) with seam allowances"));
+}
+
+// The PDF's pieces read back as text: with --weld-gap 1 every cone's arcs
+// as cut are the gap (to the arc's curvature, at most 1 % more) shorter
+// than the whole arcs, every pipe's width the gap narrower; and the clocking
+// marks are labelled on every piece.
+TEST_F(TubrixDraw, WeldGapAndClockMarksInThePdf) {
+  const fs::path pdf = folder_ / "gap.pdf";
+  ASSERT_EQ(Draw({"-o", pdf.string(), "--weld-gap", "1"}).status, 0);
+  const std::string text = Shell("pdftotext -f 2 " + Quoted(pdf.string()) + " -").out;
+  EXPECT_THAT(text, testing::HasSubstr("sheet 0.00 mm, weld gap 1.00 mm off the left edge "
+                                       "(butt seam)"));
+  const std::regex arcs(R"(arcs as cut: outer ([0-9.]+), inner ([0-9.]+) \(the whole arcs )"
+                        R"(([0-9.]+), ([0-9.]+)\))");
+  int cones = 0;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), arcs); it != std::sregex_iterator();
+       ++it, ++cones) {
+    for (const int arc : {1, 2}) {
+      const double shorter = std::stod((*it)[arc + 2]) - std::stod((*it)[arc]);
+      EXPECT_GE(shorter, 0.995) << it->str();
+      EXPECT_LE(shorter, 1.015) << it->str();
+    }
+  }
+  EXPECT_EQ(cones, 4);
+  const std::regex widths(R"(width as cut ([0-9.]+) \(round the pipe ([0-9.]+)\))");
+  int pipes = 0;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), widths);
+       it != std::sregex_iterator(); ++it, ++pipes) {
+    EXPECT_NEAR(std::stod((*it)[2]) - std::stod((*it)[1]), 1.0, 0.0051) << it->str();
+  }
+  EXPECT_EQ(pipes, 3);
+  for (const char* label : {"\n0\u00b0\n", "\n90\u00b0\n", "\n270\u00b0\n"}) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(label); at != std::string::npos;
+         at = text.find(label, at + 1)) {
+      ++count;
+    }
+    EXPECT_GE(count, 7u) << label;
+  }
 }
 
 TEST_F(TubrixDraw, SvgIsWritten) {
@@ -449,6 +489,33 @@ void PrintTo(const UsageCase& c, std::ostream* out) { *out << c.name; }
 
 class TubrixDrawUsage : public TubrixDraw, public testing::WithParamInterface<UsageCase> {};
 
+// An option that cannot apply is refused in one line that says why, not
+// with the whole usage text.
+TEST_F(TubrixDraw, OptionsThatCannotApplyAreRefusedInOneLine) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } kCases[] = {
+      {{"-o", "c.svg", "--paper", "A4"},
+       "tubrix-draw: --paper applies to PDF output; an SVG or a DXF is one sheet at true size\n"},
+      {{"-o", "c.dxf", "--paper", "letter"},
+       "tubrix-draw: --paper applies to PDF output; an SVG or a DXF is one sheet at true size\n"},
+      {{"-o", "c.pdf", "--weld-gap", "1", "--seam-allowance", "6"},
+       "tubrix-draw: --weld-gap: a weld gap and a seam allowance cannot go together: a butt seam "
+       "is welded edge to edge, a lap seam over its strip; give one of them\n"},
+      {{"-o", "c.pdf", "--dxf-entities", "lines"},
+       "tubrix-draw: --dxf-entities chooses how a DXF holds its outlines; name a FILE.dxf\n"},
+      {{"-o", "c.dxf", "--weld-gap", "2", "--max-sweep", "1"},
+       "tubrix-draw: --weld-gap: a weld gap of 2 mm leaves no edge on the baffle cone (its pieces "
+       "sweep too little at its small end)\n"},
+  };
+  for (const auto& c : kCases) {
+    const Result r = Draw(c.args);
+    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_EQ(r.err, c.message);
+  }
+}
+
 TEST_P(TubrixDrawUsage, ExitsWithTwo) {
   const Result r = Draw(GetParam().args);
   EXPECT_EQ(r.status, 2);
@@ -491,8 +558,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "tubrix-draw: --units: \"ft\" is not mm or in\n"},
         UsageCase{"SeamAllowanceForTheProfile",
                   {"-o", "c.svg", "--profile-only", "--seam-allowance", "5"},
-                  "tubrix-draw: --seam-allowance, --max-sweep and --units shape the flat "
-                  "patterns, which --profile-only leaves out\n"},
+                  "tubrix-draw: --seam-allowance, --weld-gap, --max-sweep and --units shape the "
+                  "flat patterns, which --profile-only leaves out\n"},
+        UsageCase{"UnknownDxfEntities",
+                  {"-o", "c.dxf", "--dxf-entities", "splines"},
+                  "tubrix-draw: --dxf-entities: \"splines\" is not polylines or lines\n"},
+        UsageCase{"WeldGapTooWide",
+                  {"-o", "c.pdf", "--weld-gap", "10.5"},
+                  "tubrix-draw: --weld-gap: \"10.5\" is not a number from 0 to 10 (mm)\n"},
         UsageCase{"PaperForSvg",
                   {"-o", "c.svg", "--paper", "a4"},
                   "tubrix-draw: --paper applies to PDF output; an SVG or a DXF is one sheet at "
@@ -572,7 +645,7 @@ TEST_F(TubrixDraw, CalcJsonListsTheSectionsOfTheDefaultDesign) {
   EXPECT_NEAR(NumberAfter(r.out, header, "circumference"), 117.53, 0.005);
   EXPECT_TRUE(r.out.ends_with("  \"material\": {\n    \"pieces\": 7,\n    \"area\": "
                                "176805.17890151087,\n    \"areaWithAllowances\": "
-                               "176805.17890151087\n  }\n}\n"))
+                               "176805.17890151087\n  },\n  \"warnings\": []\n}\n"))
       << r.out.substr(r.out.size() - 120);
 }
 
@@ -798,11 +871,13 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"WithPaper",
                   {"--sweep", "rpm=8000:13000:250", "-o", "c.pdf", "--paper", "a4"},
                   "tubrix-draw: --sweep draws a chart; leave out --paper, --sheet-thickness, "
-                  "--seam-allowance, --max-sweep, --units, --profile-only and --cut-only\n"},
+                  "--seam-allowance, --weld-gap, --max-sweep, --units, --profile-only and "
+                  "--cut-only\n"},
         UsageCase{"WithSeamAllowance",
                   {"--sweep", "rpm=8000:13000:250", "-o", "c.svg", "--seam-allowance", "6"},
                   "tubrix-draw: --sweep draws a chart; leave out --paper, --sheet-thickness, "
-                  "--seam-allowance, --max-sweep, --units, --profile-only and --cut-only\n"},
+                  "--seam-allowance, --weld-gap, --max-sweep, --units, --profile-only and "
+                  "--cut-only\n"},
         UsageCase{"BadRange",
                   {"--sweep", "rpm=8000:13000", "-o", "c.svg"},
                   "tubrix-draw: --sweep: \"rpm=8000:13000\" is not INPUT=FROM:TO:STEP, such as "
@@ -819,8 +894,23 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NothingToChart",
                   {"--sweep", "rpm=-1000:0:500", "-o", "c.svg"},
                   "tubrix-draw: this sweep cannot be charted: no value of the sweep gives a "
-                  "design to chart\n"}),
+                  "design to chart\n"},
+        UsageCase{"GivenTwice",
+                  {"--sweep", "rpm=8000:13000:250", "-o", "c.svg", "--sweep=power=1:2:1"},
+                  "tubrix-draw: --sweep is given twice; give it once\n"},
+        UsageCase{"StepTooSmall",
+                  {"--sweep", "exhaust-in-cylinder=1e70:2e70:1", "-o", "c.svg"},
+                  "tubrix-draw: --sweep: \"exhaust-in-cylinder=1e70:2e70:1\": a step of 1 is "
+                  "too small to change 1e+70; take a larger step\n"}),
     [](const testing::TestParamInfo<UsageCase>& p) { return std::string(p.param.name); });
+
+// A range of one value is a chart of one value, whatever its step.
+TEST_F(TubrixDraw, SweepOfOneValueWhateverTheStep) {
+  const Result r =
+      Draw({"--sweep", "exhaust-in-cylinder=1e70:1e70:1", "-o", (folder_ / "c.svg").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists(folder_ / "c.svg"));
+}
 
 // The swept input's own option is the current value the chart marks, even
 // where a single drawing would refuse it.
@@ -854,3 +944,179 @@ TEST_F(TubrixDraw, SweepChartToStandardOutput) {
   EXPECT_EQ(unwritable.err,
             "tubrix-draw: cannot write \"" + missing.string() + "\": No such file or directory\n");
 }
+
+// --- Designs outside the range the model was made for ---
+
+// A design, given by one input, and the findings it has.
+struct WarningCase {
+  const char* name;
+  const char* input;  // option spelling
+  const char* value;
+  std::vector<std::string> ids;
+  bool drawn;  // false: refused by tubrix-draw, for a reason of its own
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& ids) {
+  std::string joined;
+  for (const std::string& id : ids) joined += (joined.empty() ? "" : ";") + id;
+  return joined;
+}
+
+// The last field of a CSV row whose fields hold no quotes or commas.
+std::string LastField(const std::string& row) { return row.substr(row.rfind(',') + 1); }
+
+class Warnings : public TubrixDraw, public testing::WithParamInterface<WarningCase> {
+ protected:
+  std::vector<std::string> Args(std::vector<std::string> more) const {
+    more.insert(more.end(), {std::string("--") + GetParam().input, GetParam().value});
+    return more;
+  }
+
+  // The messages, in order, as the JSON gives them ("message" values).
+  std::vector<std::string> Messages() const {
+    const Result json = Calc(Args({"--format", "json"}));
+    std::vector<std::string> messages;
+    const std::string key = "\"message\": \"";
+    for (std::size_t at = json.out.find(key); at != std::string::npos;
+         at = json.out.find(key, at + 1)) {
+      const std::size_t start = at + key.size();
+      messages.push_back(json.out.substr(start, json.out.find('"', start) - start));
+    }
+    return messages;
+  }
+};
+
+TEST_P(Warnings, ShownByEveryOutputAndNothingElseChanges) {
+  const WarningCase& c = GetParam();
+  const std::vector<std::string> messages = Messages();
+  ASSERT_EQ(messages.size(), c.ids.size());
+  std::string calcWarnings, drawWarnings;
+  for (const std::string& message : messages) {
+    calcWarnings += "tubrix-calc: warning: " + message + "\n";
+    drawWarnings += "tubrix-draw: warning: " + message + "\n";
+  }
+
+  // The report: on standard error only, the report and status unchanged.
+  const Result report = Calc(Args({}));
+  EXPECT_EQ(report.status, 0);
+  EXPECT_EQ(report.err, calcWarnings);
+  EXPECT_EQ(report.out.find("warning"), std::string::npos);
+  const fs::path file = folder_ / "report.txt";
+  const Result written = Calc(Args({"-o", file.string()}));
+  EXPECT_EQ(written.status, 0);
+  EXPECT_EQ(written.err, calcWarnings);
+  EXPECT_EQ(ReadFile(file), report.out);
+
+  // JSON: the ids in "warnings", an empty array when there are none.
+  const Result json = Calc(Args({"--format", "json"}));
+  EXPECT_EQ(json.err, calcWarnings);
+  EXPECT_EQ(json.out.ends_with("  \"warnings\": []\n}\n"), c.ids.empty());
+  for (const std::string& id : c.ids) {
+    EXPECT_NE(json.out.find("\"id\": \"" + id + "\""), std::string::npos) << id;
+  }
+
+  // CSV of one design, of a batch and of a sweep: a last column "warnings".
+  const std::vector<std::string> csv = Lines(Calc(Args({"--format", "csv"})).out);
+  ASSERT_EQ(csv.size(), 2u);
+  EXPECT_EQ(LastField(csv[0]), "warnings");
+  EXPECT_EQ(LastField(csv[1]), Joined(c.ids));
+  const Result batch = Calc({"--batch"}, ProgramIo::Input(std::string(c.input) + "\n" +
+                                                           c.value + "\n"));
+  EXPECT_EQ(batch.status, 0);
+  const std::vector<std::string> rows = Lines(batch.out);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], csv[0]);
+  EXPECT_EQ(rows[1], csv[1]);
+  std::string batchWarnings;
+  for (const std::string& message : messages) {
+    batchWarnings += "tubrix-calc: warning: line 2: " + message + "\n";
+  }
+  EXPECT_EQ(batch.err, batchWarnings);
+  const std::string sweep =
+      std::string(c.input) + "=" + c.value + ":" + c.value + ":1";
+  const std::vector<std::string> sweepCsv =
+      Lines(Calc({"--sweep", sweep, "--format", "csv"}).out);
+  ASSERT_EQ(sweepCsv.size(), 2u);
+  EXPECT_TRUE(sweepCsv[0].ends_with(",refused,warnings"));
+  EXPECT_EQ(LastField(sweepCsv[1]), Joined(c.ids));
+
+  // The sweep table marks the row.
+  const Result table = Calc({"--sweep", sweep});
+  EXPECT_EQ(table.status, 0);
+  EXPECT_EQ(table.out.find("  ! ") != std::string::npos, !c.ids.empty()) << table.out;
+  if (!c.ids.empty()) {
+    EXPECT_NE(table.out.find("  ! " + Joined(c.ids) + "\n"), std::string::npos) << table.out;
+    EXPECT_EQ(table.err,
+              "tubrix-calc: warning: outside the range the model was made for: 1 of 1 "
+              "designs; their rows carry the findings\n");
+  } else {
+    EXPECT_EQ(table.err, "");
+  }
+  if (!c.drawn) return;
+
+  // The drawings: on standard error, and in a box under the title.
+  const fs::path pdf = folder_ / "c.pdf", svg = folder_ / "c.svg", dxf = folder_ / "c.dxf";
+  for (const fs::path& drawing : {pdf, svg, dxf}) {
+    const Result r = Draw(Args({"-o", drawing.string()}));
+    EXPECT_EQ(r.status, 0) << drawing;
+    EXPECT_EQ(r.err, drawWarnings) << drawing;
+  }
+  const std::string heading = "These dimensions lie outside the range the model was made for:";
+  const std::string firstPage = Shell("pdftotext -f 1 -l 1 " + Quoted(pdf.string()) + " -").out;
+  const std::string dxfText = ReadFile(dxf);
+  EXPECT_EQ(firstPage.find(heading) != std::string::npos, !c.ids.empty());
+  EXPECT_EQ(dxfText.find(heading) != std::string::npos, !c.ids.empty());
+  for (const std::string& message : messages) {
+    EXPECT_THAT(firstPage, testing::HasSubstr(message));
+    EXPECT_THAT(dxfText, testing::HasSubstr(message));
+  }
+  // The SVG: the same texts, in the warning's own colour within its frame.
+  const std::string svgText = ReadFile(svg);
+  const auto xml = [](std::string text) {
+    for (std::size_t at = text.find('>'); at != std::string::npos; at = text.find('>', at)) {
+      text.replace(at, 1, "&gt;");
+    }
+    return text;
+  };
+  EXPECT_EQ(svgText.find(">WARNING: " + heading + "</text>") != std::string::npos,
+            !c.ids.empty());
+  EXPECT_EQ(svgText.find("class=\"warning\"") != std::string::npos, !c.ids.empty());
+  for (const std::string& message : messages) {
+    EXPECT_THAT(svgText, testing::HasSubstr(">\u2022 " + xml(message) + "</text>"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Designs, Warnings,
+    testing::Values(
+        WarningCase{"Default", "power", "27", {}, true},
+        WarningCase{"ReadmeExample", "rpm", "11500", {"belly-ratio-outside-range"}, true},
+        WarningCase{"Power60",
+                    "power",
+                    "60",
+                    {"diffuser-cone-3-not-widening", "belly-ratio-outside-range"},
+                    true},
+        // D3 3.25e28 mm: far too large to draw.
+        WarningCase{"Rpm1000",
+                    "rpm",
+                    "1000",
+                    {"diffuser-cone-3-not-widening", "belly-ratio-outside-range"},
+                    false},
+        // No header: no pattern for it either.
+        WarningCase{"HeaderInsideCylinder",
+                    "exhaust-in-cylinder",
+                    "200",
+                    {"header-length-not-positive"},
+                    false}),
+    [](const auto& param) { return std::string(param.param.name); });

@@ -69,7 +69,11 @@ struct Arguments {
 bool NamesAnArgument(const std::string& message, const std::vector<const char*>& args) {
   for (const char* arg : args) {
     std::string_view name = arg;
-    if (name.starts_with("--")) name = name.substr(0, name.find('='));
+    if (name.starts_with("--")) {
+      name = name.substr(0, name.find('='));
+    } else if (name.starts_with('-')) {
+      name = name.substr(0, 2);  // "-oFILE" is named as "-o"
+    }
     if (message.find(name) != message.npos || message.find(EchoText(arg)) != message.npos) {
       return true;
     }

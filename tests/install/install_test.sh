@@ -126,7 +126,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == tubrix ]] || fail "Package is \"$(field Package)\""
 [[ $(field Version) == "$version" ]] || fail "Version is \"$(field Version)\""
 depends=$(field Depends)
-for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins libcairo2 libc6; do
+for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-dejavu-core \
+  fonts-liberation libcairo2 libc6; do
   grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends does not name $package: $depends"
 done
 

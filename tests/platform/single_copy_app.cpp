@@ -2,18 +2,21 @@
 // A tiny program on the framework for the single-copy test. It shows the
 // probe dialog, prints "ready", minimises it and waits to be brought to the
 // front by a second start: then it prints "raised" and ends. Started with
-// "once", it ends right after "ready".
+// "once", it ends right after "ready" ("once" is the test's word, taken off
+// the command line before the framework reads it).
 
-#include <QCoreApplication>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/framework.h"
 #include "tests/platform/probe_dialog.h"
 #include "tests/support/window_widgets.h"
 
 namespace {
+
+bool once = false;
 
 void Say(const char* line) {
   std::printf("%s\n", line);
@@ -34,7 +37,7 @@ class CWatchApp : public CWinApp {
   static void Watch(CProbeDlg& dialog) {
     QWidget* window = WidgetForWindow(dialog.m_hWnd);
     Say("ready");
-    if (QCoreApplication::arguments().contains("once")) {
+    if (once) {
       dialog.EndDialog(IDOK);
       return;
     }
@@ -58,4 +61,10 @@ CWatchApp theApp;
 
 }  // namespace
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[argc - 1]) == "once") {
+    once = true;
+    argv[--argc] = nullptr;
+  }
+  return AfxWinMain(argc, argv);
+}

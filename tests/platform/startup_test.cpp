@@ -18,15 +18,20 @@ struct CommandLineCase {
   std::vector<const char*> args;  // after the program's name
   CommandLineRequest::Kind kind;
   const char* option;
+  bool operand = false;
 };
 
 const CommandLineCase kCommandLines[] = {
     {"Nothing", {}, CommandLineRequest::Run, ""},
     {"Help", {"--help"}, CommandLineRequest::Help, ""},
     {"Version", {"--version"}, CommandLineRequest::Version, ""},
-    {"VersionAfterQtOption", {"-platform", "offscreen", "--version"}, CommandLineRequest::Version,
+    {"VersionAfterQtOption",
+     {"-platform", "offscreen", "--version"},
+     CommandLineRequest::Version,
      ""},
-    {"QtOptionsWithTwoDashes", {"--platform", "offscreen", "--reverse"}, CommandLineRequest::Run,
+    {"QtOptionsWithTwoDashes",
+     {"--platform", "offscreen", "--reverse"},
+     CommandLineRequest::Run,
      ""},
     {"QtOptionWithItsValue", {"-style=fusion", "--display", ":3"}, CommandLineRequest::Run, ""},
     {"QtValueThatLooksLikeAnOption", {"-title", "--help"}, CommandLineRequest::Run, ""},
@@ -34,8 +39,22 @@ const CommandLineCase kCommandLines[] = {
     {"UnknownWithValue", {"--rpm=9800"}, CommandLineRequest::UsageError, "--rpm=9800"},
     {"UnknownAfterQtOption", {"-reverse", "--bogus"}, CommandLineRequest::UsageError, "--bogus"},
     {"UnknownBeforeHelp", {"--bogus", "--help"}, CommandLineRequest::UsageError, "--bogus"},
-    {"PlainArgument", {"chamber.txt"}, CommandLineRequest::Run, ""},
-    {"OneDashLeftToQt", {"-nosuchqtoption"}, CommandLineRequest::Run, ""},
+    {"ShortHelp", {"-h"}, CommandLineRequest::Help, ""},
+    {"ShortVersion", {"-reverse", "-V"}, CommandLineRequest::Version, ""},
+    {"PlainArgument", {"chamber.txt"}, CommandLineRequest::UsageError, "chamber.txt", true},
+    {"Dash", {"-"}, CommandLineRequest::UsageError, "-", true},
+    {"ArgumentAfterQtOption",
+     {"-platform", "xcb", "extra"},
+     CommandLineRequest::UsageError,
+     "extra",
+     true},
+    {"EndOfOptions", {"--reverse", "--"}, CommandLineRequest::Run, ""},
+    {"HelpAfterEndOfOptions", {"--", "--help"}, CommandLineRequest::UsageError, "--help", true},
+    {"UnknownShortOption", {"-x"}, CommandLineRequest::UsageError, "-x"},
+    {"UnknownOneDashOption",
+     {"-nosuchqtoption"},
+     CommandLineRequest::UsageError,
+     "-nosuchqtoption"},
 };
 
 class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
@@ -47,6 +66,7 @@ TEST_P(CommandLineTest, ReadsWhatTheUserAsks) {
   const CommandLineRequest request = ReadCommandLine(static_cast<int>(argv.size()), argv.data());
   EXPECT_EQ(request.kind, c.kind);
   EXPECT_EQ(request.option, c.option);
+  EXPECT_EQ(request.operand, c.operand);
 }
 
 INSTANTIATE_TEST_SUITE_P(Startup, CommandLineTest, ::testing::ValuesIn(kCommandLines),

@@ -3,7 +3,9 @@
 // computes (Compute is the form's default button), on a focused button it
 // presses that button, and in the results dialog it is OK.
 
+#include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTest>
 
 #include "platform/window_record.h"
@@ -30,12 +32,12 @@ void TabTo(QWidget* window, QWidget* target) {
 
 class EnterInEditTest : public FormTest, public ::testing::WithParamInterface<int> {};
 
-// The focus starts on "A propos", the first control; tabbing on to an edit
-// must not leave that button to take the Enter.
+// Tabbing from "A propos" on to an edit must not leave that button to take
+// the Enter.
 TEST_P(EnterInEditTest, Computes) {
   RunForm([&] {
     QWidget* edit = Edit(GetParam());
-    EXPECT_EQ(edit->window()->focusWidget(), Button(IDC_APROPOS));
+    TabTo(edit->window(), Button(IDC_APROPOS));
     TabTo(edit->window(), edit);
     ExpectNoModalWindow([&] { QTest::keyClick(edit, Qt::Key_Return); });
     EXPECT_EQ(Record().computed, 1);
@@ -46,6 +48,25 @@ TEST_P(EnterInEditTest, Computes) {
 
 INSTANTIATE_TEST_SUITE_P(EnterKey, EnterInEditTest,
                          ::testing::Range(int{IDC_DISPLACEMENT}, int{IDC_HORN_COEFFICIENT} + 1));
+
+// The form opens with the keys in the first input, its text selected: what
+// the user types replaces it, and Enter computes with it.
+TEST_F(EnterKeyTest, TheFormOpensReadyToTypeTheFirstInput) {
+  RunForm([&] {
+    QLineEdit* edit = Edit(IDC_DISPLACEMENT);
+    QWidget* form = edit->window();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(edit->selectedText(), "124.90");
+    QTest::keyClicks(QApplication::focusWidget(), "130");
+    EXPECT_EQ(edit->text(), "130");
+    EXPECT_EQ(Record().displacement, 130.0);
+    ExpectNoModalWindow([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
+    EXPECT_EQ(Record().computed, 1);
+    EXPECT_EQ(edit->text(), "130.00");
+  });
+}
 
 TEST_F(EnterKeyTest, EnterOnAFocusedButtonPressesThatButton) {
   RunForm([&] {

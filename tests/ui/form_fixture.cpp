@@ -11,6 +11,7 @@
 #include <array>
 #include <bit>
 
+#include "calc/design_findings.h"
 #include "platform/window_functions.h"
 #include "platform/window_record.h"
 #include "res/resource_ids.h"
@@ -144,8 +145,19 @@ void FormTest::ExpectMessage(const QString& text) {
   });
 }
 
+QString OutsideRangeMessage(const ChamberDesign& results) {
+  const std::vector<DesignFinding> findings = FindDesignProblems(results);
+  if (findings.empty()) return {};
+  QString text = "These dimensions lie outside the range the model was made for:\n";
+  for (const DesignFinding& finding : findings) {
+    text += "\n- " + QString::fromStdString(finding.text);
+  }
+  return text;
+}
+
 void FormTest::ComputeAndConfirmShow() {
   Click(IDC_COMPUTE);
+  ExpectOutsideRangeMessage();
   answers_.Expect<QDialog>([](QDialog* results) { QTest::keyClick(results, Qt::Key_Return); });
   Click(IDC_SHOW);
 }

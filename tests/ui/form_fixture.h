@@ -16,6 +16,11 @@
 #include "tests/support/modal_answers.h"
 #include "ui/zel_dlg.h"
 
+// What Show says first for results outside the range the model was made
+// for: the heading and each finding on a line of its own; "" for results
+// within it.
+QString OutsideRangeMessage(const ChamberDesign& results);
+
 // Names a case of a parameterised test after the `name` of its row.
 struct CaseName {
   template <class Row>
@@ -74,6 +79,12 @@ class FormTest : public ::testing::Test {
   // Answers the next message box: checks its text, the program's name as
   // caption, the exclamation icon and the one OK button, and clicks OK.
   void ExpectMessage(const QString& text);
+  // Answers the message that Show gives first for results outside the
+  // model's range, when the record's results are such; nothing otherwise.
+  void ExpectOutsideRangeMessage() {
+    const QString text = OutsideRangeMessage(Record());
+    if (!text.isEmpty()) ExpectMessage(text);
+  }
   // Compute, then Show answered with OK: the Saveable state.
   void ComputeAndConfirmShow();
   // Fails the test if a modal window comes up while `action` runs (and

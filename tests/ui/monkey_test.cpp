@@ -4,14 +4,16 @@
 // Compute, Show, Save, About, turning the screen), checking after every
 // action what a user relies on:
 // - Show and Save are enabled only while every input is what the last
-//   Compute used (Save only once those results were left with OK), so that
-//   no report pairs new inputs with old dimensions;
+//   Compute used and every text is a number (Save only once those results
+//   were left with OK), so that no report pairs new inputs with old
+//   dimensions; Compute keeps each input at the value it computed with;
 // - each edit shows what it should, and its input in the record is the
 //   number that text reads as;
 // - the results are those of ComputeChamber on the inputs of the last
 //   Compute, and the results dialog shows them;
 // - every Save either wrote the complete report of the design or answered
-//   "Error on file save" and left the folder as it was;
+//   "Error on file save" with the file and the reason, and left the folder
+//   as it was;
 // - every window that came up was the expected one, and none is left open.
 //
 // The seed is printed; TUBRIX_MONKEY_SEED=<seed> runs that seed alone (and
@@ -45,6 +47,7 @@
 #include "calc/design_inputs.h"
 #include "platform/window_functions.h"
 #include "report/format_value.h"
+#include "report/number_text.h"
 #include "report/parameter_report.h"
 #include "res/resource_ids.h"
 #include "tests/support/window_widgets.h"
@@ -115,6 +118,25 @@ std::vector<std::uint32_t> Seeds() {
 
 QString Format(double value) { return QString::fromStdString(FormatValue(value)); }
 
+// What the form shows for an input after Compute: its two-decimal text, or
+// the figure in full when that text would read back as another number.
+QString InputText(double value) {
+  const std::string text = FormatValue(value);
+  const std::optional<double> back = ParseNumber(text);
+  if (back && std::bit_cast<std::uint64_t>(*back) == std::bit_cast<std::uint64_t>(value))
+    return QString::fromStdString(text);
+  std::string shortest;
+  AppendNumberText(shortest, value);
+  return QString::fromStdString(shortest);
+}
+
+// The number the form stores for a typed text.
+double FieldValue(const QString& text) {
+  const NumberReading reading = ReadFieldNumber(text.toStdU16String());
+  return reading.status == NumberReading::kNumber ? reading.value
+                                                  : ParseLeadingNumber(text.toStdU16String());
+}
+
 // What the user should see and find: the model the monkey keeps beside the
 // program.
 struct Expected {
@@ -123,7 +145,9 @@ struct Expected {
   bool computed = false;
   std::array<double, 8> used{};  // the inputs of the last Compute, as it left them (kEdits order)
   bool saveable = false;         // those results were left with OK
-  QStringList folder;  // FolderContent of the folder the saves go to
+  std::optional<QStringList> confirmed;  // the figures last left with OK
+  bool rangeSaid = false;                // Show said whether they lie outside the model's range
+  QStringList folder;                    // FolderContent of the folder the saves go to
 };
 
 class MonkeyTest : public FormTest, public ::testing::WithParamInterface<std::uint32_t> {
@@ -148,7 +172,10 @@ class MonkeyTest : public FormTest, public ::testing::WithParamInterface<std::ui
   void Retype(std::size_t slot, const QString& text);
   void TypeKeys(QLineEdit* edit, const QString& text);
   void Paste(QLineEdit* edit, const QString& text);
-  void SaveAnswered(const QString& typed, const std::function<void()>& beforeWriting, bool saying);
+  // reason: the system's words for the failure, null for a save that works.
+  void SaveAnswered(const QString& typed, const std::function<void()>& beforeWriting,
+                    const char* reason);
+  QStringList ResultFigures() const;
   void ExpectWindows(const QStringList& windows);
   void CheckInvariants();
 
@@ -203,15 +230,14 @@ void MonkeyTest::Remove(const QString& prefix) {
 ChamberDesign MonkeyTest::Design() const {
   ChamberDesign design = expected_.results;
   for (std::size_t i = 0; i < kEdits.size(); ++i) {
-    design.*kEdits[i].field =
-        ParseLeadingNumber(expected_.texts[static_cast<qsizetype>(i)].toStdU16String());
+    design.*kEdits[i].field = FieldValue(expected_.texts[static_cast<qsizetype>(i)]);
   }
   design.computed = expected_.computed ? 1 : 0;
   return design;
 }
 
 bool MonkeyTest::Current() const {
-  if (!expected_.computed) return false;
+  if (!expected_.computed || FirstNonNumber()) return false;
   const ChamberDesign design = Design();
   for (std::size_t i = 0; i < kEdits.size(); ++i) {
     if (!(design.*kEdits[i].field == expected_.used[i])) return false;
@@ -221,7 +247,8 @@ bool MonkeyTest::Current() const {
 
 std::optional<std::size_t> MonkeyTest::FirstNonNumber() const {
   for (std::size_t i = 0; i < kEdits.size(); ++i) {
-    if (!ParseWholeNumber(expected_.texts[static_cast<qsizetype>(i)].toStdU16String()))
+    if (ReadFieldNumber(expected_.texts[static_cast<qsizetype>(i)].toStdU16String()).status !=
+        NumberReading::kNumber)
       return i;
   }
   return std::nullopt;
@@ -308,8 +335,8 @@ std::string MonkeyTest::PutRight(MonkeyDice& dice) {
     const QString number = dice.Number();
     Retype(*slot, number);
     ExpectWindows({});
-    return "put right: '" + number.toStdString() + "' in edit " +
-           std::to_string(kEdits[*slot].id) + ", then " + Compute();
+    return "put right: '" + number.toStdString() + "' in edit " + std::to_string(kEdits[*slot].id) +
+           ", then " + Compute();
   }
   const ChamberDesign design = Design();
   for (const DesignInput& input : kDesignInputs) {
@@ -379,8 +406,8 @@ std::string MonkeyTest::Compute() {
   ChamberDesign design = Design();
   if (const auto slot = FirstNonNumber()) {
     const QString text = expected_.texts[static_cast<qsizetype>(*slot)];
-    const QString message = QString::fromStdU16String(
-        NotANumberMessage(kEdits[*slot].label, text.toStdU16String()));
+    const QString message = QString::fromStdU16String(FieldNumberProblem(
+        kEdits[*slot].label, text.toStdU16String(), ReadFieldNumber(text.toStdU16String()).status));
     Click(IDC_COMPUTE);
     refused_ = true;
     ExpectWindows({"message: " + message});
@@ -398,16 +425,21 @@ std::string MonkeyTest::Compute() {
     return "Compute, refused: " + *refusal;
   }
   ExpectWindows({});
-  // New results of other inputs must be looked at again before a Save.
-  if (!Current()) expected_.saveable = false;
   ComputeChamber(design);
   expected_.results = design;
   expected_.computed = true;
+  expected_.rangeSaid = false;
   for (std::size_t i = 0; i < kEdits.size(); ++i) {
-    expected_.texts[static_cast<qsizetype>(i)] = Format(design.*kEdits[i].field);
+    expected_.texts[static_cast<qsizetype>(i)] = InputText(design.*kEdits[i].field);
   }
   const ChamberDesign shown = Design();  // the redisplay read back
-  for (std::size_t i = 0; i < kEdits.size(); ++i) expected_.used[i] = shown.*kEdits[i].field;
+  for (std::size_t i = 0; i < kEdits.size(); ++i) {
+    expected_.used[i] = shown.*kEdits[i].field;
+    EXPECT_TRUE(SameFigure(expected_.used[i], design.*kEdits[i].field))
+        << "Compute changed input " << kEdits[i].id;
+  }
+  // Results other than those last confirmed must be looked at again.
+  expected_.saveable = expected_.confirmed == ResultFigures();
   return "Compute";
 }
 
@@ -435,19 +467,44 @@ std::string MonkeyTest::Show(MonkeyDice& dice) {
     ExpectWindows({});
     return "Show, disabled";
   }
-  ExpectWindows(leaving.ok ? QStringList{"results"}
-                           : QStringList{"results", "message: New Computation"});
+  QStringList windows;
+  // The first Show of a computation outside the model's range says so.
+  if (!expected_.rangeSaid && !OutsideRangeMessage(expected_.results).isEmpty()) {
+    windows << "message: " + OutsideRangeMessage(expected_.results);
+  }
+  expected_.rangeSaid = true;
+  windows << "results";
+  if (!leaving.ok) windows << "message: New Computation";
+  ExpectWindows(windows);
   const ChamberDesign design = Design();
   QStringList figures;
   for (std::size_t i = 2; i + 1 < kResults.size(); ++i) figures << Format(design.*kResults[i]);
   figures << Format(design.TotalLength());
   EXPECT_EQ(shown, figures) << "the results dialog";
   expected_.saveable = expected_.saveable || leaving.ok;
+  if (leaving.ok) expected_.confirmed = ResultFigures();
   return std::string("Show, left by ") + leaving.name;
 }
 
+// The sixteen figures the results dialog shows now, in full (the bits,
+// not the two decimals, tell new results from those confirmed).
+QStringList MonkeyTest::ResultFigures() const {
+  const ChamberDesign design = Design();
+  std::vector<double> values;
+  for (std::size_t i = 2; i + 1 < kResults.size(); ++i) values.push_back(design.*kResults[i]);
+  values.push_back(design.TotalLength());
+  QStringList figures;
+  for (const double value : values) {
+    std::string text;
+    AppendNumberText(text, value);
+    figures << QString::fromStdString(text) + " " +
+                   QString::number(std::bit_cast<std::uint64_t>(value), 16);
+  }
+  return figures;
+}
+
 void MonkeyTest::SaveAnswered(const QString& typed, const std::function<void()>& beforeWriting,
-                              bool saying) {
+                              const char* reason) {
   responder_->AnswerFileDialog([&](QFileDialog* dialog) {
     // The dialog opens where the last one was left, perhaps in the folder
     // that is about to be typed; the user goes to the save folder first.
@@ -460,8 +517,10 @@ void MonkeyTest::SaveAnswered(const QString& typed, const std::function<void()>&
     if (beforeWriting) beforeWriting();
   });
   Click(IDC_SAVE);
-  ExpectWindows(saying ? QStringList{"file dialog", "message: Error on file save"}
-                       : QStringList{"file dialog"});
+  ExpectWindows(reason != nullptr
+                    ? QStringList{"file dialog", "message: Error on file save\n\"" +
+                                                     QDir::cleanPath(typed) + "\": " + reason}
+                    : QStringList{"file dialog"});
 }
 
 std::string MonkeyTest::Save(MonkeyDice& dice, int step) {
@@ -472,8 +531,16 @@ std::string MonkeyTest::Save(MonkeyDice& dice, int step) {
   }
   static const std::array<const char*, 6> kGoodNames = {
       "chamber.txt", "chamber", "older.txt", "r\u00e9sum\u00e9.txt", "sub/inner.txt", "sub/inner"};
-  static const std::array<const char*, 4> kBadNames = {"missing/x.txt", "notes.txt/x.txt",
-                                                       "protected.txt", "full.txt"};
+  struct BadName {
+    const char* name;
+    const char* reason;
+  };
+  static const std::array<BadName, 4> kBadNames = {{
+      {"missing/x.txt", "No such file or directory"},
+      {"notes.txt/x.txt", "Not a directory"},
+      {"protected.txt", "Permission denied"},
+      {"full.txt", "No space left on device"},
+  }};
   switch (dice.Below(8)) {
     case 0: {
       const bool escape = dice.OneIn(2);
@@ -489,7 +556,7 @@ std::string MonkeyTest::Save(MonkeyDice& dice, int step) {
     case 3: {
       const QString name = QString::fromUtf8(dice.Pick(kGoodNames));
       const QString file = QFileInfo(name).suffix().isEmpty() ? name + ".txt" : name;
-      SaveAnswered(Path(name), {}, false);
+      SaveAnswered(Path(name), {}, nullptr);
       const std::string report = ParameterReportText(Design());
       EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 26);
       EXPECT_TRUE(report.ends_with('\n'));
@@ -498,14 +565,15 @@ std::string MonkeyTest::Save(MonkeyDice& dice, int step) {
       return "Save as " + name.toStdString();
     }
     case 4: {
-      const char* name = dice.Pick(kBadNames);
-      SaveAnswered(Path(name), {}, true);
-      return std::string("Save as ") + name + ", refused";
+      const BadName& bad = dice.Pick(kBadNames);
+      SaveAnswered(Path(bad.name), {}, bad.reason);
+      return std::string("Save as ") + bad.name + ", refused";
     }
     case 5: {  // the folder is chosen, then goes away before the report is written
       EXPECT_TRUE(QDir(folder_.path()).mkdir("gone"));
       SaveAnswered(
-          Path("gone/x.txt"), [&] { QDir(Path("gone")).removeRecursively(); }, true);
+          Path("gone/x.txt"), [&] { QDir(Path("gone")).removeRecursively(); },
+          "No such file or directory");
       return "Save into a folder that vanished";
     }
     case 6: {  // a folder takes the chosen name before the report is written
@@ -517,14 +585,14 @@ std::string MonkeyTest::Save(MonkeyDice& dice, int step) {
             QFile inside(Path(name + "/inside.txt"));
             if (inside.open(QIODevice::WriteOnly)) inside.write("keep me\n");
           },
-          true);
+          "Is a directory");
       Add(name + "/");
       Add(name + "/inside.txt: keep me\n");
       return "Save as " + name.toStdString() + ", made a folder after choosing";
     }
     default: {  // the name of a folder: the dialog opens it
       const char* name = dice.OneIn(2) ? "folder.txt" : "folder";
-      SaveAnswered(Path(name), {}, false);
+      SaveAnswered(Path(name), {}, nullptr);
       return std::string("Save as ") + name + ", a folder";
     }
   }
@@ -575,7 +643,7 @@ void MonkeyTest::CheckInvariants() {
     const QString text = Text(kEdits[i].id);
     EXPECT_EQ(text, expected_.texts[static_cast<qsizetype>(i)]) << "edit " << kEdits[i].id;
     const double input = Record().*kEdits[i].field;
-    EXPECT_TRUE(SameFigure(input, ParseLeadingNumber(text.toStdU16String())))
+    EXPECT_TRUE(SameFigure(input, FieldValue(text)))
         << "edit " << kEdits[i].id << " holds " << input;
   }
   for (double ChamberDesign::*result : kResults) {

@@ -47,6 +47,7 @@ TEST_F(ShowCommandTest, ResultsThatAreNotNumbersShowAsNan) {
   RunForm([&] {
     Retype(IDC_POWER, "12");  // low pressure: the belly is narrower than the header
     Click(IDC_COMPUTE);
+    ExpectOutsideRangeMessage();
     answers_.Expect<QDialog>([](QDialog* results) {
       const QStringList texts = ResultTexts(results);
       EXPECT_EQ(texts[2], "   nan");
@@ -70,6 +71,7 @@ TEST_F(ShowCommandTest, AnInputChangedSinceComputeWaitsForTheNextCompute) {
     SendCommand(IDC_SHOW);  // as if the button could be clicked
     EXPECT_EQ(answers_.pending(), 0);
     Click(IDC_COMPUTE);
+    ExpectOutsideRangeMessage();  // the header now ends inside the cylinder
     answers_.Expect<QDialog>([](QDialog* results) {
       const QStringList texts = ResultTexts(results);
       EXPECT_EQ(texts[8], " -9.47");    // L01 of the new Compute

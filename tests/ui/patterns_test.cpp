@@ -237,6 +237,7 @@ TEST_F(FormTest, PatternsOfADesignWithoutPatternsAreRefused) {
   RunForm([&] {
     Retype(IDC_POWER, "0.1");
     Click(IDC_COMPUTE);
+    ExpectOutsideRangeMessage();
     answers_.Expect<QDialog>([&](QDialog* results) {
       answers_.Expect<QDialog>([](QDialog* patterns) { QTest::keyClick(patterns, Qt::Key_Return); });
       answers_.Expect<QFileDialog>([&](QFileDialog* save) {

@@ -6,20 +6,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "res/resource_ids.h"
 #include "tests/support/default_report.h"
@@ -37,15 +43,20 @@ class SaveCommandTest : public FormTest {
   QString PathOf(const QString& name) const { return folder_.filePath(name); }
 
   // Clicks Save and, in the file dialog, types `typed` into the name field
-  // (which starts empty every time) and accepts it; `afterChoosing` runs
+  // (which starts with the name of the last Save, empty at first) and
+  // accepts it; `afterChoosing` runs
   // once the dialog has taken the name, before the report is written (the
   // disk changing under the user). Then answers the message, when one is
   // expected.
   void SaveAs(const QString& typed, const QString& message = {},
               const std::function<void()>& afterChoosing = {}) {
-    answers_.Expect<QFileDialog>([typed, afterChoosing](QFileDialog* dialog) {
+    const QString lastName = lastName_;
+    lastName_ = QFileInfo(typed).suffix().isEmpty() ? QFileInfo(typed).fileName() + ".txt"
+                                                    : QFileInfo(typed).fileName();
+    answers_.Expect<QFileDialog>([typed, afterChoosing, lastName](QFileDialog* dialog) {
       auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-      EXPECT_TRUE(name != nullptr && name->text().isEmpty());
+      ASSERT_NE(name, nullptr);
+      EXPECT_EQ(name->text(), lastName);
       EXPECT_EQ(dialog->nameFilters(), QStringList{"Pipe Parameters (*.txt)"});
       TypeFileNameAndAccept(dialog, typed);
       if (dialog->isVisible()) {  // the name was not taken: end the test, not hang
@@ -73,6 +84,7 @@ class SaveCommandTest : public FormTest {
   }
 
   QTemporaryDir folder_;
+  QString lastName_;  // of the file the last SaveAs chose
 };
 
 TEST_F(SaveCommandTest, WritesTheReportOfTheDesign) {
@@ -122,6 +134,24 @@ TEST_F(SaveCommandTest, BeforeComputeDoesNothingAtAll) {
   });
 }
 
+// Within a run the file dialog opens in the folder of the last Save, with
+// its name, whether that Save worked or not.
+TEST_F(SaveCommandTest, TheNextSaveOpensWhereTheLastWentWithItsName) {
+  ASSERT_TRUE(QDir(folder_.path()).mkdir("reports"));
+  RunForm([&] {
+    ComputeAndConfirmShow();
+    SaveAs(PathOf("reports/first"));
+    answers_.Expect<QFileDialog>([&](QFileDialog* dialog) {
+      EXPECT_EQ(dialog->directory().absolutePath(), PathOf("reports"));
+      EXPECT_EQ(dialog->findChild<QLineEdit*>("fileNameEdit")->text(), "first.txt");
+      QTest::keyClick(dialog, Qt::Key_Return);  // the name as it stands
+    });
+    ExpectNoMessageBox([&] { Click(IDC_SAVE); });
+    EXPECT_EQ(FolderContent(), (QStringList{"reports/", "reports/first.txt: " +
+                                                            QString::fromLatin1(kDefaultReport)}));
+  });
+}
+
 // Typing the name of a folder, with or without its extension, opens that
 // folder in the file dialog instead of choosing it; the user then gives up.
 class SaveOntoAFolderTest : public SaveCommandTest,
@@ -137,6 +167,11 @@ TEST_P(SaveOntoAFolderTest, TheDialogOpensTheFolderAndNothingIsWritten) {
       TypeFileNameAndAccept(dialog, typed);
       EXPECT_TRUE(dialog->isVisible());
       EXPECT_EQ(dialog->directory().absolutePath(), PathOf("old.txt"));
+      // No empty list of completions stays over the dialog.
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_TRUE(name != nullptr && name->completer() != nullptr);
+      QTest::qWait(300);  // the folder's entries come in the background
+      EXPECT_FALSE(name->completer()->popup()->isVisible());
       QTest::keyClick(dialog, Qt::Key_Escape);
     });
     ExpectNoMessageBox([&] { Click(IDC_SAVE); });
@@ -201,6 +236,29 @@ TEST_F(SaveCommandTest, AWritableFileInAFolderTheUserMayNotWriteIsSaved) {
 }
 
 // --- "Error on file save" ---
+// The message: its first line, then the file and the system's reason, as
+// tubrix-calc gives them.
+QString SaveErrorMessage(const QString& path, int reason) {
+  return "Error on file save\n\"" + QDir::cleanPath(path) +
+         "\": " + QString::fromLocal8Bit(std::strerror(reason));
+}
+
+// The reason each failure below gives.
+int SaveErrorReason(std::string_view name) {
+  static const std::map<std::string_view, int> kReasons = {
+      {"InsideAFile", ENOTDIR},
+      {"InAFolderThatDoesNotExist", ENOENT},
+      {"InAFolderThatVanishedAfterChoosing", ENOENT},
+      {"OntoAFolderMadeAfterChoosing", EISDIR},
+      {"OntoAReadOnlyFile", EACCES},
+      {"OntoAFullDevice", ENOSPC},
+      {"WhileTheDiskFillsUp", EFBIG},
+      {"OntoAFullDisk", ENOSPC},
+      {"ANewFileOntoAFullDisk", ENOSPC}};
+  const auto found = kReasons.find(name);
+  return found != kReasons.end() ? found->second : 0;
+}
+
 // Each time the user is told "Error on file save", the form stays as it was,
 // whatever lay at the chosen name before is still there, byte for byte,
 // nothing is left beside it, and the next Save works.
@@ -272,7 +330,9 @@ TEST_P(SaveErrorTest, KeepsWhatWasThereAndTheForm) {
   RunForm([&] {
     ComputeAndConfirmShow();
     const FormState before = State();
-    SaveAs(PathOf(c.typed), "Error on file save", [&] {
+    const QString typed = PathOf(c.typed);
+    const QString path = QFileInfo(typed).suffix().isEmpty() ? typed + ".txt" : typed;
+    SaveAs(typed, SaveErrorMessage(path, SaveErrorReason(c.name)), [&] {
       if (c.afterChoosing) c.afterChoosing(*this);
     });
     LiftFileSizeLimit();
@@ -367,7 +427,7 @@ TEST_F(SaveCommandTest, AFolderThatDoesNotExistWritesNothingElsewhere) {
   ASSERT_FALSE(QFile::exists(shownFolderFile));
   RunForm([&] {
     ComputeAndConfirmShow();
-    SaveAs(PathOf("missing/chamber.txt"), "Error on file save");
+    SaveAs(PathOf("missing/chamber.txt"), SaveErrorMessage(PathOf("missing/chamber.txt"), ENOENT));
   });
   EXPECT_FALSE(QFile::exists(shownFolderFile));
 }

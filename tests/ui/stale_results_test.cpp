@@ -58,8 +58,7 @@ TEST_P(StaleResultsTest, AChangedInputDisablesShowAndSaveUntilItsValueIsBack) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(StaleResults, StaleResultsTest, ::testing::ValuesIn(kChanges),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(StaleResults, StaleResultsTest, ::testing::ValuesIn(kChanges), CaseName());
 
 using StaleResultsFormTest = FormTest;
 
@@ -81,6 +80,7 @@ TEST_F(StaleResultsFormTest, TheReportPairsTheInputsWithTheirOwnDimensions) {
     Click(IDC_COMPUTE);
     EXPECT_TRUE(Enabled(IDC_SHOW));
     EXPECT_FALSE(Enabled(IDC_SAVE));  // the new results are not looked at yet
+    ExpectOutsideRangeMessage();
     answers_.Expect<QDialog>([&](QDialog* results) {
       const QStringList texts = ResultTexts(results);
       EXPECT_EQ(texts[8], QString::fromStdString(FormatValue(expected.L01)));
@@ -98,20 +98,78 @@ TEST_F(StaleResultsFormTest, TheReportPairsTheInputsWithTheirOwnDimensions) {
   });
 }
 
-// Compute writes the inputs back as two-decimal text; the number read back
-// from it is what the results belong to from then on, not a change.
-TEST_F(StaleResultsFormTest, TheRedisplayOfComputeIsNoChange) {
+// Compute writes the inputs back as two-decimal text, or in full where that
+// would read back as another number: the input keeps the value computed
+// with, so a second Compute gives the same results and Save stays.
+TEST_F(StaleResultsFormTest, TheRedisplayOfComputeKeepsTheValueComputedWith) {
+  ChamberDesign expected;
+  expected.hornCoefficient = 1.625;
+  expected.rpm = 12500.0;
+  ComputeChamber(expected);
   RunForm([&] {
-    Retype(IDC_HORN_COEFFICIENT, "1.644");
+    Retype(IDC_RPM, "12500");
+    Retype(IDC_HORN_COEFFICIENT, "1.625");
     ComputeAndConfirmShow();
-    EXPECT_EQ(Text(IDC_HORN_COEFFICIENT), "  1.64");
-    EXPECT_EQ(Record().hornCoefficient, 1.64);
+    EXPECT_EQ(Text(IDC_HORN_COEFFICIENT), "1.625");
+    EXPECT_EQ(Text(IDC_RPM), "12500.00");
+    EXPECT_EQ(FigureBits(Record()), FigureBits(expected));
+    ExpectNoModalWindow([&] { Click(IDC_COMPUTE); });
+    EXPECT_EQ(FigureBits(Record()), FigureBits(expected));
+    EXPECT_EQ(Text(IDC_HORN_COEFFICIENT), "1.625");
     EXPECT_TRUE(Enabled(IDC_SHOW));
     EXPECT_TRUE(Enabled(IDC_SAVE));
-    Retype(IDC_HORN_COEFFICIENT, "1.640");  // another text, the same value
+    Retype(IDC_HORN_COEFFICIENT, "1.6250");  // another text, the same value
     EXPECT_TRUE(Enabled(IDC_SHOW));
     EXPECT_TRUE(Enabled(IDC_SAVE));
   });
 }
+
+// New results need OK in the results dialog before Save, even when the
+// inputs come back to those confirmed only through another Compute.
+TEST_F(StaleResultsFormTest, OnlyTheResultsConfirmedWithOkAreSaved) {
+  RunForm([&] {
+    ComputeAndConfirmShow();
+    Retype(IDC_POWER, "30");
+    Click(IDC_COMPUTE);
+    EXPECT_TRUE(Enabled(IDC_SHOW));
+    EXPECT_FALSE(Enabled(IDC_SAVE));
+    Retype(IDC_POWER, "27");
+    Click(IDC_COMPUTE);  // the results confirmed before: Save again
+    EXPECT_TRUE(Enabled(IDC_SAVE));
+  });
+}
+
+struct NonNumberCase {
+  const char* name;
+  int id;
+  const char* typed;
+  const char* back;  // the value used, typed again
+};
+
+// Texts whose start reads as the value used, but which are not numbers.
+const NonNumberCase kNonNumbers[] = {
+    {"DecimalComma", IDC_PORT_WIDTH, "35,5", "35"},
+    {"TrailingUnit", IDC_RPM, "9800rpm", "9800"},
+    {"Hexadecimal", IDC_DISPLACEMENT, "0x10", "124.9"},
+    {"SecondNumber", IDC_POWER, "27 28", "27"},
+};
+
+class NonNumberTest : public FormTest, public ::testing::WithParamInterface<NonNumberCase> {};
+
+TEST_P(NonNumberTest, ATextThatIsNoNumberDisablesShowAndSave) {
+  const NonNumberCase& c = GetParam();
+  RunForm([&] {
+    ComputeAndConfirmShow();
+    Retype(c.id, c.typed);
+    EXPECT_FALSE(Enabled(IDC_SHOW));
+    EXPECT_FALSE(Enabled(IDC_SAVE));
+    ExpectNoModalWindow([&] { SendCommand(IDC_SAVE); });
+    Retype(c.id, c.back);
+    EXPECT_TRUE(Enabled(IDC_SHOW));
+    EXPECT_TRUE(Enabled(IDC_SAVE));
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(StaleResults, NonNumberTest, ::testing::ValuesIn(kNonNumbers), CaseName());
 
 }  // namespace

@@ -127,15 +127,20 @@ const ReadBackCase kReadBackCases[] = {
      "-1.25", -1.25, " -1.25", -1.25},
     {"SpeedFromAnExponent", IDC_RPM, &ChamberDesign::rpm, "1e6", 1e6, "1000000.00", 1e6},
     {"SpeedWithDecimals", IDC_RPM, &ChamberDesign::rpm, "12000.25", 12000.25, "12000.25", 12000.25},
-    {"ThirdDecimalRounded", IDC_DISPLACEMENT, &ChamberDesign::displacement, "124.976", 124.976,
-     "124.98", 124.98},
+    {"ThirdDecimalInFull", IDC_DISPLACEMENT, &ChamberDesign::displacement, "124.976", 124.976,
+     "124.976", 124.976},
+    {"HalfwayInFull", IDC_HORN_COEFFICIENT, &ChamberDesign::hornCoefficient, "1.625", 1.625,
+     "1.625", 1.625},
+    {"ManyDigitsInFull", IDC_PORT_WIDTH, &ChamberDesign::portWidth, "35.123456789", 35.123456789,
+     "35.123456789", 35.123456789},
     {"PowerWithBlanks", IDC_POWER, &ChamberDesign::power, "  7", 7.0, "  7.00", 7.0},
 };
 
 class ReadBackTest : public FormTest, public ::testing::WithParamInterface<ReadBackCase> {};
 
-// Compute works with the typed value, then the redisplay leaves the value
-// that the two-decimal text shows, and the next Compute works with that.
+// Compute works with the typed value, and the redisplay keeps it: two
+// decimals where they read back as that value, the figure in full where
+// they would not. The next Compute gives the same results.
 TEST_P(ReadBackTest, ComputeUsesTheTypedValueAndKeepsTheShownOne) {
   const ReadBackCase& c = GetParam();
   ChamberDesign typed;
@@ -229,8 +234,7 @@ const RefusalCase kRefusals[] = {
     {"EmptyDisplacement", IDC_DISPLACEMENT, "", "Displacement: \"\" is not a number."},
     {"LettersAsDuration", IDC_EXHAUST_DURATION, "abc",
      "Exhaust duration: \"abc\" is not a number."},
-    {"CommaDecimal", IDC_DISPLACEMENT, "12,5",
-     "Displacement: \"12,5\" is not a number (use a point for decimals)."},
+    {"CommaDecimal", IDC_DISPLACEMENT, "12,5", "Displacement: \"12,5\" is not a number."},
     {"NumberThenLetters", IDC_PORT_WIDTH, "35mm", "Exhaut port width: \"35mm\" is not a number."},
     {"TwoNumbers", IDC_HORN_COEFFICIENT, "1 6", "Horn coefficient: \"1 6\" is not a number."},
     {"BlanksOnly", IDC_POWER, "   ", "Desired power: \"   \" is not a number."},
@@ -238,10 +242,14 @@ const RefusalCase kRefusals[] = {
      "Exhaust port width must be a number greater than 0."},
     {"ZeroPortHeight", IDC_PORT_HEIGHT, "0",
      "Exhaust port height must be a number greater than 0."},
-    {"InfiniteSpeed", IDC_RPM, "1e999", "Engine RPM must be a finite number."},
-    {"InfinitePower", IDC_POWER, "1e999", "Desired power must be a finite number."},
-    {"InfiniteExhaustInCylinder", IDC_EXHAUST_IN_CYLINDER, "-1e999",
-     "Exhaust in cylinder must be a finite number."},
+    {"InfiniteSpeed", IDC_RPM, "inf", "Engine RPM must be a finite number."},
+    {"SpeedOutOfRange", IDC_RPM, "1e999", "Engine RPM: \"1e999\" is out of range."},
+    {"PowerOutOfRange", IDC_POWER, "1e400", "Desired power: \"1e400\" is out of range."},
+    {"TinyExhaustInCylinder", IDC_EXHAUST_IN_CYLINDER, "-1e-999",
+     "Exhaust in cylinder: \"-1e-999\" is out of range."},
+    {"Hexadecimal", IDC_DISPLACEMENT, "0x10", "Displacement: \"0x10\" is not a number."},
+    {"HexadecimalFloat", IDC_RPM, "0x1p4", "Engine RPM: \"0x1p4\" is not a number."},
+    {"TwoSigns", IDC_POWER, "+-5", "Desired power: \"+-5\" is not a number."},
     {"HornCoefficientNotANumber", IDC_HORN_COEFFICIENT, "nan",
      "Horn coefficient must be a finite number."},
 };
@@ -297,7 +305,7 @@ TEST_F(InputFormTest, TheFirstTextThatIsNoNumberIsNamedAndSelected) {
     EXPECT_EQ(Edit(IDC_PORT_HEIGHT)->window()->focusWidget(), Edit(IDC_PORT_HEIGHT));
     EXPECT_EQ(Edit(IDC_PORT_HEIGHT)->selectedText(), "25 mm");
     QTest::keyClicks(Edit(IDC_PORT_HEIGHT), "25");
-    ExpectMessage("Horn coefficient: \"1,6\" is not a number (use a point for decimals).");
+    ExpectMessage("Horn coefficient: \"1,6\" is not a number.");
     Click(IDC_COMPUTE);
     EXPECT_EQ(Edit(IDC_HORN_COEFFICIENT)->window()->focusWidget(), Edit(IDC_HORN_COEFFICIENT));
     EXPECT_EQ(Record().computed, 0);
@@ -328,6 +336,49 @@ TEST_F(InputFormTest, ARefusalAfterComputeKeepsTheLastResults) {
     // The results are kept, but are not those of the inputs shown.
     EXPECT_FALSE(before.showEnabled);
     EXPECT_FALSE(before.saveEnabled);
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// Results outside the range the model was made for: the first Show of each
+// computation says so, listing the findings, before the results come up.
+TEST_F(InputFormTest, ShowSaysOnceWhenTheResultsLieOutsideTheModelsRange) {
+  RunForm([&] {
+    Retype(IDC_POWER, "60");
+    Click(IDC_COMPUTE);
+    const QString message =
+        "These dimensions lie outside the range the model was made for:\n"
+        "\n- diffuser cone 3 narrows: D3 1813.96 mm > D4 415.71 mm"
+        "\n- belly-to-header ratio D4/D1 22.41 (D4 415.71 mm, D1 18.55 mm) lies outside 2.00 to "
+        "3.10, the range the model was made for";
+    bool messageFirst = false;
+    ExpectMessage(message);
+    answers_.Expect<QDialog>([&](QDialog* results) {
+      messageFirst = true;  // reached only after the message was answered
+      QTest::keyClick(results, Qt::Key_Return);
+    });
+    Click(IDC_SHOW);
+    EXPECT_TRUE(messageFirst);
+    EXPECT_TRUE(Enabled(IDC_SAVE));
+
+    // The same results again: no second message.
+    answers_.Expect<QDialog>([](QDialog* results) { QTest::keyClick(results, Qt::Key_Return); });
+    ExpectNoMessageBox([&] { Click(IDC_SHOW); });
+
+    // A new computation says it again.
+    Click(IDC_COMPUTE);
+    ExpectMessage(message);
+    answers_.Expect<QDialog>([](QDialog* results) { QTest::keyClick(results, Qt::Key_Return); });
+    Click(IDC_SHOW);
+
+    // Within the range: the results alone.
+    Retype(IDC_POWER, "27");
+    Click(IDC_COMPUTE);
+    answers_.Expect<QDialog>([](QDialog* results) { QTest::keyClick(results, Qt::Key_Return); });
+    ExpectNoMessageBox([&] { Click(IDC_SHOW); });
   });
 }
 

@@ -10,15 +10,19 @@
 #                                         program's name, then the window
 #                                         manager's close: exit status 0 and
 #                                         no window left
-#   tubrix_e2e.sh enter TUBRIX WM_CLOSE   Enter in an edit computes, Enter on
-#                                         a focused button presses it
+#   tubrix_e2e.sh enter TUBRIX WM_CLOSE   the form opens with the keys in its
+#                                         first input; Enter in an edit
+#                                         computes, Enter on a focused button
+#                                         presses it
 #   tubrix_e2e.sh copies TUBRIX WM_CLOSE  a second start on the same display
 #                                         hands over and says so; one on
 #                                         another display, or with no room
 #                                         for the lock, shows its own form
-#   tubrix_e2e.sh options TUBRIX WM_CLOSE --help and --version without a
-#                                         display; an unknown option is a
-#                                         usage error
+#   tubrix_e2e.sh options TUBRIX WM_CLOSE --help (-h) and --version (-V)
+#                                         without a display; any other
+#                                         argument is a usage error; no
+#                                         display to open is one line and
+#                                         status 1
 #
 # Exits 77 (skipped) when no X server can be started.
 set -euo pipefail
@@ -132,9 +136,12 @@ expected_report() {
 
 save_flow() {
   xdotool windowfocus --sync "$form"
+  # The form opens with the keys in the first edit, its text selected.
   # Tab order as the template gives it: A propos, the eight edits top to
   # bottom, Compute, Show, Save. Tabbing into an edit selects its text.
-  for value in 124.9 180.8 35 25 52 9800 27 1.6; do
+  wait_focus "$form"
+  type_text 124.9
+  for value in 180.8 35 25 52 9800 27 1.6; do
     keys Tab
     type_text "$value"
   done
@@ -163,8 +170,8 @@ save_flow() {
 
 close_flow() {
   xdotool windowfocus --sync "$form"
-  keys Tab
-  type_text 0              # no displacement
+  wait_focus "$form"
+  type_text 0              # no displacement: the first edit has the keys
   keys Tab Tab Tab Tab Tab Tab Tab Tab Return   # Compute
   local message
   message=$(wait_window '^tubrix$')  # the message box, captioned with the program's name
@@ -179,13 +186,12 @@ close_flow() {
   [[ $left -eq 0 ]] || fail "$left window(s) left behind"
 }
 
-# Enter as a keyboard user meets it. The focus starts on "A propos"; Enter
-# in an edit must compute, not open the about box.
+# Enter as a keyboard user meets it. The focus starts in the first edit,
+# its text selected; Enter there must compute, not open the about box.
 enter_flow() {
   xdotool windowfocus --sync "$form"
   wait_focus "$form"
-  keys Tab                 # Displacement
-  type_text 124.9
+  type_text 124.9          # over the selected "124.90" of Displacement
   keys Return              # Compute, the form's default button
   sleep 0.5
   if xdotool search --onlyvisible --name '^A Propos Tubrix$' >/dev/null 2>&1; then
@@ -273,11 +279,37 @@ options_flow() {
   out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version) || fail "--version failed"
   [[ $(head -n1 <<<"$out") =~ ^tubrix\ [0-9]+(\.[0-9]+)+$ ]] || fail "--version printed: $out"
   grep -q "^License GPL-3.0-or-later" <<<"$out" || fail "--version names no licence: $out"
-  env -u DISPLAY -u WAYLAND_DISPLAY "$program" --bogus >"$work/bad.out" 2>"$work/bad.err" ||
-    status_bad=$?
-  [[ $status_bad -eq 2 ]] || fail "--bogus ended with status $status_bad"
-  [[ ! -s $work/bad.out ]] || fail "--bogus wrote to standard output"
-  grep -q 'unknown option "--bogus"' "$work/bad.err" || fail "--bogus said: $(cat "$work/bad.err")"
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" -h) || fail "-h failed"
+  [[ $out == "usage: tubrix "* ]] || fail "-h printed: $out"
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" -V) || fail "-V failed"
+  [[ $(head -n1 <<<"$out") =~ ^tubrix\ [0-9]+(\.[0-9]+)+$ ]] || fail "-V printed: $out"
+  local bad said
+  for bad in --bogus:'unknown option "--bogus"' -x:'unknown option "-x"' \
+    extra-arg:'unexpected argument "extra-arg"'; do
+    said=${bad#*:}
+    bad=${bad%%:*}
+    status_bad=0
+    env -u DISPLAY -u WAYLAND_DISPLAY "$program" "$bad" >"$work/bad.out" 2>"$work/bad.err" ||
+      status_bad=$?
+    [[ $status_bad -eq 2 ]] || fail "$bad ended with status $status_bad"
+    [[ ! -s $work/bad.out ]] || fail "$bad wrote to standard output"
+    [[ $(head -n1 "$work/bad.err") == "tubrix: $said" ]] || fail "$bad said: $(cat "$work/bad.err")"
+  done
+  # No display to open: one line that says so, status 1, no abort.
+  local status_none=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" >"$work/none.out" \
+    2>"$work/none.err" || status_none=$?
+  [[ $status_none -eq 1 ]] || fail "without a display: status $status_none"
+  [[ $(cat "$work/none.err") == "tubrix: cannot open display" ]] ||
+    fail "without a display it said: $(cat "$work/none.err")"
+  # A display that is set but does not answer is named.
+  status_none=0
+  env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=/nonexistent/x:0 "$program" \
+    >"$work/none.out" 2>"$work/none.err" || status_none=$?
+  [[ $status_none -eq 1 ]] || fail "with a dead display: status $status_none"
+  [[ $(cat "$work/none.err") == 'tubrix: cannot open display "/nonexistent/x:0"' ]] ||
+    fail "with a dead display it said: $(cat "$work/none.err")"
+  [[ ! -s $work/none.out ]] || fail "without a display it wrote to standard output"
 }
 
 if [[ $mode == options ]]; then

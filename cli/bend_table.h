@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+
+#include "calc/bent_chamber.h"
+#include "calc/length_unit.h"
+
+// The bends for reading in a terminal, after TableText: for each bent
+// section its bend, then one line per segment (axis length, the joints at
+// its ends, the shortest and longest generator, the flat end points of both
+// cut curves), the gaps at its joints and where its centreline ends; last,
+// where the chamber's centreline ends and which way it heads. Lengths in
+// `unit`, angles in degrees. Empty without bends.
+std::string BendTableText(const ChamberBends& bends, LengthUnit unit);

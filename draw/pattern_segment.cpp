@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The flat pattern of one segment of a bent section, part of PatternView.
+#include "draw/pattern_segment.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "calc/segment_pieces.h"
+#include "draw/pattern_view.h"
+#include "draw/sketch.h"
+
+namespace {
+
+std::string EndText(const PieceEnd& end, const char* which, LengthUnit unit) {
+  std::string text = which;
+  if (!end.label.empty()) text += std::string(end.label) + " ";
+  return text + "\u00d8" + Length(end.diameter, unit) + " \u2192 " + end.neighbour;
+}
+
+Point Mid(Point a, Point b) { return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}; }
+
+double Degrees(Point from, Point to) {
+  // Sheet convention: y down, angles counter-clockwise as seen.
+  return std::atan2(from.y - to.y, to.x - from.x) * 180.0 / 3.14159265358979323846;
+}
+
+}  // namespace
+
+std::vector<std::string> SegmentFigures(const PatternSet& set, const ChamberPiece& piece) {
+  const SegmentOutline& s = *piece.segment;
+  const LengthUnit unit = set.unit;
+  std::vector<std::string> lines;
+  std::string joints = "joints " + Figure(s.startJoint) + "\u00b0 / " + Figure(s.endJoint) + "\u00b0";
+  lines.push_back("axis " + Length(s.axisLength, unit) + "   " + joints + "   inside " +
+                  Length(s.shortestGenerator, unit) + "   outside " +
+                  Length(s.longestGenerator, unit) + "   seam on the " + s.seam +
+                  (s.cone ? "   sweep " + Figure(s.sweepDegrees) + "\u00b0" : ""));
+  lines.push_back(EndText(piece.start, "start ", unit) + ";  " + EndText(piece.end, "end ", unit) +
+                  ";  ticks: turn the next segment to meet them");
+  return lines;
+}
+
+std::string SegmentCurveNote() {
+  return "Cut curves of bent segments are drawn as lines within 0.01 mm of the true curves";
+}
+
+Point PatternView::SegmentPoint(const ChamberPiece& piece, FlatPoint flat) const {
+  const double y = piece.segment->cone ? -flat.y : flat.y;
+  return {outlineOrigin_.x + apex_.x + flat.x, outlineOrigin_.y + apex_.y + y};
+}
+
+namespace {
+
+// The outline's corners on the sheet (relative to the flat frame's origin),
+// the strip's outer corners when there is one, in path order.
+std::vector<FlatPoint> OutlinePoints(const SegmentOutline& s, double allowance) {
+  std::vector<FlatPoint> points = s.startCurve;
+  const FlatPoint a = s.startCurve.back();
+  const FlatPoint b = s.endCurve.back();
+  const double length = std::hypot(b.x - a.x, b.y - a.y);
+  if (allowance > 0.0 && length > 0.0) {
+    FlatPoint n{(b.y - a.y) / length, -(b.x - a.x) / length};
+    const FlatPoint c = s.startCurve.front();
+    if ((c.x - a.x) * n.x + (c.y - a.y) * n.y > 0.0) n = {-n.x, -n.y};
+    points.push_back({a.x + n.x * allowance, a.y + n.y * allowance});
+    points.push_back({b.x + n.x * allowance, b.y + n.y * allowance});
+  }
+  points.insert(points.end(), s.endCurve.rbegin(), s.endCurve.rend());
+  return points;
+}
+
+}  // namespace
+
+void PatternView::MeasureSegment(const ChamberPiece& piece) {
+  double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+  const bool cone = piece.segment->cone;
+  for (const FlatPoint p : OutlinePoints(*piece.segment, allowance_)) {
+    const double y = cone ? -p.y : p.y;
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, y), maxY = std::max(maxY, y);
+  }
+  outlineWidth_ = maxX - minX;
+  outlineHeight_ = maxY - minY;
+  apex_ = {-minX, -minY};
+  apexShown_ = false;
+}
+
+void PatternView::DrawSegment(const ChamberPiece& piece, const PatternSet& set) {
+  const SegmentOutline& s = *piece.segment;
+  std::vector<Point> points;
+  for (const FlatPoint p : OutlinePoints(s, allowance_)) points.push_back(SegmentPoint(piece, p));
+  drawing_.Add(Ink::kCut, Path::Through(points, true));
+  Sketch sketch(drawing_);
+  sketch.SetInk(Ink::kGuide);
+  const Point a = SegmentPoint(piece, s.startCurve.back());
+  const Point b = SegmentPoint(piece, s.endCurve.back());
+  if (allowance_ > 0.0) sketch.Line(a, b);
+  const double small = text_ * 0.7;
+  const auto marked = [&](const std::vector<SegmentOutline::Stretch>& lines, const char* name) {
+    for (const auto& [from, to] : lines) {
+      const Point p = SegmentPoint(piece, from);
+      const Point q = SegmentPoint(piece, to);
+      sketch.SetInk(Ink::kGuide);
+      sketch.Line(p, q);
+      const double length = std::hypot(q.x - p.x, q.y - p.y);
+      if (Sketch::TextWidth(name, small) + 4.0 < length) {
+        // Along the line, reading upwards, just beside it.
+        const Point lower = p.y > q.y ? p : q;
+        const Point upper = p.y > q.y ? q : p;
+        drawing_.Add(::Text{Mid(lower, upper), name, small, Align::kCentre, Degrees(lower, upper),
+                            true});
+      }
+    }
+  };
+  marked(s.insideLines, "inside");
+  marked(s.outsideLines, "outside");
+  sketch.SetInk(Ink::kMark);
+  for (const auto& [from, to] : s.ticks) sketch.Line(SegmentPoint(piece, from), SegmentPoint(piece, to));
+
+  // The name in the middle of the piece, where it fits.
+  const FlatPoint m1 = s.startCurve[s.startCurve.size() / 2];
+  const FlatPoint m2 = s.endCurve[s.endCurve.size() / 2];
+  const Point centre = Mid(SegmentPoint(piece, m1), SegmentPoint(piece, m2));
+  const Point left = SegmentPoint(piece, s.startCurve.front());
+  const Point right = SegmentPoint(piece, s.startCurve.back());
+  const double room = std::hypot(right.x - left.x, right.y - left.y) / 2.0 - 2.0;
+  DrawLabel(piece, static_cast<int>(set.pieces.pieces.size()),
+            {centre.x - std::min(room, Sketch::TextWidth(piece.name, text_)) / 2.0, centre.y},
+            room, s.shortestGenerator);
+}

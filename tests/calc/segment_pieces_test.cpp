@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "calc/segment_pieces.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "calc/compute_chamber.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+ChamberDevelopment Development() {
+  ChamberDesign design;
+  ComputeChamber(design);
+  return DevelopChamber(design, 1.0);
+}
+
+ChamberPieces Cut(const std::vector<SectionBend>& bends, PieceOptions options = {},
+                  SeamPlace seam = SeamPlace::kInside) {
+  const ChamberDevelopment development = Development();
+  const ChamberBends bent = BendChamber(development, {bends, seam});
+  EXPECT_EQ(bent.refusal, "");
+  return CutBentChamber(development, bent, options);
+}
+
+std::vector<std::string> Names(const ChamberPieces& pieces) {
+  std::vector<std::string> names;
+  for (const ChamberPiece& piece : pieces.pieces) names.push_back(piece.name);
+  return names;
+}
+
+TEST(SegmentPieces, BentSectionsBecomeTheirSegmentsInChamberOrder) {
+  const ChamberPieces pieces = Cut({{"diffuser-cone-3", 60.0, 3, 0.0}, {"stinger", 30.0, 2, 0.0}});
+  EXPECT_EQ(Names(pieces),
+            (std::vector<std::string>{"Header", "Diffuser cone 1", "Diffuser cone 2",
+                                      "Diffuser cone 3, segment 1 of 3",
+                                      "Diffuser cone 3, segment 2 of 3",
+                                      "Diffuser cone 3, segment 3 of 3", "Belly", "Baffle cone",
+                                      "Stinger, segment 1 of 2", "Stinger, segment 2 of 2"}));
+  for (std::size_t i = 0; i < pieces.pieces.size(); ++i) {
+    EXPECT_EQ(pieces.pieces[i].number, static_cast<int>(i) + 1);
+  }
+  const ChamberPiece& middle = pieces.pieces[4];
+  EXPECT_EQ(middle.id, "diffuser-cone-3-segment-2");
+  EXPECT_EQ(middle.shape, PieceShape::kSegment);
+  EXPECT_EQ(middle.start.neighbour, "segment 1");
+  EXPECT_EQ(middle.end.neighbour, "segment 3");
+  EXPECT_EQ(pieces.pieces[3].start.label, "D3");
+  EXPECT_EQ(pieces.pieces[3].start.neighbour, "diffuser cone 2");
+}
+
+// On a pipe the joints' gap on the inside and overlap on the outside are the
+// same sine, so the segments take exactly the sheet of the straight pipe.
+TEST(SegmentPieces, PipeSegmentsTakeTheStraightPipesSheet) {
+  const ChamberPieces straight = CutChamber(Development());
+  const ChamberPieces bent = Cut({{"stinger", 90.0, 6, 0.0}});
+  const double rectangle = straight.pieces.back().area;
+  double sum = 0.0;
+  for (const ChamberPiece& piece : bent.pieces) {
+    if (piece.section == 6) sum += piece.area;
+  }
+  EXPECT_NEAR(sum, rectangle, 0.01 * 6 * 2 * 70.0);  // the chords' tolerance along every curve
+  EXPECT_NEAR(bent.area - sum, straight.area - rectangle, 1e-6);
+}
+
+// A cone segment sweeping more than the largest sweep is cut into equal
+// pieces whose curves meet end to end, each with its own allowance strip.
+TEST(SegmentPieces, SplitPiecesMeetAndCarryTheAllowance) {
+  PieceOptions options;
+  options.maxSweep = 25.0;
+  options.seamAllowance = 8.0;
+  const ChamberPieces pieces = Cut({{"baffle-cone", 40.0, 3, 0.0}}, options);
+  std::vector<const ChamberPiece*> second;
+  for (const ChamberPiece& piece : pieces.pieces) {
+    if (piece.name.starts_with("Baffle cone, segment 2 of 3")) second.push_back(&piece);
+  }
+  ASSERT_EQ(second.size(), 3u);  // 60.05 degrees in pieces of at most 25
+  EXPECT_EQ(second[0]->name, "Baffle cone, segment 2 of 3, piece 1 of 3");
+  EXPECT_EQ(second[2]->id, "baffle-cone-segment-2-piece-3");
+  for (std::size_t i = 0; i + 1 < second.size(); ++i) {
+    const SegmentOutline& a = *second[i]->segment;
+    const SegmentOutline& b = *second[i + 1]->segment;
+    EXPECT_NEAR(a.startCurve.back().x, b.startCurve.front().x, 1e-9);
+    EXPECT_NEAR(a.startCurve.back().y, b.startCurve.front().y, 1e-9);
+    EXPECT_NEAR(a.endCurve.back().x, b.endCurve.front().x, 1e-9);
+    EXPECT_NEAR(a.endCurve.back().y, b.endCurve.front().y, 1e-9);
+  }
+  for (const ChamberPiece* piece : second) {
+    const SegmentOutline& s = *piece->segment;
+    const double edge = std::hypot(s.endCurve.back().x - s.startCurve.back().x,
+                                   s.endCurve.back().y - s.startCurve.back().y);
+    EXPECT_NEAR(piece->allowanceArea, 8.0 * edge, 1e-9);
+    EXPECT_GT(piece->boxWithAllowance.width, piece->box.width);
+  }
+  double area = 0.0, withAllowances = 0.0;
+  for (const ChamberPiece& piece : pieces.pieces) {
+    area += piece.area;
+    withAllowances += piece.area + piece.allowanceArea;
+  }
+  EXPECT_NEAR(pieces.area, area, 1e-6);
+  EXPECT_NEAR(pieces.areaWithAllowances, withAllowances, 1e-6);
+}
+
+// The inside and outside lines lie where the generators are shortest and
+// longest, and the ticks sit on the mitred ends only.
+TEST(SegmentPieces, MarksOnTheGeneratorsOfTheBend) {
+  for (const SeamPlace seam : {SeamPlace::kInside, SeamPlace::kOutside, SeamPlace::kTop}) {
+    const ChamberPieces pieces = Cut({{"belly", 45.0, 3, 30.0}}, {}, seam);
+    for (const ChamberPiece& piece : pieces.pieces) {
+      if (!piece.segment) continue;
+      const SegmentOutline& s = *piece.segment;
+      const auto length = [](const SegmentOutline::Stretch& line) {
+        return std::hypot(line.second.x - line.first.x, line.second.y - line.first.y);
+      };
+      ASSERT_FALSE(s.insideLines.empty());
+      ASSERT_FALSE(s.outsideLines.empty());
+      for (const auto& line : s.insideLines) EXPECT_NEAR(length(line), s.shortestGenerator, 1e-9);
+      for (const auto& line : s.outsideLines) EXPECT_NEAR(length(line), s.longestGenerator, 1e-9);
+      const int mitred = (s.startJoint > 0.0) + (s.endJoint > 0.0);
+      const std::size_t seamLines = seam == SeamPlace::kTop ? 1 : 2;
+      EXPECT_EQ(s.ticks.size(), static_cast<std::size_t>(mitred) * (3 + seamLines)) << piece.name;
+      for (const auto& tick : s.ticks) EXPECT_NEAR(length(tick), kClockingTick, 1e-9);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tubrix-calc with bent sections: the options, their refusals and what
+// json and table list, read back as a user's script would.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/cli/program_run.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+class BendCalc : public ProgramTest {};
+
+TEST_F(BendCalc, RefusesBendsWhereTheyDoNotApply) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--bend", "header=30/2"},
+       "--bend and --seam-at shape the pieces of --format json or table"},
+      {{"--bend", "header=30/2", "--format", "csv"},
+       "--bend and --seam-at shape the pieces of --format json or table"},
+      {{"--format", "json", "--seam-at", "top"},
+       "--seam-at places the seams of bent segments; give a --bend"},
+      {{"--format", "json", "--seam-at", "side", "--bend", "header=30/2"},
+       "--seam-at: \"side\" is not inside, outside, top or bottom"},
+      {{"--svg", "c.svg", "--bend", "header=30/2"},
+       "--svg draws one straight design; leave out --bend and --seam-at"},
+      {{"--sweep", "rpm=9000:9500:250", "--bend", "header=30/2"},
+       "--sweep lists designs; leave out --bend and --seam-at"},
+      {{"--batch", "--bend", "header=30/2"}, "--batch writes CSV; leave out --bend and --seam-at"},
+      {{"--format", "table", "--bend", "header=30/2", "--bend", "header=20/2"},
+       "--bend: header is bent twice; give one bend for each section"},
+      {{"--format", "table", "--bend", "muffler=30/2"},
+       "--bend: \"muffler\" is not a section; name one of header, diffuser-cone-1, "
+       "diffuser-cone-2, diffuser-cone-3, belly, baffle-cone, stinger"},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult r = Calc(c.args);
+    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "tubrix-calc: " + c.message);
+    EXPECT_NE(r.err.find("\nusage: tubrix-calc"), std::string::npos) << c.message;
+  }
+}
+
+TEST_F(BendCalc, RefusesABendTooTightForItsSection) {
+  const ProgramResult r = Calc({"--format", "json", "--bend", "belly=180/19"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "tubrix-calc: Belly: a 180 degree bend in 19 segments is too tight for its length: its "
+            "joints cross on the inside of the bend; use fewer segments or a smaller angle\n");
+}
+
+TEST_F(BendCalc, JsonListsEverySegment) {
+  const ProgramResult r = Calc({"--format", "json", "--sheet-thickness", "1", "--bend",
+                                "diffuser-cone-1=90/4", "--bend", "stinger=30/2@90", "--seam-at",
+                                "outside"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Json design = Json::parse(r.out);
+  const Json& bends = design.at("bends");
+  EXPECT_EQ(bends.at("seamAt"), "outside");
+  ASSERT_EQ(bends.at("sections").size(), 2u);
+  for (const Json& section : bends.at("sections")) {
+    const Json& flat = design.at("sections").at(section.at("section").get<std::size_t>());
+    EXPECT_EQ(section.at("id"), flat.at("id"));
+    double sum = 0.0;
+    for (const Json& segment : section.at("segments")) {
+      sum += segment.at("axisLength").get<double>();
+      EXPECT_EQ(segment.at("seamAzimuth"), 180.0);
+      EXPECT_LT(segment.at("shortestGenerator").get<double>(),
+                segment.at("longestGenerator").get<double>());
+    }
+    EXPECT_NEAR(sum, flat.at("length").get<double>(), 1e-9);
+    EXPECT_EQ(section.at("jointGaps").size(), section.at("segments").size() - 1);
+  }
+  const Json& cone = bends.at("sections")[0];
+  EXPECT_EQ(cone.at("segmentCount"), 4);
+  EXPECT_EQ(cone.at("jointAngle"), 30.0);
+  EXPECT_GT(cone.at("jointGaps")[0].get<double>(), 0.1);
+  EXPECT_NEAR(cone.at("endDirection").at("z").get<double>(), -1.0, 1e-15);
+  EXPECT_EQ(bends.at("sections")[1].at("jointGaps")[0], 0.0);
+  // Down by 90, then 30 more in the plane rolled by 90: towards +y.
+  const Json& end = bends.at("endDirection");
+  EXPECT_NEAR(end.at("x").get<double>(), 0.0, 1e-15);
+  EXPECT_NEAR(end.at("y").get<double>(), 0.5, 1e-15);
+  EXPECT_NEAR(end.at("z").get<double>(), -std::sqrt(0.75), 1e-15);
+}
+
+TEST_F(BendCalc, TableListsTheSegments) {
+  const ProgramResult r =
+      Calc({"--format", "table", "--units", "in", "--bend", "stinger=30/2@90"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::size_t bends = r.out.find("\nBends (in, degrees): seams on the inside;");
+  ASSERT_NE(bends, std::string::npos) << r.out;
+  const std::string tail = r.out.substr(bends);
+  EXPECT_NE(tail.find("  Stinger: 30.00 degrees in 2 segments, joints of 30.00, roll 90.00\n"),
+            std::string::npos)
+      << tail;
+  // 217.28 mm / 2 = 108.64 mm = 4.277 in on the axis.
+  EXPECT_NE(tail.find("\n       1     4.277   0.0/30.0     4.166     4.388"), std::string::npos) << tail;
+  EXPECT_NE(tail.find("    Joint gaps: 0.000\n"), std::string::npos) << tail;
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tubrix-draw with bent sections: the options' refusals and the segments on
+// the drawings.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/cli/program_run.h"
+
+namespace {
+
+class BendDraw : public ProgramTest {};
+
+TEST_F(BendDraw, RefusesBendsWhereTheyDoNotApply) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"-o", "c.svg", "--seam-at", "outside"},
+       "--seam-at places the seams of bent segments; give a --bend"},
+      {{"-o", "c.svg", "--profile-only", "--bend", "belly=30/3"},
+       "--bend and --seam-at shape the flat patterns, which --profile-only leaves out"},
+      {{"-o", "c.svg", "--sweep", "rpm=9000:9500:250", "--bend", "belly=30/3"},
+       "--sweep draws a chart; leave out --bend and --seam-at"},
+      {{"-o", "c.dxf", "--bend", "belly=30"},
+       "--bend: \"belly=30\" is not SECTION=ANGLE/SEGMENTS[@ROLL]"},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult r = Draw(c.args);
+    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "tubrix-draw: " + c.message);
+  }
+  const ProgramResult tight = Draw({"-o", "c.dxf", "--bend", "belly=180/19"});
+  EXPECT_EQ(tight.status, 2);
+  EXPECT_EQ(tight.err,
+            "tubrix-draw: Belly: a 180 degree bend in 19 segments is too tight for its length: its "
+            "joints cross on the inside of the bend; use fewer segments or a smaller angle\n");
+}
+
+TEST_F(BendDraw, EverySegmentIsNamedOnTheDrawings) {
+  const ProgramResult dxf = Shell("\"$TUBRIX_DRAW\" -o bent.dxf --bend diffuser-cone-1=90/4 "
+                                  "--bend stinger=30/2@90 --seam-allowance 6");
+  ASSERT_EQ(dxf.status, 0) << dxf.err;
+  const ProgramResult text = Shell("cat bent.dxf");
+  for (const char* name : {"Diffuser cone 1, segment 1 of 4", "Diffuser cone 1, segment 4 of 4",
+                           "Stinger, segment 2 of 2", "within 0.01 mm of the true curves",
+                           "inside", "outside"}) {
+    EXPECT_NE(text.out.find(name), std::string::npos) << name;
+  }
+  const ProgramResult pdf = Shell("\"$TUBRIX_DRAW\" -o bent.pdf --bend diffuser-cone-1=90/4 && "
+                                  "pdftotext bent.pdf - | grep -c 'segment . of 4'");
+  ASSERT_EQ(pdf.status, 0) << pdf.err;
+  EXPECT_GE(std::stoi(pdf.out), 4);
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page in Debian's chromium, headless, served on 127.0.0.1 as
+// scripts/web serves it, driven as a person drives it: type, press Compute,
+// read the figures, download the files and compare them with tubrix-calc's,
+// then stop the server and use the page again offline. Screenshots at a
+// phone's size and a desktop's go to TUBRIX_SCREENSHOTS (default: beside
+// the site).
+//
+//   TUBRIX_SITE=build/web/site TUBRIX_CALC=build/ci/cli/tubrix-calc node --test tests/web/browser_test.mjs
+import assert from 'node:assert/strict';
+import { spawn, spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import puppeteer from 'puppeteer-core';
+
+const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+const site = path.resolve(process.env.TUBRIX_SITE ?? 'build/web/site');
+const calc = path.resolve(process.env.TUBRIX_CALC ?? 'build/ci/cli/tubrix-calc');
+const shots = path.resolve(process.env.TUBRIX_SCREENSHOTS ?? path.join(site, '..', 'screenshots'));
+const scratch = mkdtempSync(path.join(os.tmpdir(), 'tubrix-web-'));
+
+let server;
+let browser;
+let origin;
+
+function startServer() {
+  return new Promise((resolve, reject) => {
+    server = spawn('python3', [path.join(root, 'scripts/serve_site.py'), '--port', '0', site],
+                   { stdio: ['ignore', 'pipe', 'inherit'] });
+    server.stdout.once('data', (data) => {
+      const port = /port (\d+)/.exec(String(data))?.[1];
+      port ? resolve(`http://127.0.0.1:${port}`) : reject(new Error(String(data)));
+    });
+    server.once('error', reject);
+  });
+}
+
+function stopServer() {
+  if (!server) return Promise.resolve();
+  const stopped = new Promise((resolve) => server.once('exit', resolve));
+  server.kill();
+  server = undefined;
+  return stopped;
+}
+
+before(async () => {
+  mkdirSync(shots, { recursive: true });
+  origin = await startServer();
+  browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    userDataDir: path.join(scratch, 'profile'),
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  await stopServer();
+  rmSync(scratch, { recursive: true, force: true });
+});
+
+function native(args) {
+  const run = spawnSync(calc, args, { encoding: 'utf8', env: { ...process.env, LC_ALL: 'C' } });
+  assert.equal(run.status, 0, run.stderr);
+  return run.stdout;
+}
+
+// A page that reports every policy violation and script error it meets.
+async function openPage(width, height) {
+  const page = await browser.newPage();
+  await page.setViewport({ width, height, deviceScaleFactor: 1, isMobile: width < 600, hasTouch: width < 600 });
+  page.problems = [];
+  page.on('pageerror', (error) => page.problems.push(`error: ${error.message}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error') page.problems.push(`console: ${message.text()}`);
+  });
+  page.on('request', (request) => {
+    if (!request.url().startsWith(origin) && !request.url().startsWith('blob:')) {
+      page.problems.push(`another host: ${request.url()}`);
+    }
+  });
+  return page;
+}
+
+async function load(page) {
+  await page.goto(`${origin}/`, { waitUntil: 'load' });
+  await page.waitForSelector('html[data-ready="true"]', { timeout: 20000 });
+}
+
+// Types into a field as a person does: click it, select what is there,
+// type over it.
+async function typeInto(page, field, text) {
+  await page.click(`#${field}`, { clickCount: 3 });
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyA');
+  await page.keyboard.up('Control');
+  await page.keyboard.type(text);
+}
+
+async function text(page, selector) {
+  return page.$eval(selector, (element) => element.textContent);
+}
+
+async function download(page, link, name) {
+  const folder = mkdtempSync(path.join(scratch, 'download-'));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await page.click(link);
+  const file = path.join(folder, name);
+  for (let i = 0; i < 100 && !existsSync(file); ++i) await new Promise((done) => setTimeout(done, 50));
+  assert.deepEqual(readdirSync(folder), [name]);
+  return readFileSync(file);
+}
+
+const design = { displacement: '249.3', exhaustDuration: '192', portWidth: '46', portHeight: '31.5',
+                 exhaustInCylinder: '60', rpm: '8600', power: '48', hornCoefficient: '1.45' };
+const designArgs = ['--displacement=249.3', '--exhaust-duration=192', '--port-width=46',
+                    '--port-height=31.5', '--exhaust-in-cylinder=60', '--rpm=8600', '--power=48',
+                    '--horn-coefficient=1.45'];
+
+test('typed figures compute, show and download as tubrix-calc writes them', async () => {
+  const page = await openPage(360, 640);
+  await load(page);
+  for (const [field, value] of Object.entries(design)) await typeInto(page, field, value);
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('#results:not([hidden])');
+  const report = native(designArgs);
+  for (const line of report.split('\n').filter((l) => /^[DL]\d/.test(l))) {
+    const [name, figure] = line.split(/ : +| mm/);
+    assert.equal(await text(page, `#${name}`), figure.trim(), line);
+  }
+  const total = /^Total Length : (\S+) mm$/m.exec(report)[1];
+  assert.equal(await text(page, '#TotalLength'), total);
+  assert.deepEqual(String(await download(page, '#download-report', 'tubrix-report.txt')), report);
+  assert.deepEqual(String(await download(page, '#download-json', 'tubrix-design.json')),
+                   native([...designArgs, '--format', 'json']));
+  await page.screenshot({ path: path.join(shots, 'phone-results.png'), fullPage: true });
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('a refusal names the input in the form\'s words, as text, and keeps the figures', async () => {
+  const page = await openPage(360, 640);
+  await load(page);
+  await page.click('#compute');
+  await page.waitForSelector('#results:not([hidden])');
+  const d0 = await text(page, '#D0');
+  await typeInto(page, 'portWidth', '12,5');
+  await page.click('#compute');
+  assert.equal(await text(page, '#refusal'),
+               'Exhaut port width: "12,5" is not a number.');
+  assert.equal(await page.$eval('#portWidth', (input) => input === document.activeElement), true);
+  await typeInto(page, 'portWidth', '<img src=x onerror=alert(1)>');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.$('#refusal img'), null);
+  assert.match(await text(page, '#refusal'), /^Exhaut port width: "<img src=x/);
+  await typeInto(page, 'portWidth', '35');
+  await typeInto(page, 'rpm', '0');
+  await page.keyboard.press('Enter');
+  assert.equal(await text(page, '#refusal'), 'Engine RPM must be a number greater than 0.');
+  assert.equal(await text(page, '#D0'), d0);
+  await page.screenshot({ path: path.join(shots, 'phone-refusal.png') });
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('every control has a name and the figures are typed on a decimal keyboard', async () => {
+  const page = await openPage(1280, 800);
+  await load(page);
+  const unnamed = await page.$$eval('input, button, a', (elements) => elements
+    .filter((e) => !(e.labels?.length || e.textContent.trim() || e.getAttribute('aria-label')))
+    .map((e) => e.outerHTML));
+  assert.deepEqual(unnamed, []);
+  assert.deepEqual(await page.$$eval('input', (inputs) => [...new Set(inputs.map((i) => i.inputMode))]), ['decimal']);
+  await page.click('#compute');
+  await page.waitForSelector('#results:not([hidden])');
+  await page.screenshot({ path: path.join(shots, 'desktop-results.png'), fullPage: true });
+  await page.close();
+});
+
+test('after the first visit the page computes with the server gone', { timeout: 120000 }, async () => {
+  const page = await openPage(360, 640);
+  await load(page);
+  assert.equal(await page.evaluate(() => Promise.race([
+    navigator.serviceWorker.ready.then(() => 'kept'),
+    new Promise((resolve) => setTimeout(() => resolve('no service worker after 20 s'), 20000))])), 'kept');
+  await stopServer();
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForSelector('html[data-ready="true"]', { timeout: 20000 });
+  await typeInto(page, 'rpm', '11000');
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('#results:not([hidden])');
+  const report = native(['--rpm=11000']);
+  assert.equal(await text(page, '#D0'), /^D0 : +(\S+) mm$/m.exec(report)[1]);
+  assert.deepEqual(String(await download(page, '#download-report', 'tubrix-report.txt')), report);
+  assert.deepEqual(page.problems.filter((p) => !p.startsWith('another host')), []);
+  await page.close();
+});

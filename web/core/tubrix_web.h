@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The C interface of the WebAssembly module that the web page calls: the
+// same computation, report and JSON as tubrix-calc, in one record kept by
+// the module, as the desktop form keeps one. Texts go in as UTF-8 with
+// their length in bytes (a typed 0 byte stays part of the text) and come
+// out as 0-terminated UTF-8 owned by the module, valid until the next call.
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// The eight inputs in the order the form shows them, as a JSON array of
+// {"field", "label", "default"}: the member name, the form's label and the
+// default figure as the shortest text that reads back to it.
+const char* tubrix_inputs(void);
+
+// Reads the eight typed texts, given in the order of tubrix_inputs() and
+// each ended by a line feed, and computes the design. Returns "" when it
+// computed, or the refusal in the desktop form's words, naming the first
+// input that is not wholly one number (`Displacement: "12,5" is not a
+// number.`, `Engine RPM: "1e400" is out of range.`) or that lies outside
+// the model's domain (`Engine RPM must be a number greater than 0.`); then
+// nothing changes.
+const char* tubrix_compute(const char* texts, int length);
+
+// The index, in the order of tubrix_inputs(), of the input the last
+// refusal named, or -1.
+int tubrix_refused_input(void);
+
+// The 26-line parameter report of the last computed design, byte for byte
+// as tubrix-calc writes it; "" before the first computation.
+const char* tubrix_report(void);
+
+// The last computed design as `tubrix-calc --format json` writes it: the
+// inputs, results, totals, the sections' flat patterns and the pieces with
+// the default options, lengths in mm; "" before the first computation.
+const char* tubrix_design_json(void);
+
+// The fifteen dimensions and three totals of the last computed design as
+// the report writes them (two decimals, mm), as a JSON object from the
+// field's name ("D0", "L01", "TotalLength", ...) to its text ("37.41"),
+// and under "pieces" each piece to cut: number, name, the diameters it
+// joins ("D0", "D1") and its box with allowance ("117.53 x 38.53", mm);
+// "" before the first computation.
+const char* tubrix_figures(void);
+
+#ifdef __cplusplus
+}
+#endif
