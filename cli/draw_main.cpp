@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -25,25 +24,16 @@
 #include <utility>
 #include <vector>
 
-#include "calc/chamber_development.h"
 #include "calc/compute_chamber.h"
 #include "calc/design_findings.h"
 #include "cli/command_text.h"
 #include "cli/design_options.h"
 #include "report/echo_text.h"
-#include "report/number_reading.h"
 #include "cli/piece_options.h"
 #include "cli/sheet_thickness_option.h"
-#include "cli/sweep_drawing.h"
 #include "cli/sweep_option.h"
-#include "draw/chamber_dxf.h"
-#include "draw/chamber_pdf.h"
-#include "draw/cairo_renderer.h"
-#include "draw/chamber_svg.h"
-#include "draw/font_metrics.h"
+#include "draw/drawing_request.h"
 #include "draw/paper.h"
-#include "draw/pattern_set.h"
-#include "draw/profile_svg.h"
 #include "report/replace_file.h"
 
 namespace {
@@ -252,41 +242,6 @@ std::optional<std::string> CheckSweep(const Command& command) {
   return RefusePdfToTerminal(command);
 }
 
-// A number as the command line writes it, shortest, for a paper's name.
-std::string ShortestText(double value) {
-  char digits[32];
-  const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-  return std::string(digits, end);
-}
-
-// "--paper": a named paper, or WIDTHxHEIGHT in mm, each side a number as
-// every other option takes it ("600x900", "600 x +900").
-std::optional<std::string> ReadPaper(std::string_view text, std::optional<Paper>& paper) {
-  paper = FindPaper(text);
-  if (paper) return std::nullopt;
-  const std::size_t cross = text.find_first_of("xX");
-  if (cross != std::string_view::npos) {
-    const std::string_view sides[] = {text.substr(0, cross), text.substr(cross + 1)};
-    double values[2] = {};
-    bool numbers = true;
-    for (int i = 0; i < 2; ++i) {
-      const NumberReading number = ReadNumber(sides[i]);
-      if (number.status == NumberReading::kOutOfRange) {
-        return NumberProblem("--paper", sides[i], number.status);
-      }
-      numbers = numbers && number.status == NumberReading::kNumber;
-      values[i] = number.value;
-    }
-    if (numbers) {
-      paper = SizedPaper(ShortestText(values[0]) + "x" + ShortestText(values[1]), values[0],
-                         values[1]);
-      if (paper) return std::nullopt;
-    }
-  }
-  return "--paper: " + EchoText(text) +
-         " is not a4, a3, letter, legal, tabloid or WIDTHxHEIGHT in mm (each side 150 to 5080)";
-}
-
 std::optional<std::string> ParseCommandLine(std::span<const char* const> args, Command& command) {
   DesignOptions options;
   options.AddValueOption("output", 'o', [&](std::string_view file) -> std::optional<std::string> {
@@ -306,7 +261,10 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
     return "--format: " + EchoText(name) + " is not svg, pdf or dxf";
   });
   options.AddValueOption("paper", 0, [&](std::string_view name) -> std::optional<std::string> {
-    return ReadPaper(name, command.paper);
+    Paper paper;
+    std::optional<std::string> problem = ReadPaper("--paper", name, paper);
+    if (!problem) command.paper = std::move(paper);
+    return problem;
   });
   AddSheetThicknessOption(options, command.sheetThickness);
   AddSeamAllowanceOption(options, command.seamAllowance);
@@ -373,110 +331,50 @@ std::string_view InvokedName(int argc, char** argv) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-// Names every section without a pattern, one line each.
-int RefuseMissingPatterns(const CommandText& text, const ChamberDevelopment& development) {
-  std::fprintf(stderr, "%s: this design cannot be drawn:\n", std::string(text.name).c_str());
-  for (const SectionDevelopment* section : development.MissingPatterns()) {
-    std::fprintf(stderr, "  %s\n", section->reason.c_str());
+DrawingKind DrawingKindOf(const Command& command) {
+  switch (command.OutputKind()) {
+    case Kind::kPdf:
+      return DrawingKind::kPdf;
+    case Kind::kDxf:
+      return DrawingKind::kDxf;
+    case Kind::kSvg:
+      break;
   }
-  return kExitUsage;
+  return DrawingKind::kSvg;
 }
 
-// Refuses a design whose sheet at true size would be longer than
-// kMaxSheetSide on a side (a chamber kilometres long, which the inputs
-// allow): cairo cannot draw it, and every drawing would come out empty or
-// with a nonsense scale. Returns 0 for one that can be drawn.
-int RefuseOversizedSheet(const CommandText& text, const ChamberDesign& design,
-                         const PatternSet& set) {
-  const SheetSize sheet = ChamberSheetSize(design, set);
-  if (sheet.width <= kMaxSheetSide && sheet.height <= kMaxSheetSide) return 0;
-  std::fprintf(stderr,
-               "%s: this design is too large to draw: at true size its sheet would be "
-               "%.3g m by %.3g m, and a drawing takes at most %.0f m a side\n",
-               std::string(text.name).c_str(), sheet.width / 1000.0, sheet.height / 1000.0,
-               kMaxSheetSide / 1000.0);
-  return kExitUsage;
+// Writes what was drawn to `file`, or to standard output when there is
+// none; or says why nothing was drawn. Returns the exit status.
+int WriteDrawing(const CommandText& text, const DrawingOutcome& drawing,
+                 const std::optional<std::string>& file) {
+  if (drawing.status == DrawingOutcome::kRefused) return text.Refusal(drawing.message);
+  if (drawing.status != DrawingOutcome::kDrawn) return text.Failure(drawing.message);
+  if (!file) return text.WriteStandardOutput(drawing.bytes);
+  errno = 0;
+  if (ReplaceFile(*file, drawing.bytes)) return 0;
+  const int reason = errno != 0 ? errno : EIO;
+  return text.Failure("cannot write " + EchoFileName(*file) + ": " + std::strerror(reason));
 }
 
-// Refuses a PDF whose patterns would take more than kMaxPatternPages pages,
-// naming what each piece takes; returns 0 for one that can be made.
-int RefuseTooManyPages(const CommandText& text, const PatternSet& set, const Paper& paper) {
-  std::vector<std::pair<const ChamberPiece*, int>> counts;
-  long long total = 0;
-  for (const ChamberPiece& piece : set.pieces.pieces) {
-    counts.emplace_back(&piece, PatternPageCount(set, piece, paper));
-    total += counts.back().second;
-  }
-  if (total <= kMaxPatternPages) return 0;
-  std::fprintf(stderr, "%s: the patterns of this design would take more than %d pages:\n",
-               std::string(text.name).c_str(), kMaxPatternPages);
-  for (const auto& [section, pages] : counts) {
-    if (pages > kMaxPatternPages) {
-      std::fprintf(stderr, "  %s: more than %d pages\n", section->name.c_str(), kMaxPatternPages);
-    } else {
-      std::fprintf(stderr, "  %s: %d page%s\n", section->name.c_str(), pages,
-                   pages == 1 ? "" : "s");
-    }
-  }
-  return kExitUsage;
-}
-
-// The PDF prints with the very font file its texts were measured with.
-int FontMissing(const CommandText& text) {
-  return text.Failure("cannot read the font file \"" + std::string(DrawingFontFile()) +
-                      "\" that the PDF prints with (Debian's fonts-dejavu-core)");
-}
-
+// Draws the computed design to the file or standard output through the
+// drawing entry point the desktop program shares.
 int Draw(const CommandText& text, const Command& command) {
-  const ChamberDevelopment development =
-      DevelopChamber(command.design, command.sheetThickness.value_or(0.0));
-  if (!development.MissingPatterns().empty()) return RefuseMissingPatterns(text, development);
-  PieceOptions pieceOptions;
-  pieceOptions.seamAllowance = command.seamAllowance.value_or(pieceOptions.seamAllowance);
-  pieceOptions.maxSweep = command.maxSweep.value_or(pieceOptions.maxSweep);
-  pieceOptions.weldGap = command.weldGap.value_or(pieceOptions.weldGap);
-  if (const std::string problem = PieceOptionsProblem(development, pieceOptions);
-      !problem.empty()) {
-    return text.Refusal("--weld-gap: " + problem);
-  }
-  const ChamberBends bends =
-      BendChamber(development, BendOptionsOf(command.bends, command.seamAt));
-  if (!bends.refusal.empty()) {
-    std::fprintf(stderr, "%s: %s\n", std::string(text.name).c_str(), bends.refusal.c_str());
-    return kExitUsage;
-  }
-  const PatternSet set(development, pieceOptions, command.unit.value_or(LengthUnit::kMillimetre),
-                       bends);
-  if (const int refused = RefuseOversizedSheet(text, command.design, set)) return refused;
-  const Paper paper = command.paper.value_or(*FindPaper("a4"));
-  if (command.OutputKind() == Kind::kPdf && !command.profileOnly) {
-    if (const int refused = RefuseTooManyPages(text, set, paper)) return refused;
-    if (!DrawingFontReadable()) return FontMissing(text);
-  }
+  DrawingOptions options;
+  options.sheetThickness = command.sheetThickness.value_or(options.sheetThickness);
+  options.pieces.seamAllowance = command.seamAllowance.value_or(options.pieces.seamAllowance);
+  options.pieces.maxSweep = command.maxSweep.value_or(options.pieces.maxSweep);
+  options.pieces.weldGap = command.weldGap.value_or(options.pieces.weldGap);
+  options.bends = BendOptionsOf(command.bends, command.seamAt);
+  options.unit = command.unit.value_or(options.unit);
+  options.paper = command.paper.value_or(options.paper);
+  options.cutOnly = command.cutOnly;
+  options.profileOnly = command.profileOnly;
+  options.dxfEntities = command.dxfEntities.value_or(options.dxfEntities);
+  const DrawingOutcome drawing = DrawChamber(command.design, options, DrawingKindOf(command));
   // A design that is drawn, though outside the model's range: say so here
   // as the drawing's own box does.
-  text.Warn(FindDesignProblems(command.design));
-  const std::string& file = *command.output;
-  std::optional<std::string> bytes;
-  if (command.profileOnly) {
-    bytes = RenderProfileSvg(command.design);
-  } else if (command.OutputKind() == Kind::kDxf) {
-    bytes = RenderChamberDxf(command.design, set, command.cutOnly,
-                             command.dxfEntities.value_or(DxfEntities::kPolylines));
-  } else if (command.OutputKind() == Kind::kSvg) {
-    bytes = command.cutOnly ? RenderCutSvg(command.design, set)
-                            : RenderChamberSvg(command.design, set);
-  } else {
-    bytes = RenderChamberPdf(command.design, set, paper);
-  }
-  if (!bytes) {
-    return text.Failure("the drawing could not be made (out of memory?)");
-  }
-  if (command.ToStandardOutput()) return text.WriteStandardOutput(*bytes);
-  errno = 0;
-  if (ReplaceFile(file, *bytes)) return 0;
-  const int reason = errno != 0 ? errno : EIO;
-  return text.Failure("cannot write " + EchoFileName(file) + ": " + std::strerror(reason));
+  if (drawing.status == DrawingOutcome::kDrawn) text.Warn(FindDesignProblems(command.design));
+  return WriteDrawing(text, drawing, command.ToStandardOutput() ? std::nullopt : command.output);
 }
 
 }  // namespace
@@ -505,10 +403,8 @@ int main(int argc, char** argv) {
     return text.Refusal("--paper applies to PDF output; an SVG or a DXF is one sheet at true size");
   }
   if (command.sweep) {
-    return DrawSweepChart(text, command.design, *command.sweep,
-                          command.OutputKind() == Kind::kPdf ? SweepChartKind::kPdf
-                                                             : SweepChartKind::kSvg,
-                          command.ToStandardOutput() ? std::nullopt : command.output);
+    return WriteDrawing(text, DrawSweep(command.design, *command.sweep, DrawingKindOf(command)),
+                        command.ToStandardOutput() ? std::nullopt : command.output);
   }
   if (const int refused = text.RefuseDesignInputs(command.design)) return refused;
   ComputeChamber(command.design);

@@ -62,3 +62,11 @@ std::optional<Paper> SizedPaper(std::string name, double width, double height) {
   if (!fits(width) || !fits(height)) return std::nullopt;
   return Paper{std::move(name), std::min(width, height), std::max(width, height)};
 }
+
+std::vector<std::string_view> PaperNames() {
+  std::vector<std::string_view> names;
+  for (const NamedPaper& paper : kPapers) names.push_back(paper.name);
+  return names;
+}
+
+Paper DefaultPaper() { return *FindPaper(kPapers.front().name); }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A printer paper size, portrait, in mm.
 struct Paper {
@@ -30,3 +31,9 @@ std::optional<Paper> FindPaper(std::string_view name);
 // of them), named `name`; nothing unless both are from kMinPaperSide to
 // kMaxPaperSide.
 std::optional<Paper> SizedPaper(std::string name, double width, double height);
+
+// The names FindPaper knows, in the order --help gives them ("a4" first).
+std::vector<std::string_view> PaperNames();
+
+// The paper a PDF is printed on when none is chosen: a4.
+Paper DefaultPaper();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialog_controls.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -45,6 +46,18 @@ QWidget* CreateButton(WindowRecord& record, WindowRecord& dialog, const DialogIt
     // the controls it surrounds, and it lies beneath them.
     box->setAttribute(Qt::WA_TransparentForMouseEvents);
     box->setFocusPolicy(Qt::NoFocus);
+    return box;
+  }
+  if (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX) {
+    record.kind = WindowKind::CheckBox;
+    auto* box = new QCheckBox(ItemText(item), dialog.widget);
+    WindowRecord* self = &record;
+    QObject::connect(box, &QCheckBox::clicked, box, [self, box, kind] {
+      // A plain check box leaves its state to the dialog: the click only
+      // reports.
+      if (kind == BS_CHECKBOX) box->setChecked(!box->isChecked());
+      NotifyParent(self, BN_CLICKED);
+    });
     return box;
   }
   record.kind = WindowKind::PushButton;
@@ -130,9 +143,16 @@ QWidget* CreateWidget(WindowRecord& record, WindowRecord& dialog, const DialogIt
     case kListBoxClass:
       record.kind = WindowKind::ListBox;
       return new QListWidget(dialog.widget);
-    case kComboBoxClass:
+    case kComboBoxClass: {
       record.kind = WindowKind::ComboBox;
-      return new QComboBox(dialog.widget);
+      auto* combo = new QComboBox(dialog.widget);
+      // Only a choice of the user's reports, as CBN_SELCHANGE; CB_SETCURSEL
+      // does not.
+      WindowRecord* self = &record;
+      QObject::connect(combo, &QComboBox::activated, combo,
+                       [self] { NotifyParent(self, CBN_SELCHANGE); });
+      return combo;
+    }
     default:
       record.kind = WindowKind::Other;
       return new QWidget(dialog.widget);
@@ -141,6 +161,7 @@ QWidget* CreateWidget(WindowRecord& record, WindowRecord& dialog, const DialogIt
 
 void ApplyCommonStyles(QWidget* widget, const WindowRecord& record, DWORD style) {
   const bool takesFocus = record.kind == WindowKind::PushButton ||
+                          record.kind == WindowKind::CheckBox ||
                           record.kind == WindowKind::Edit || record.kind == WindowKind::ListBox ||
                           record.kind == WindowKind::ComboBox;
   if (!takesFocus)

@@ -29,7 +29,16 @@ bool DialogEdit::TextFits() const {
 void DialogEdit::UpdateOverflowTip() {
   // A password is never shown in a tooltip.
   const bool hidden = echoMode() != QLineEdit::Normal;
-  setToolTip(hidden || TextFits() ? QString() : text());
+  if (hidden || TextFits()) {
+    setToolTip(toolText_);
+  } else {
+    setToolTip(toolText_.isEmpty() ? text() : toolText_ + u'\n' + text());
+  }
+}
+
+void DialogEdit::SetToolText(const QString& tip) {
+  toolText_ = tip;
+  UpdateOverflowTip();
 }
 
 void DialogEdit::SetTextFromProgram(const QString& newText) {

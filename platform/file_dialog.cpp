@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 #if defined(Q_OS_UNIX)
@@ -41,6 +42,19 @@ QStringList NameFilters(const QString& filter) {
                     : QStringLiteral("%1 %2").arg(description, suffix).trimmed());
   }
   return filters;
+}
+
+// The extension of a filter entry ("PDF (*.pdf)" → "pdf") when its pattern
+// is one "*.ext", else empty.
+QString FilterExtension(const QString& entry) {
+  const qsizetype open = entry.lastIndexOf(u'(');
+  if (open < 0 || !entry.endsWith(u')')) return {};
+  const QString pattern = entry.mid(open + 1, entry.size() - open - 2);
+  if (!pattern.startsWith(QStringLiteral("*.")) || pattern.contains(u' ') ||
+      pattern.lastIndexOf(u'*') != 0) {
+    return {};
+  }
+  return pattern.mid(2);
 }
 
 // A typed path with "~" or "~user" at its start as the desktop's own file
@@ -153,9 +167,21 @@ int CFileDialog::DoModal() {
   dialog.setOption(QFileDialog::DontConfirmOverwrite, (m_dwFlags & OFN_OVERWRITEPROMPT) == 0);
   const QStringList filters = NameFilters(ToQString(filter_));
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
+  const qsizetype firstFilter =
+      std::clamp<qsizetype>(static_cast<qsizetype>(m_ofn.nFilterIndex) - 1, 0, filters.size() - 1);
+  if (filters.size() > 1) dialog.selectNameFilter(filters[firstFilter]);
   QString extension = ToQString(defaultExtension_);
   if (extension.startsWith(u'.')) extension.remove(0, 1);
   dialog.setDefaultSuffix(extension);
+  if (filters.size() > 1) {
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, extension](const QString& entry) {
+                       const QString chosen = FilterExtension(entry);
+                       dialog.setDefaultSuffix(chosen.isEmpty() ? extension : chosen);
+                     });
+    const QString chosen = FilterExtension(filters[firstFilter]);
+    if (!chosen.isEmpty()) dialog.setDefaultSuffix(chosen);
+  }
   // A name with a folder opens in that folder, when it is still there.
   const QFileInfo initial(ToQString(fileName_));
   if (!fileName_.empty() && initial.fileName() != initial.filePath() && initial.dir().exists()) {
@@ -171,7 +197,10 @@ int CFileDialog::DoModal() {
 
   pathName_.clear();
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return IDCANCEL;
-  QString path = open_ ? QString() : TypedPath(dialog, extension);
+  if (filters.size() > 1) {
+    m_ofn.nFilterIndex = static_cast<DWORD>(filters.indexOf(dialog.selectedNameFilter()) + 1);
+  }
+  QString path = open_ ? QString() : TypedPath(dialog, dialog.defaultSuffix());
   if (path.isEmpty()) path = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
   pathName_ = path.toStdU16String();
   return IDOK;

@@ -9,7 +9,9 @@
 // entry shown as "Description (pattern)" (or as the description alone when
 // it already ends with the pattern in parentheses). A name typed without an
 // extension gets `defaultExtension` (with or without its dot). The name
-// field starts with `fileName`, empty when null. An existing file is
+// field starts with `fileName`, empty when null. With several entries, a
+// name typed without an extension gets the one of the entry chosen when its
+// pattern is a single "*.ext". An existing file is
 // replaced without a question unless OFN_OVERWRITEPROMPT is in `flags`.
 class CFileDialog : public CWnd {
  public:
@@ -26,6 +28,11 @@ class CFileDialog : public CWnd {
   CString GetFileName() const;
 
   DWORD m_dwFlags;
+  // The filter entry shown first, and after a successful DoModal the one
+  // chosen, counted from 1 (0 is taken as 1).
+  struct {
+    DWORD nFilterIndex = 1;
+  } m_ofn;
 
  private:
   bool open_;

@@ -19,6 +19,8 @@
 //
 // No Qt type appears in these headers.
 
+#include "platform/button.h"
+#include "platform/combo_box.h"
 #include "platform/data_exchange.h"
 #include "platform/dialog.h"
 #include "platform/edit.h"

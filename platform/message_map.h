@@ -76,6 +76,7 @@ constexpr MessageMapEntry SizeEntry(void (Derived::*handler)(UINT, int, int)) {
 #define ON_WM_SIZE() SizeEntry<ThisClass>(&ThisClass::OnSize),
 #define ON_BN_CLICKED(id, handler) CommandEntry<ThisClass>(BN_CLICKED, (id), (handler)),
 #define ON_EN_CHANGE(id, handler) CommandEntry<ThisClass>(EN_CHANGE, (id), (handler)),
+#define ON_CBN_SELCHANGE(id, handler) CommandEntry<ThisClass>(CBN_SELCHANGE, (id), (handler)),
 #define ON_COMMAND(id, handler) CommandEntry<ThisClass>(BN_CLICKED, (id), (handler)),
 
 #define END_MESSAGE_MAP()                                                   \

@@ -126,6 +126,7 @@ inline constexpr WPARAM ICON_BIG = 1;
 // Notification codes (the high word of WM_COMMAND's wParam).
 inline constexpr UINT BN_CLICKED = 0;
 inline constexpr UINT EN_CHANGE = 0x0300;
+inline constexpr UINT CBN_SELCHANGE = 1;
 
 // Edit control messages.
 inline constexpr UINT EM_SETSEL = 0x00B1;
@@ -134,7 +135,11 @@ inline constexpr UINT EM_LINELENGTH = 0x00C1;
 inline constexpr UINT EM_GETLINE = 0x00C4;
 
 // Button messages.
+inline constexpr UINT BM_GETCHECK = 0x00F0;
+inline constexpr UINT BM_SETCHECK = 0x00F1;
 inline constexpr UINT BM_CLICK = 0x00F5;
+inline constexpr WPARAM BST_UNCHECKED = 0;
+inline constexpr WPARAM BST_CHECKED = 1;
 
 // Static control messages and image types.
 inline constexpr UINT STM_SETIMAGE = 0x0172;
@@ -151,6 +156,9 @@ inline constexpr LRESULT LB_ERR = -1;
 inline constexpr UINT CB_ADDSTRING = 0x0143;
 inline constexpr UINT CB_GETCOUNT = 0x0146;
 inline constexpr UINT CB_GETCURSEL = 0x0147;
+inline constexpr UINT CB_GETLBTEXT = 0x0148;
+inline constexpr UINT CB_GETLBTEXTLEN = 0x0149;
+inline constexpr UINT CB_RESETCONTENT = 0x014B;
 inline constexpr UINT CB_SETCURSEL = 0x014E;
 inline constexpr LRESULT CB_ERR = -1;
 

@@ -4,12 +4,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
+#include <QUrl>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -49,6 +51,7 @@ QString WindowText(const WindowRecord& record) {
     case WindowKind::Dialog:
       return widget->windowTitle();
     case WindowKind::PushButton:
+    case WindowKind::CheckBox:
       return static_cast<QAbstractButton*>(widget)->text();
     case WindowKind::GroupBox:
       return static_cast<QGroupBox*>(widget)->title();
@@ -71,6 +74,7 @@ void SetText(WindowRecord& record, const QString& text) {
       widget->setWindowTitle(text);
       break;
     case WindowKind::PushButton:
+    case WindowKind::CheckBox:
       static_cast<QAbstractButton*>(widget)->setText(text);
       break;
     case WindowKind::GroupBox:
@@ -206,6 +210,24 @@ LRESULT ComboMessage(WindowRecord& record, UINT message, WPARAM wParam, LPARAM l
       combo->setCurrentIndex(index);
       return index;
     }
+    case CB_GETLBTEXTLEN: {
+      const auto index = static_cast<int>(static_cast<std::intptr_t>(wParam));
+      if (index < 0 || index >= combo->count()) return CB_ERR;
+      return combo->itemText(index).size();
+    }
+    case CB_GETLBTEXT: {
+      // The buffer must hold the item's text and a terminator.
+      const auto index = static_cast<int>(static_cast<std::intptr_t>(wParam));
+      auto* buffer = reinterpret_cast<char16_t*>(lParam);
+      if (index < 0 || index >= combo->count() || buffer == nullptr) return CB_ERR;
+      const QString text = combo->itemText(index);
+      std::copy_n(reinterpret_cast<const char16_t*>(text.utf16()), text.size(), buffer);
+      buffer[text.size()] = 0;
+      return text.size();
+    }
+    case CB_RESETCONTENT:
+      combo->clear();
+      return 0;
     default:
       return 0;
   }
@@ -394,6 +416,13 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WindowKind::PushButton:
       if (message == BM_CLICK) static_cast<QAbstractButton*>(record->widget.data())->click();
       return 0;
+    case WindowKind::CheckBox: {
+      auto* box = static_cast<QAbstractButton*>(record->widget.data());
+      if (message == BM_CLICK) box->click();
+      if (message == BM_GETCHECK) return box->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+      if (message == BM_SETCHECK) box->setChecked(wParam == BST_CHECKED);
+      return 0;
+    }
     default:
       return 0;
   }
@@ -508,3 +537,20 @@ HBITMAP LoadBitmap(HINSTANCE module, ResourceId name) {
 }
 
 BOOL SHInitExtraControls() { return TRUE; }
+
+BOOL ShellOpenFile(LPCTSTR path) {
+  const QString file = ToQString(path);
+  if (file.isEmpty()) return FALSE;
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(file)) ? TRUE : FALSE;
+}
+
+BOOL SetToolTipText(HWND window, LPCTSTR text) {
+  WindowRecord* record = LiveWindow(window);
+  if (record == nullptr || record->widget == nullptr) return FALSE;
+  if (record->kind == WindowKind::Edit) {
+    static_cast<DialogEdit*>(record->widget.data())->SetToolText(ToQString(text));
+  } else {
+    record->widget->setToolTip(ToQString(text));
+  }
+  return TRUE;
+}

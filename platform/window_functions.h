@@ -50,11 +50,16 @@ BOOL SetDlgItemText(HWND dialog, int id, LPCTSTR text);
 //   EM_SETSEL (wParam first, lParam end of the selection; an end of -1
 //   selects to the end of the text, a first of -1 selects nothing);
 // - a push button: BM_CLICK;
+// - a check box: BM_CLICK, BM_GETCHECK (BST_CHECKED or BST_UNCHECKED),
+//   BM_SETCHECK (wParam the state; sends no notification);
 // - a static: STM_SETIMAGE / STM_GETIMAGE with IMAGE_BITMAP or IMAGE_ICON
 //   (answers the previous image, or null);
 // - a list box: LB_ADDSTRING, LB_GETCOUNT, LB_GETCURSEL, LB_SETCURSEL;
 // - a combo box: CB_ADDSTRING, CB_GETCOUNT, CB_GETCURSEL, CB_SETCURSEL
-//   (the selection answers LB_ERR / CB_ERR, -1, when there is none).
+//   (the selection answers LB_ERR / CB_ERR, -1, when there is none),
+//   CB_GETLBTEXTLEN and CB_GETLBTEXT (wParam the item; lParam a buffer
+//   with room for its text and a terminator; CB_ERR for no such item),
+//   CB_RESETCONTENT. A choice of the user's sends CBN_SELCHANGE.
 // Anything else answers 0.
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
@@ -115,6 +120,15 @@ BOOL DestroyIcon(HICON icon);
 BOOL DeleteObject(HGDIOBJ object);
 
 // --- Shell -------------------------------------------------------------------
+
+// Opens a file with the program the desktop uses for its type; FALSE when
+// none could be started (or the path is empty).
+BOOL ShellOpenFile(LPCTSTR path);
+
+// Gives a control the tip shown when the pointer rests on it (null or
+// empty: none). An edit whose text is too long for its box shows its whole
+// text under the tip.
+BOOL SetToolTipText(HWND window, LPCTSTR text);
 
 // One-time initialisation of the shell's extra controls. Nothing needs it
 // here; it answers TRUE.

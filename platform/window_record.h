@@ -15,7 +15,17 @@
 
 class CDialog;
 
-enum class WindowKind { Dialog, PushButton, GroupBox, Edit, Static, ListBox, ComboBox, Other };
+enum class WindowKind {
+  Dialog,
+  PushButton,
+  CheckBox,
+  GroupBox,
+  Edit,
+  Static,
+  ListBox,
+  ComboBox,
+  Other
+};
 
 struct WindowRecord {
   WindowRecord(WindowKind kind, WORD id, DWORD style);

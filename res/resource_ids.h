@@ -8,6 +8,8 @@
 #define IDD_ZEL_DIALOG_WIDE 103  // the input form's layout for a wide screen
 #define IDD_APROPOS 129          // the about box
 #define IDD_OUTPUT 130           // the results dialog
+#define IDD_PATTERNS 131         // the pattern options, before saving patterns
+#define IDD_SWEEP 132            // the sweep chart's range, before saving it
 
 // Pictures.
 #define IDR_MAINFRAME 128  // icon group: the application icon
@@ -51,3 +53,22 @@
 #define IDC_L56 1023
 #define IDC_L67 1024
 #define IDC_LT 1025
+#define IDC_PATTERNS 1026
+#define IDC_SWEEP 1027
+
+// Pattern options (131).
+#define IDC_SHEET_THICKNESS 1030
+#define IDC_SEAM_ALLOWANCE 1031
+#define IDC_MAX_SWEEP 1032
+#define IDC_PAPER 1033
+#define IDC_PAPER_WIDTH 1034
+#define IDC_PAPER_HEIGHT 1035
+#define IDC_UNITS 1036
+#define IDC_CUT_ONLY 1037
+#define IDC_OPEN_WHEN_SAVED 1038  // also in the sweep dialog
+
+// Sweep chart (132).
+#define IDC_SWEEP_INPUT 1040
+#define IDC_SWEEP_FROM 1041
+#define IDC_SWEEP_TO 1042
+#define IDC_SWEEP_STEP 1043

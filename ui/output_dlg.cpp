@@ -3,7 +3,10 @@
 
 #include "report/format_value.h"
 #include "res/resource_ids.h"
+#include "ui/drawing_files.h"
 #include "ui/field_text.h"
+#include "ui/patterns_dlg.h"
+#include "ui/sweep_dlg.h"
 
 namespace {
 
@@ -26,6 +29,8 @@ constexpr std::array<double ChamberDesign::*, 15> kRecordDimensions{
 IMPLEMENT_DYNAMIC(COutputDlg, CDialog)
 
 BEGIN_MESSAGE_MAP(COutputDlg, CDialog)
+  ON_BN_CLICKED(IDC_PATTERNS, &COutputDlg::OnPatterns)
+  ON_BN_CLICKED(IDC_SWEEP, &COutputDlg::OnSweep)
 END_MESSAGE_MAP()
 
 COutputDlg::COutputDlg(CWnd* parent) : CDialog(IDD_OUTPUT, parent) {}
@@ -35,6 +40,7 @@ void COutputDlg::CopyFigures(const ChamberDesign& design) {
     this->*kDimensions[i] = design.*kRecordDimensions[i];
   tunedLength = design.tunedLength;
   exhaustInCylinder = design.exhaustInCylinder;
+  record = design;
 }
 
 void COutputDlg::DoDataExchange(CDataExchange* pDX) {
@@ -54,4 +60,39 @@ BOOL COutputDlg::OnInitDialog() {
   const double totalLength = withoutStinger + L67;
   figureEdits.back().SetWindowText(WidenAscii(FormatValue(totalLength)).c_str());
   return TRUE;
+}
+
+void COutputDlg::OnPatterns() {
+  CPatternsDlg patterns;
+  if (patterns.DoModal() != IDOK) return;
+  const DrawingOptions options = patterns.Options();
+  DrawingChoices& choices = RunChoices();
+  const ChamberDesign& drawn = record;
+  const auto draw = [&drawn, &options](DrawingKind kind) {
+    return DrawChamber(drawn, options, kind);
+  };
+  const BOOL open = choices.openWhenSaved == BST_CHECKED ? TRUE : FALSE;
+  // Cut outlines alone are for a cutter, never printed.
+  if (options.cutOnly) {
+    SaveDrawing({{DrawingKind::kDxf, u"DXF for laser and plasma cutters (*.dxf)|*.dxf|", u".dxf"},
+                 {DrawingKind::kSvg, u"SVG (*.svg)|*.svg|", u".svg"}},
+                choices.cutFileType, open, draw);
+    return;
+  }
+  SaveDrawing({{DrawingKind::kPdf, u"PDF for printing at 1:1 (*.pdf)|*.pdf|", u".pdf"},
+               {DrawingKind::kDxf, u"DXF for laser and plasma cutters (*.dxf)|*.dxf|", u".dxf"},
+               {DrawingKind::kSvg, u"SVG (*.svg)|*.svg|", u".svg"}},
+              choices.patternFileType, open, draw);
+}
+
+void COutputDlg::OnSweep() {
+  CSweepDlg sweep;
+  if (sweep.DoModal() != IDOK) return;
+  const SweepRange range = sweep.Range();
+  DrawingChoices& choices = RunChoices();
+  const ChamberDesign& base = record;
+  SaveDrawing({{DrawingKind::kPdf, u"PDF (*.pdf)|*.pdf|", u".pdf"},
+               {DrawingKind::kSvg, u"SVG (*.svg)|*.svg|", u".svg"}},
+              choices.sweepFileType, choices.openWhenSaved == BST_CHECKED ? TRUE : FALSE,
+              [&base, &range](DrawingKind kind) { return DrawSweep(base, range, kind); });
 }

@@ -24,12 +24,21 @@ class COutputDlg : public CDialog {
   double L01 = 0.0, L12 = 0.0, L23 = 0.0, L34 = 0.0, L45 = 0.0, L56 = 0.0, L67 = 0.0;
   double tunedLength = 0.0;
   double exhaustInCylinder = 0.0;
+  // The whole record, computed: what Patterns... and Sweep... draw.
+  ChamberDesign record;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   // Fills the sixteen edits with FormatValue; LT is worked out from the
   // copies as (tunedLength - exhaustInCylinder) + L67.
   BOOL OnInitDialog() override;
+
+  // Asks for the pattern options, then a file, and writes the patterns as
+  // tubrix-draw would for them.
+  void OnPatterns();
+  // Asks for a range of one input, then a file, and writes its chart as
+  // tubrix-draw --sweep would.
+  void OnSweep();
 
  private:
   // Wrappers of the edits 1010..1025: D0..D7, L01..L67, LT.

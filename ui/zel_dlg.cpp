@@ -18,6 +18,7 @@
 #include "ui/apply_template_layout.h"
 #include "ui/apropos.h"
 #include "ui/field_text.h"
+#include "ui/form_fields.h"
 #include "ui/output_dlg.h"
 
 namespace {
@@ -72,6 +73,8 @@ BOOL CzelDlg::OnInitDialog() {
     if (CWnd* button = GetDlgItem(id)) button->EnableWindow(FALSE);
   }
   DisplayInputs();
+  // The labels give no unit: each input's tip does, with what it accepts.
+  for (const FormField& field : kFormFields) SetToolTipText(::GetDlgItem(m_hWnd, field.id), field.tip);
   // The first input takes the keys, its text selected, so that typing
   // replaces it at once; FALSE: the focus is set here.
   if (displacementEdit.m_hWnd != nullptr) {

@@ -170,6 +170,9 @@ const ExpectedDialog kResults{"Results",
                                   {1024, kEdit, u"", 0x50810882, 75, 88, 28, 13},
                                   {0xFFFF, kStatic, u"LT", 0x50020000, 63, 102, 10, 8},
                                   {1025, kEdit, u"", 0x50810882, 75, 101, 28, 13},
+                                  // In the free column under Cancel.
+                                  {1026, kButton, u"Patterns...", 0x50010000, 105, 45, 44, 14},
+                                  {1027, kButton, u"Sweep...", 0x50010000, 105, 62, 44, 14},
                               }};
 
 void PrintTo(const ExpectedDialog& dialog, std::ostream* os) { *os << dialog.name; }

@@ -50,6 +50,9 @@ DialogTemplate Probe() {
       Item(kComboBoxClass, 1021, u"", kTab | CBS_DROPDOWNLIST, 60, 66, 50, 40),
       Item(kButtonClass, 1030, u"Off", kTab | WS_DISABLED, 60, 100, 34, 14),
       Item(kStaticClass, 1031, u"Hidden", SS_CENTER, 6, 100, 40, 8),
+      // Without a tab stop, so that the tab order stays the probe's own.
+      Item(kButtonClass, 1040, u"Auto", kShown | BS_AUTOCHECKBOX, 100, 100, 40, 10),
+      Item(kButtonClass, 1041, u"Plain", kShown | BS_CHECKBOX, 100, 110, 40, 10),
   };
   dialog.items[8].text = Key{std::uint16_t{134}};
   return dialog;

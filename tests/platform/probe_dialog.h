@@ -10,8 +10,8 @@
 #include "platform/resource_module.h"
 
 // Dialog templates for the framework's tests, in a module of their own:
-// 100, the probe dialog (buttons, edits, statics, a picture, a list and a
-// combo box); 101, one static whose identifier is 0xFFFF; 102, the probe's
+// 100, the probe dialog (buttons, edits, statics, a picture, a list, a
+// combo box and check boxes 1040 (automatic) and 1041 (plain)); 101, one static whose identifier is 0xFFFF; 102, the probe's
 // template cut short. Bitmap 134 and icon group 128 are copied from the
 // program's own resources.
 inline constexpr UINT kProbeTemplate = 100;

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -196,6 +198,93 @@ TEST(ListControls, SelectionIsReadAndSetAndNoneIsMinusOne) {
       EXPECT_EQ(self.SendDlgItemMessage(id, get), 1);
       EXPECT_EQ(self.SendDlgItemMessage(id, set, 7), -1);
     }
+    self.EndDialog(IDOK);
+  };
+  dialog.DoModal();
+}
+
+TEST(ListControls, ComboBoxItemsAreAddedReadAndCleared) {
+  CProbeDlg dialog;
+  dialog.onInit = [](CProbeDlg& self) {
+    CComboBox combo;
+    CDataExchange bind(&self, FALSE);
+    DDX_Control(&bind, 1021, combo);
+    EXPECT_EQ(combo.AddString(u"a4"), 0);
+    EXPECT_EQ(combo.AddString(u"Custom size"), 1);
+    EXPECT_EQ(combo.GetCount(), 2);
+    CString text;
+    EXPECT_EQ(combo.GetLBText(1, text), 11);
+    EXPECT_EQ(text, u"Custom size");
+    EXPECT_EQ(combo.GetLBText(2, text), CB_ERR);
+    EXPECT_EQ(text, u"");
+    EXPECT_EQ(combo.SetCurSel(1), 1);
+    EXPECT_EQ(combo.GetCurSel(), 1);
+    EXPECT_EQ(ControlWidget<QComboBox>(self.m_hWnd, 1021)->currentText(), "Custom size");
+    EXPECT_EQ(combo.SetCurSel(-1), CB_ERR);
+    EXPECT_EQ(combo.GetCurSel(), CB_ERR);
+    combo.ResetContent();
+    EXPECT_EQ(combo.GetCount(), 0);
+    self.EndDialog(IDOK);
+  };
+  dialog.DoModal();
+}
+
+TEST(CheckBoxes, AutomaticOnesTurnOnAClickPlainOnesLeaveItToTheDialog) {
+  CProbeDlg dialog;
+  dialog.onInit = [](CProbeDlg& self) {
+    CButton automatic;
+    CButton plain;
+    CDataExchange bind(&self, FALSE);
+    DDX_Control(&bind, 1040, automatic);
+    DDX_Control(&bind, 1041, plain);
+    ASSERT_NE(ControlWidget<QCheckBox>(self.m_hWnd, 1040), nullptr);
+    EXPECT_EQ(automatic.GetCheck(), BST_UNCHECKED);
+    automatic.SendMessage(BM_CLICK);
+    EXPECT_EQ(automatic.GetCheck(), BST_CHECKED);
+    plain.SendMessage(BM_CLICK);
+    EXPECT_EQ(plain.GetCheck(), BST_UNCHECKED);
+    plain.SetCheck(BST_CHECKED);
+    EXPECT_EQ(plain.GetCheck(), BST_CHECKED);
+    EXPECT_TRUE(ControlWidget<QCheckBox>(self.m_hWnd, 1041)->isChecked());
+    CString text;
+    plain.GetWindowText(text);
+    EXPECT_EQ(text, u"Plain");
+    self.EndDialog(IDOK);
+  };
+  dialog.DoModal();
+}
+
+TEST(DataExchange, ChecksSelectionsAndTextsGoBothWays) {
+  CProbeDlg dialog;
+  dialog.onInit = [](CProbeDlg& self) {
+    self.SendDlgItemMessage(1021, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"mm"));
+    self.SendDlgItemMessage(1021, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"in"));
+    int check = BST_CHECKED;
+    int index = 1;
+    CString text = u"0.8";
+    const std::size_t changesBefore = self.changes.size();
+    CDataExchange load(&self, FALSE);
+    DDX_Check(&load, 1040, check);
+    DDX_CBIndex(&load, 1021, index);
+    DDX_Text(&load, 1001, text);
+    EXPECT_TRUE(ControlWidget<QCheckBox>(self.m_hWnd, 1040)->isChecked());
+    EXPECT_EQ(ControlWidget<QComboBox>(self.m_hWnd, 1021)->currentIndex(), 1);
+    EXPECT_EQ(ControlWidget<QLineEdit>(self.m_hWnd, 1001)->text(), "0.8");
+    EXPECT_EQ(self.changes.size(), changesBefore + 1);  // EN_CHANGE, as SetWindowText
+
+    self.SendDlgItemMessage(1040, BM_CLICK);
+    self.SendDlgItemMessage(1021, CB_SETCURSEL, 0);
+    SetDlgItemText(self.m_hWnd, 1001, u"12.5");
+    CDataExchange save(&self, TRUE);
+    DDX_Check(&save, 1040, check);
+    DDX_CBIndex(&save, 1021, index);
+    DDX_Text(&save, 1001, text);
+    EXPECT_EQ(check, BST_UNCHECKED);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(text, u"12.5");
+    // No such control: the value stays.
+    DDX_Text(&save, 4242, text);
+    EXPECT_EQ(text, u"12.5");
     self.EndDialog(IDOK);
   };
   dialog.DoModal();

@@ -15,6 +15,7 @@
 
 #include "platform/window_record.h"
 #include "res/resource_ids.h"
+#include "ui/form_fields.h"
 #include "tests/support/window_widgets.h"
 #include "tests/ui/form_fixture.h"
 
@@ -50,8 +51,9 @@ Ink InkOfText(QLineEdit* edit) {
 
 // The figure shows whole in the edit: the font's width of the text fits the
 // box inside the frame, and the rendered text is as wide as that width,
-// clear of the frame on both sides.
-void ExpectShownWhole(QLineEdit* edit) {
+// clear of the frame on both sides; its tooltip is the edit's own tip
+// (`own`) alone.
+void ExpectShownWhole(QLineEdit* edit, const QString& own = {}) {
   const QString text = edit->text().trimmed();
   SCOPED_TRACE(text.toStdString());
   edit->grab();  // paints it, which places the view
@@ -61,8 +63,10 @@ void ExpectShownWhole(QLineEdit* edit) {
   EXPECT_GE(ink.last - ink.first, advance - 3) << "the text is cut";
   EXPECT_GT(ink.first, 2);
   EXPECT_LT(ink.last, edit->width() - 2);
-  EXPECT_EQ(edit->toolTip(), "");
+  EXPECT_EQ(edit->toolTip(), own);
 }
+
+QString OwnTip(int id);
 
 // The dialogs' font and their edits' narrow one are those chosen, not
 // whatever the machine substitutes: their widths decide what fits.
@@ -88,7 +92,7 @@ TEST_F(FiguresFitTest, EveryInputUpTo99999Point99ShowsWhole) {
           id != IDC_RPM) {
         EXPECT_EQ(edit->text(), kWidestFigure);
       }
-      ExpectShownWhole(edit);
+      ExpectShownWhole(edit, OwnTip(id));
     }
     EXPECT_EQ(Text(IDC_RPM), "12500.00");
   });
@@ -123,14 +127,27 @@ void ExpectStartShown(QLineEdit* edit) {
   EXPECT_LE(cursor.center().x(), edit->width());
 }
 
-// A text that needs more room than its edit has is in its tooltip; one that
-// fits has no tooltip.
-void ExpectTooltipWhereCut(QLineEdit* edit) {
+// The tip of the form's input `id` (its unit and range).
+QString OwnTip(int id) {
+  for (const FormField& field : kFormFields) {
+    if (field.id == id) return QString::fromUtf16(field.tip);
+  }
+  return {};
+}
+
+// The edit's own tip followed by the text, or the text alone.
+QString TipWithText(const QString& own, const QString& text) {
+  return own.isEmpty() ? text : own + "\n" + text;
+}
+
+// A text that needs more room than its edit has is in its tooltip, under
+// the edit's own tip (`own`); one that fits leaves the own tip alone.
+void ExpectTooltipWhereCut(QLineEdit* edit, const QString& own = {}) {
   const int needed = edit->fontMetrics().horizontalAdvance(edit->text());
   if (needed > edit->width()) {
-    EXPECT_EQ(edit->toolTip(), edit->text());
+    EXPECT_EQ(edit->toolTip(), TipWithText(own, edit->text()));
   } else if (needed < edit->width() / 2) {
-    EXPECT_EQ(edit->toolTip(), "");
+    EXPECT_EQ(edit->toolTip(), own);
   }
 }
 
@@ -139,11 +156,11 @@ TEST_F(LongFiguresTest, TheFormShowsEachInputFromItsFirstDigit) {
     Retype(IDC_POWER, "1e6");
     Click(IDC_COMPUTE);
     EXPECT_EQ(Text(IDC_POWER), "1000000.00");
-    EXPECT_EQ(Edit(IDC_POWER)->toolTip(), "1000000.00");
-    EXPECT_EQ(Edit(IDC_HORN_COEFFICIENT)->toolTip(), "");
+    EXPECT_EQ(Edit(IDC_POWER)->toolTip(), TipWithText(OwnTip(IDC_POWER), "1000000.00"));
+    EXPECT_EQ(Edit(IDC_HORN_COEFFICIENT)->toolTip(), OwnTip(IDC_HORN_COEFFICIENT));
     for (int id = IDC_DISPLACEMENT; id <= IDC_HORN_COEFFICIENT; ++id) {
       ExpectStartShown(Edit(id));
-      ExpectTooltipWhereCut(Edit(id));
+      ExpectTooltipWhereCut(Edit(id), OwnTip(id));
     }
   });
 }
@@ -175,9 +192,9 @@ TEST_F(LongFiguresTest, TypedTextKeepsTheCursorWhereItIsTyped) {
   RunForm([&] {
     Retype(IDC_RPM, "123456789");
     EXPECT_EQ(Edit(IDC_RPM)->cursorPosition(), 9);
-    EXPECT_EQ(Edit(IDC_RPM)->toolTip(), "123456789");
+    EXPECT_EQ(Edit(IDC_RPM)->toolTip(), TipWithText(OwnTip(IDC_RPM), "123456789"));
     Retype(IDC_RPM, "1");
-    EXPECT_EQ(Edit(IDC_RPM)->toolTip(), "");
+    EXPECT_EQ(Edit(IDC_RPM)->toolTip(), OwnTip(IDC_RPM));
   });
 }
 

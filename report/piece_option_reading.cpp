@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report/piece_option_reading.h"
+
+#include <cmath>
+
+#include "calc/chamber_pieces.h"
+#include "report/echo_text.h"
+#include "report/number_reading.h"
+
+namespace {
+
+// Reads `text` as a number that `fits`; a figure beyond a double's range is
+// named as such, anything else that does not fit as "not <what>".
+template <typename Fits>
+std::optional<std::string> ReadFittingNumber(std::string_view name, std::string_view text,
+                                             std::string_view what, Fits fits, double& stored) {
+  const NumberReading number = ReadNumber(text);
+  if (number.status == NumberReading::kOutOfRange) {
+    return NumberProblem(name, text, number.status);
+  }
+  if (number.status != NumberReading::kNumber || !fits(number.value)) {
+    return std::string(name) + ": " + EchoText(text) + " is not " + std::string(what);
+  }
+  stored = number.value;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadSheetThickness(std::string_view name, std::string_view text,
+                                              double& thickness) {
+  const NumberReading number = ReadNumber(text);
+  // A figure beyond a double's range is named as such, as every number is.
+  if (number.status == NumberReading::kOutOfRange) {
+    return NumberProblem(name, text, number.status);
+  }
+  if (number.status != NumberReading::kNumber || !std::isfinite(number.value) ||
+      number.value < 0.0) {
+    return std::string(name) + ": " + EchoText(text) + " is not a number of 0 or more (mm)";
+  }
+  thickness = number.value;
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadSeamAllowance(std::string_view name, std::string_view text,
+                                             double& allowance) {
+  return ReadFittingNumber(
+      name, text, "a number of 0 or more (mm)",
+      [](double value) { return std::isfinite(value) && value >= 0.0; }, allowance);
+}
+
+std::optional<std::string> ReadWeldGap(std::string_view name, std::string_view text,
+                                       double& gap) {
+  return ReadFittingNumber(
+      name, text, "a number from 0 to 10 (mm)",
+      [](double value) { return value >= 0.0 && value <= kMaxWeldGap; }, gap);
+}
+
+std::optional<std::string> ReadMaxSweep(std::string_view name, std::string_view text,
+                                        double& maxSweep) {
+  return ReadFittingNumber(
+      name, text, "a number from 1 to 360 (degrees)",
+      [](double value) { return value >= kMinMaxSweep && value <= kMaxMaxSweep; }, maxSweep);
+}
+
+std::optional<std::string> ReadLengthUnit(std::string_view name, std::string_view text,
+                                          LengthUnit& unit) {
+  const std::optional<LengthUnit> found = FindLengthUnit(text);
+  if (!found) return std::string(name) + ": " + EchoText(text) + " is not mm or in";
+  unit = *found;
+  return std::nullopt;
+}

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "calc/length_unit.h"
+
+// The values that shape a chamber's flat patterns and pieces, read from
+// text the same way wherever a person gives them: tubrix-calc's and
+// tubrix-draw's options and the desktop program's pattern dialog. Each
+// stores the value, or leaves it and returns the message that says what is
+// wrong, after `name` (the option, "--seam-allowance", or the field).
+
+// The sheet's thickness: a finite number of 0 or more (mm).
+std::optional<std::string> ReadSheetThickness(std::string_view name, std::string_view text,
+                                              double& thickness);
+
+// The seam allowance: a finite number of 0 or more (mm).
+std::optional<std::string> ReadSeamAllowance(std::string_view name, std::string_view text,
+                                             double& allowance);
+
+// The gap a butt seam leaves open: a number from 0 to kMaxWeldGap (mm).
+std::optional<std::string> ReadWeldGap(std::string_view name, std::string_view text,
+                                       double& gap);
+
+// The largest sweep of a piece: a number from kMinMaxSweep to kMaxMaxSweep
+// (degrees).
+std::optional<std::string> ReadMaxSweep(std::string_view name, std::string_view text,
+                                        double& maxSweep);
+
+// The unit of the figures: "mm" or "in".
+std::optional<std::string> ReadLengthUnit(std::string_view name, std::string_view text,
+                                          LengthUnit& unit);
