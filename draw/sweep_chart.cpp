@@ -117,8 +117,9 @@ std::vector<std::string> TickTexts(const ChartAxis& axis) {
       char text[64];
       const auto end = std::to_chars(std::begin(text), std::end(text), tick,
                                      std::chars_format::scientific, precision).ptr;
-      texts.emplace_back(text, end);
-      if (tick == 0.0) texts.back() = "0";
+      // Built whole rather than assigned "0" afterwards, where GCC 12's
+      // -Wrestrict misfires at -O3.
+      texts.push_back(tick == 0.0 ? std::string(1, '0') : std::string(text, end));
       double read = 0.0;
       std::from_chars(texts.back().data(), texts.back().data() + texts.back().size(), read);
       exact = exact && std::fabs(read - tick) <= axis.step * 1e-6;
