@@ -11,8 +11,8 @@ function(tubrix_warnings target)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
   # GCC 12 inlines std::string's copies at -O3 and then warns that memcpy
-  # ranges of 2^63 bytes may overlap (GCC bug 105329, a false alarm fixed in
-  # GCC 13); the release build stays -Werror for every other warning.
+  # ranges of 2^63 bytes may overlap (GCC bug 105329, a false alarm of the
+  # 12 series); the release build stays -Werror for every other warning.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
      AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-restrict>)
