@@ -95,7 +95,15 @@ std::size_t CountDataRows(std::string_view input) {
   return rows;
 }
 
+// A written row: every figure reads back, and its last column names the
+// design's findings outside the model's range, ids joined by ";".
 void CheckRow(std::string_view row) {
+  const std::size_t last = row.rfind(',');
+  Require(last != row.npos, "a row without every column");
+  const std::string_view warnings = row.substr(last + 1);
+  Require(warnings.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-;") == warnings.npos,
+          "a warnings column that is not a list of ids");
+  row = row.substr(0, last);
   std::size_t fields = 0;
   for (std::size_t start = 0;; ++fields) {
     const std::size_t comma = row.find(',', start);
@@ -125,10 +133,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string_view> messages = Lines(errors.Close());
   Require(status == kBatchOk || status == kBatchBadRows || status == kBatchUnusable,
           "an unknown status");
-  Require((status == kBatchOk) == messages.empty(), "a failure without a message, or the reverse");
+  // Warnings about designs outside the model's range come beside the rows
+  // they concern; only the other messages are failures.
+  std::size_t failures = 0;
   for (const std::string_view message : messages) {
     Require(message.starts_with("tubrix-calc: "), "a message not named after the command");
+    if (!message.starts_with("tubrix-calc: warning: ")) ++failures;
   }
+  Require((status == kBatchOk) == (failures == 0), "a failure without a message, or the reverse");
   if (status == kBatchUnusable) {
     Require(written.empty(), "output after a refused header");
     return 0;
@@ -137,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 1; i < written.size(); ++i) CheckRow(written[i]);
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   if (input.find('"') == input.npos) {
-    Require(written.size() - 1 + messages.size() == CountDataRows(input),
+    Require(written.size() - 1 + failures == CountDataRows(input),
             "a row neither written nor named");
   }
   return 0;
