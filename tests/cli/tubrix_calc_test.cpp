@@ -937,7 +937,7 @@ void PrintTo(const SweepCountCase& c, std::ostream* out) { *out << c.name; }
 
 class SweepCount : public TubrixCalc, public testing::WithParamInterface<SweepCountCase> {};
 
-// Each accepted specification gives its values, one CSV row each, and ends.
+// Each accepted sweep gives its values, one CSV row each, and ends.
 TEST_P(SweepCount, RowsPerValue) {
   const Result r = Run({"--sweep", GetParam().sweep, "--format", "csv"});
   ASSERT_EQ(r.status, 0) << r.err;

@@ -4,7 +4,7 @@
 // the model's order; every text a <text> with the model's string, place,
 // size, anchor and turn; every line, arc and path at the model's
 // coordinates to 1e-6 mm, arcs checked by where the SVG arc's own
-// construction (the SVG specification's implementation notes) puts their
+// construction (the endpoint-to-centre conversion of SVG arcs) puts their
 // middle, so that a wrong large-arc or sweep flag shows.
 
 #include "draw/svg_writer.h"
