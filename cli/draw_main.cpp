@@ -295,7 +295,6 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   if (command.seamAt && command.bends.empty()) {
     return "--seam-at places the seams of bent segments; give a --bend";
   }
-  if (command.weldGap && !command.bends.empty()) return std::string(kWeldGapWithBends);
   if (command.sweep && !command.bends.empty()) {
     return "--sweep draws a chart; leave out --bend and --seam-at";
   }

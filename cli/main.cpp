@@ -274,7 +274,6 @@ std::optional<std::string> CheckBends(const Command& command) {
     return "--seam-at places the seams of bent segments; give a --bend";
   }
   if (command.bends.empty()) return std::nullopt;
-  if (command.weldGap) return kWeldGapWithBends;
   if (command.svg) return "--svg draws one straight design; leave out --bend and --seam-at";
   if (command.sweep) return "--sweep lists designs; leave out --bend and --seam-at";
   if (command.batch) return "--batch writes CSV; leave out --bend and --seam-at";
