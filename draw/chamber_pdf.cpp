@@ -209,7 +209,10 @@ void PdfBook::OverviewPage(const ChamberDesign& design, const PatternSet& set,
     sketch_.Target().Append(warnings, {kMargin, y + 3.0});
     y += warnings.height + 3.0;
   }
-  const double tableHeight = 5.0 * static_cast<double>(set.development.sections.size() + 1) + 4.0;
+  const double tableHeight =
+      5.0 * static_cast<double>(set.development.sections.size() + 1 +
+                                (BentSectionsNote(set).empty() ? 0 : 1)) +
+      4.0;
   const double profileRoom = height - (y + 8.0) - tableHeight - kBarBand - kMargin;
   const double scale = FitProfile(design, width - 2.0 * kMargin, profileRoom);
   const ProfileView profile(design, scale, 3.0, unit_);
@@ -252,8 +255,7 @@ void PdfBook::SectionTable(const PatternSet& set, const std::vector<PatternPages
       area += pages.piece->area;
     }
     if (own.empty()) continue;
-    const ChamberPiece& first = *own.front()->piece;
-    const bool cone = first.shape == PieceShape::kSector;
+    const SectionConeCells cone = ConeCells(set, index);
     const std::string ends =
         std::string(s.startLabel) + " " + L(s.startDiameter) +
         (s.startLabel == s.endLabel ? ""
@@ -261,18 +263,21 @@ void PdfBook::SectionTable(const PatternSet& set, const std::vector<PatternPages
     const int firstPage = own.front()->firstPage;
     const int lastPage = own.back()->firstPage + own.back()->grid.Count() - 1;
     const std::string cells[] = {
-        s.name,
+        SectionRowName(set, index),
         ends,
         L(s.length),
-        cone ? L(first.outer.radius) : "",
-        cone ? L(first.inner.radius) : "",
-        cone ? Figure(first.sweepDegrees) + "\u00b0" : (s.straightened ? "straightened" : ""),
+        cone.outerRadius,
+        cone.innerRadius,
+        cone.sweep,
         std::to_string(own.size()),
         Figure(AreaToUnit(area, unit_)),
         firstPage == lastPage ? std::to_string(firstPage)
                               : std::to_string(firstPage) + "\u2013" + std::to_string(lastPage)};
     y += 5.0;
     for (int i = 0; i < 9; ++i) sketch_.Text({kMargin + columns[i], y}, cells[i], 3.0);
+  }
+  if (const std::string note = BentSectionsNote(set); !note.empty()) {
+    sketch_.Text({kMargin, y + 5.0}, note, 3.0);
   }
 }
 

@@ -13,6 +13,7 @@ and Debian's python3-ezdxf."""
 import json
 import math
 import os
+import re
 import subprocess
 import tempfile
 import unittest
@@ -299,6 +300,49 @@ class BentSegmentsReadBack(unittest.TestCase):
             inward = (math.sin(angle), -math.cos(angle))
             depth = (p[0] - apex[0]) * inward[0] + (p[1] - apex[1]) * inward[1]
             self.assertAlmostEqual(depth, gap, delta=TOLERANCE)
+
+    def test_section_table_gives_bent_cones_their_development(self):
+        """The PDF's first page lists every cone, bent or not, with the R, r
+        and sweep (of each piece) of its flat development, worked out here
+        from the diameters and lengths; bent sections are marked and a note
+        says what the mark means."""
+        path = os.path.join(self.folder.name, "bent.pdf")
+        max_sweep = 25.0
+        subprocess.run([DRAW, "-o", path, "--max-sweep", str(max_sweep)] + self.args, check=True)
+        text = subprocess.run(["pdftotext", "-layout", "-f", "1", "-l", "1", path, "-"],
+                              check=True, capture_output=True, text=True).stdout
+        lines = text.splitlines()
+        design = self.design()
+        d = [design["D%d" % i] + THICKNESS for i in range(8)]
+        cones = {"Diffuser cone 1": (d[1], d[2], design["L12"]),
+                 "Diffuser cone 2": (d[2], d[3], design["L23"]),
+                 "Diffuser cone 3": (d[3], d[4], design["L34"]),
+                 "Baffle cone": (d[5], d[6], design["L56"])}
+        bent = {section["name"] for section in design["sections"]
+                if section["id"] in {name for name, _, _, _ in BENDS}}
+        self.assertIn("Diffuser cone 1", bent)
+        for section in design["sections"]:
+            name = section["name"]
+            with self.subTest(section=name):
+                label = name + " *" if name in bent else name
+                rows = [line for line in lines if re.match(re.escape(label) + r"\s{2,}", line)]
+                self.assertEqual(len(rows), 1, text)
+                figures = re.findall(r"(\d+\.\d+)(°?)", rows[0][len(label):])
+                if name not in cones:
+                    self.assertEqual(len(figures), 3, rows[0])  # the diameter, length, area
+                    continue
+                a, b, h = cones[name]
+                small, large = min(a, b), max(a, b)
+                slant = math.hypot(h, (large - small) / 2.0)
+                outer = slant * large / (large - small)
+                sweep = 180.0 * large / outer
+                parts = math.ceil(sweep / max_sweep)
+                self.assertEqual(len(figures), 7, rows[0])
+                self.assertEqual(float(figures[3][0]), round(outer, 2))
+                self.assertEqual(float(figures[4][0]), round(outer - slant, 2))
+                self.assertEqual(figures[5], ("%.2f" % (sweep / parts), "°"))
+        self.assertTrue(any(line.startswith("* Bent: cut into segments, each from the development "
+                                            "in its row") for line in lines), text)
 
     def check_chords(self, curve, psi_of, true_point):
         worst = 0.0
