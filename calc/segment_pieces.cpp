@@ -78,8 +78,8 @@ class SegmentFlat {
     }
     return std::abs(depth(far) - gap) <= std::abs(depth(near) - gap) ? far : near;
   }
-  // The length in mm of the cut in the flat over [from, to]: chords of 512
-  // and 1024 equal steps, whose error falls as the square of the step,
+  // The length in mm of the cut in the flat over [from, to]: chords of 256
+  // and 512 equal steps, whose error falls as the square of the step,
   // extrapolated (to far below a micrometre on a smooth curve).
   double Length(const SegmentCut& cut, double from, double to) const {
     const auto chords = [&](int steps) {
@@ -92,8 +92,8 @@ class SegmentFlat {
       }
       return sum;
     };
-    const double coarse = chords(512);
-    const double fine = chords(1024);
+    const double coarse = chords(256);
+    const double fine = chords(512);
     return fine + (fine - coarse) / 3.0;
   }
   // The turn from the seam at which the azimuth psi (radians) lies, 0 to 2 pi.
