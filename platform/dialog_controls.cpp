@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 #include <variant>
 
 #include "platform/dialog_edit.h"
@@ -182,7 +183,13 @@ std::unique_ptr<WindowRecord> CreateControl(WindowRecord& dialog, const DialogIt
   record->widget = widget;
   RECT rect{item.x, item.y, item.x + item.cx, item.y + item.cy};
   MapDialogRect(&dialog, &rect);
-  widget->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  int height = rect.bottom - rect.top;
+  // A drop-down list's template height is that of the control with its
+  // list dropped; closed, it is as tall as its font makes it.
+  if (record->kind == WindowKind::ComboBox) {
+    height = std::min(height, widget->sizeHint().height());
+  }
+  widget->setGeometry(rect.left, rect.top, rect.right - rect.left, height);
   ApplyCommonStyles(widget, *record, item.style);
   if (record->kind == WindowKind::GroupBox) widget->lower();
   return record;
