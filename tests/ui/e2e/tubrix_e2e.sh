@@ -493,11 +493,11 @@ patterns_flow() {
 
   # Opened: the PDF and the SVG, each once, and nothing else.
   for _ in $(seq 200); do
-    [[ $(wc -l <"$work/opened" 2>/dev/null || echo 0) -ge 2 ]] && break
+    [[ -f $work/opened && $(wc -l <"$work/opened") -ge 2 ]] && break
     sleep 0.05
   done
   sleep 0.3                # time for an opening that should not be
-  diff <(printf '%s\n' "$work/chamber.pdf" "$work/chamber.svg") "$work/opened" ||
+  diff <(printf '%s\n' "$work/chamber.pdf" "$work/chamber.svg") <(cat "$work/opened" 2>/dev/null) ||
     fail "the files opened differ"
 
   click_at "$results" "${results_size[@]}" 142 14   # OK
