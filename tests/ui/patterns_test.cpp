@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/window_record.h"
 #include "res/resource_ids.h"
@@ -433,6 +436,106 @@ TEST_F(SweepTest, AStepOfZeroKeepsTheDialogOpen) {
     });
   });
   EXPECT_EQ(FolderContent(folder_.path()), QStringList{});
+}
+
+// How the three dialogs look, at any scale (this runs again at scale 2):
+// the template's size, within a 480x640 screen, every control inside the
+// dialog and clear of the others, every text whole, and the tab order
+// down the form of each.
+class DialogLooksTest : public FormTest {
+ protected:
+  static void ExpectTidy(QDialog* window, int templateWidth, int templateHeight) {
+    SCOPED_TRACE(window->windowTitle().toStdString());
+    const HWND dialog = DialogRecordOfWidget(window);
+    RECT size{0, 0, templateWidth, templateHeight};
+    ASSERT_TRUE(MapDialogRect(dialog, &size));
+    EXPECT_EQ(window->size(), QSize(size.right, size.bottom));
+    EXPECT_LE(window->width(), 480);
+    EXPECT_LE(window->height(), 640);
+    std::vector<QWidget*> placed;
+    for (QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!control->isVisibleTo(window)) continue;
+      SCOPED_TRACE(control->metaObject()->className());
+      EXPECT_TRUE(window->rect().contains(control->geometry())) << "cut off by the dialog";
+      const QFontMetrics metrics(control->font());
+      if (auto* label = qobject_cast<QLabel*>(control); label != nullptr) {
+        if (label->text().isEmpty()) continue;  // a picture
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width()) << "text cut";
+      } else if (auto* combo = qobject_cast<QComboBox*>(control); combo != nullptr) {
+        for (int i = 0; i < combo->count(); ++i) {
+          SCOPED_TRACE(combo->itemText(i).toStdString());
+          // The text, its margins and the arrow.
+          EXPECT_LE(metrics.horizontalAdvance(combo->itemText(i)) + 2 * metrics.height(),
+                    combo->width())
+              << "item cut";
+        }
+      } else if (auto* button = qobject_cast<QAbstractButton*>(control); button != nullptr) {
+        SCOPED_TRACE(button->text().toStdString());
+        const int box = qobject_cast<QCheckBox*>(control) != nullptr ? metrics.height() + 4 : 4;
+        EXPECT_LE(metrics.horizontalAdvance(button->text()) + box, button->width()) << "text cut";
+      }
+      for (QWidget* other : placed) {
+        const QRect common = control->geometry().intersected(other->geometry());
+        EXPECT_TRUE(common.width() <= 1 || common.height() <= 1)
+            << "overlaps a " << other->metaObject()->className();
+      }
+      placed.push_back(control);
+    }
+  }
+
+  // Tab from the first control: the keys reach `ids` in that order and
+  // come back to the first.
+  static void ExpectTabOrder(QDialog* window, const std::vector<int>& ids) {
+    SCOPED_TRACE(window->windowTitle().toStdString());
+    const HWND dialog = DialogRecordOfWidget(window);
+    ControlWidget(dialog, ids.front())->setFocus(Qt::TabFocusReason);
+    for (std::size_t i = 1; i <= ids.size(); ++i) {
+      QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+      const int expected = ids[i % ids.size()];
+      EXPECT_EQ(window->focusWidget(), ControlWidget(dialog, expected)) << "Tab " << i;
+    }
+  }
+};
+
+TEST_F(DialogLooksTest, ResultsPatternsAndSweepAreTidy) {
+  RunForm([&] {
+    Click(IDC_COMPUTE);
+    answers_.Expect<QDialog>([&](QDialog* results) {
+      const HWND dialog = DialogRecordOfWidget(results);
+      ExpectTidy(results, 156, 129);
+      answers_.Expect<QDialog>([&](QDialog* patterns) {
+        ExpectTidy(patterns, 156, 219);
+        // The seams' place and the custom size take the keys only when
+        // they apply.
+        ExpectTabOrder(patterns, {IDC_SHEET_THICKNESS, IDC_SEAM_ALLOWANCE, IDC_WELD_GAP,
+                                  IDC_MAX_SWEEP, IDC_BENDS, IDC_PAPER, IDC_UNITS,
+                                  IDC_DXF_ENTITIES, IDC_CUT_ONLY, IDC_OPEN_WHEN_SAVED, IDOK,
+                                  IDCANCEL});
+        TypeInto(ControlWidget<QLineEdit>(DialogRecordOfWidget(patterns), IDC_BENDS),
+                 "header=30/3");
+        Choose(ControlWidget<QComboBox>(DialogRecordOfWidget(patterns), IDC_PAPER), 5);
+        ExpectTabOrder(patterns, {IDC_SHEET_THICKNESS, IDC_SEAM_ALLOWANCE, IDC_WELD_GAP,
+                                  IDC_MAX_SWEEP, IDC_BENDS, IDC_SEAM_AT, IDC_PAPER,
+                                  IDC_PAPER_WIDTH, IDC_PAPER_HEIGHT, IDC_UNITS,
+                                  IDC_DXF_ENTITIES, IDC_CUT_ONLY, IDC_OPEN_WHEN_SAVED, IDOK,
+                                  IDCANCEL});
+        ExpectTidy(patterns, 156, 219);
+        patterns->reject();
+      });
+      QTest::mouseClick(ControlWidget<QPushButton>(dialog, IDC_PATTERNS), Qt::LeftButton);
+      answers_.Expect<QDialog>([&](QDialog* sweep) {
+        ExpectTidy(sweep, 156, 105);
+        ExpectTabOrder(sweep, {IDC_SWEEP_INPUT, IDC_SWEEP_FROM, IDC_SWEEP_TO, IDC_SWEEP_STEP,
+                               IDC_OPEN_WHEN_SAVED, IDOK, IDCANCEL});
+        sweep->reject();
+      });
+      QTest::mouseClick(ControlWidget<QPushButton>(dialog, IDC_SWEEP), Qt::LeftButton);
+      QTest::mouseClick(ControlWidget<QPushButton>(dialog, IDOK), Qt::LeftButton);
+    });
+    Click(IDC_SHOW);
+    EXPECT_EQ(answers_.pending(), 0);
+  });
 }
 
 }  // namespace
