@@ -175,6 +175,11 @@ void ApplyCommonStyles(QWidget* widget, const WindowRecord& record, DWORD style)
 
 }  // namespace
 
+int ShownHeight(const WindowRecord& control, int height) {
+  if (control.kind != WindowKind::ComboBox || control.widget == nullptr) return height;
+  return std::min(height, control.widget->sizeHint().height());
+}
+
 std::unique_ptr<WindowRecord> CreateControl(WindowRecord& dialog, const DialogItemTemplate& item,
                                             const ResourceModule& module) {
   auto record = std::make_unique<WindowRecord>(WindowKind::Other, item.id, item.style);
@@ -183,13 +188,8 @@ std::unique_ptr<WindowRecord> CreateControl(WindowRecord& dialog, const DialogIt
   record->widget = widget;
   RECT rect{item.x, item.y, item.x + item.cx, item.y + item.cy};
   MapDialogRect(&dialog, &rect);
-  int height = rect.bottom - rect.top;
-  // A drop-down list's template height is that of the control with its
-  // list dropped; closed, it is as tall as its font makes it.
-  if (record->kind == WindowKind::ComboBox) {
-    height = std::min(height, widget->sizeHint().height());
-  }
-  widget->setGeometry(rect.left, rect.top, rect.right - rect.left, height);
+  widget->setGeometry(rect.left, rect.top, rect.right - rect.left,
+                      ShownHeight(*record, rect.bottom - rect.top));
   ApplyCommonStyles(widget, *record, item.style);
   if (record->kind == WindowKind::GroupBox) widget->lower();
   return record;

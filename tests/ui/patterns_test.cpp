@@ -6,11 +6,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontMetrics>
-#include <QLabel>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -83,8 +83,8 @@ struct PatternCase {
   QStringList options;
   QString weldGap = "0";
   QString bends = {};  // as typed
-  int seamAt = 0;  // inside, outside, top, bottom
-  int dxf = 0;     // polylines, lines and arcs
+  int seamAt = 0;      // inside, outside, top, bottom
+  int dxf = 0;         // polylines, lines and arcs
 };
 
 // The dialogs' fields are remembered for the run: each test leaves them as
