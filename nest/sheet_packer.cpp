@@ -49,6 +49,24 @@ std::vector<PackPlace> PackInBins(const std::vector<std::vector<PackPoint>>& hul
   const double quarter = std::acos(0.0);
   config.placer_config.rotations = {ln::Radians(0.0), ln::Radians(quarter),
                                     ln::Radians(2.0 * quarter), ln::Radians(3.0 * quarter)};
+  // Each piece as near the bin's first edge as it goes, then as near its
+  // second: rows across the sheet, the offcut one strip along its far end
+  // (libnest2d's own measure piles the pieces up along the diagonal).
+  // A place off the bin is scored far worse still, by how far off it is, so
+  // that the search turns back towards the bin.
+  const double width = static_cast<double>(bin.maxX - bin.minX);
+  const double height = static_cast<double>(bin.maxY - bin.minY);
+  config.placer_config.object_function = [bin, width, height](const ln::Item& item) {
+    const ln::Box box = item.boundingBox();
+    const double off = static_cast<double>(
+        std::max<std::int64_t>(0, bin.minX - box.minCorner().X) +
+        std::max<std::int64_t>(0, box.maxCorner().X - bin.maxX) +
+        std::max<std::int64_t>(0, bin.minY - box.minCorner().Y) +
+        std::max<std::int64_t>(0, box.maxCorner().Y - bin.maxY));
+    const double y = static_cast<double>(box.maxCorner().Y - bin.minY) / height;
+    const double x = static_cast<double>(box.maxCorner().X - bin.minX) / width;
+    return y + 0.1 * x + (off > 0.0 ? 10.0 + off / std::min(width, height) : 0.0);
+  };
   // The pile grows from one corner, so that the offcut stays in one piece.
   config.placer_config.alignment = ln::NfpPlacer::Config::Alignment::BOTTOM_LEFT;
   config.placer_config.starting_point = ln::NfpPlacer::Config::Alignment::BOTTOM_LEFT;

@@ -5,24 +5,13 @@
 #include <vector>
 
 #include "calc/chamber_pieces.h"
+#include "calc/stock_sheet.h"
 #include "nest/piece_outline.h"
 
 // Nesting a chamber's pieces on the stock sheets a shop buys: every piece
 // by its outline as cut (see PieceOutline), turned by quarter turns, kept
 // the kerf apart and the kerf inside the sheet's edges, on as little sheet
 // as libnest2d finds; and what it all weighs.
-
-// A stock sheet's size, mm.
-struct StockSize {
-  double width = 0.0;
-  double height = 0.0;
-};
-
-inline constexpr double kDefaultKerf = 2.0;       // mm
-inline constexpr double kDefaultDensity = 7.85;   // g/cm^3, steel
-inline constexpr double kMaxKerf = 50.0;          // mm
-inline constexpr double kMaxDensity = 25.0;       // g/cm^3, beyond osmium's 22.6
-inline constexpr double kMaxStockSide = 100000.0; // mm, 100 m: a coil's length
 
 struct NestOptions {
   std::vector<StockSize> stock;  // the sizes on offer, in the order given
