@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <variant>
@@ -25,6 +26,7 @@ constexpr double kTitleBand = kTitleText * 2.0;      // mm above the sheet
 constexpr double kMaxNumberText = 40.0;              // mm, a piece's number
 constexpr double kMinNumberText = 3.0;
 constexpr double kPointsPerMm = 72.0 / 25.4;
+constexpr double kDegree = std::numbers::pi / 180.0;
 // The largest page a PDF viewer shows at its size (200 in): a larger
 // sheet's page is scaled down to it.
 constexpr double kMaxPdfPage = 5080.0;
@@ -84,22 +86,43 @@ struct Placer {
   }
 };
 
-// Where a piece's number goes, in PieceOutline's frame, and how large:
-// within the piece, across its middle.
-std::pair<OutlinePoint, double> NumberPlace(const ChamberPiece& piece, double allowance) {
+// Where a piece's number goes, in PieceOutline's frame, and the room it has
+// there: the piece's width across and along it (mm), at its middle.
+struct NumberPlace {
+  OutlinePoint at;
+  double across = 0.0;
+  double along = 0.0;
+};
+
+NumberPlace NumberPlaceOf(const ChamberPiece& piece, double allowance) {
   if (piece.shape == PieceShape::kSector) {
-    const double across = piece.outer.radius - piece.inner.radius;
-    return {{0.0, -(piece.outer.radius + piece.inner.radius) / 2.0}, across / 2.0};
+    const double middle = (piece.outer.radius + piece.inner.radius) / 2.0;
+    return {{0.0, -middle},
+            2.0 * middle * std::sin(std::min(piece.sweepDegrees, 180.0) / 2.0 * kDegree),
+            piece.outer.radius - piece.inner.radius};
   }
   if (piece.shape == PieceShape::kSegment && piece.segment) {
     const SegmentOutline& s = *piece.segment;
     const FlatPoint a = s.startCurve[s.startCurve.size() / 2];
     const FlatPoint b = s.endCurve[s.endCurve.size() / 2];
     const double y = (a.y + b.y) / 2.0;
-    return {{(a.x + b.x) / 2.0, s.cone ? -y : y}, s.shortestGenerator / 2.0};
+    const auto span = [](const std::vector<FlatPoint>& curve) {
+      return std::hypot(curve.back().x - curve.front().x, curve.back().y - curve.front().y);
+    };
+    return {{(a.x + b.x) / 2.0, s.cone ? -y : y},
+            std::min(span(s.startCurve), span(s.endCurve)),
+            s.shortestGenerator};
   }
   const double w = piece.cutWidth + allowance;
-  return {{w / 2.0, piece.height / 2.0}, std::min(w, piece.height) / 2.0};
+  return {{w / 2.0, piece.height / 2.0}, w, piece.height};
+}
+
+// The number's size: within the narrower of the piece's widths, its digits
+// about 0.64 em wide each, kept between kMinNumberText and kMaxNumberText.
+double NumberSize(const NumberPlace& place, std::size_t digits) {
+  const double room = std::min(place.across, place.along) * 0.45;
+  return std::clamp(room / std::max(1.0, 0.64 * static_cast<double>(digits)), kMinNumberText,
+                    kMaxNumberText);
 }
 
 const ChamberPiece* PieceNumbered(const PatternSet& set, int number) {
@@ -152,12 +175,13 @@ Drawing NestSheetDrawing(const PatternSet& set, const StockNest& nest, std::size
                  shape.geometry);
     }
     // The number upright whatever the turn, centred on its place.
-    auto [at, room] = NumberPlace(*piece, allowance);
-    const double size = std::clamp(room, kMinNumberText, kMaxNumberText);
-    const Point centre = place(Point{view.Apex().x + at.x, view.Apex().y + at.y});
+    const NumberPlace number = NumberPlaceOf(*piece, allowance);
+    const std::string digits = std::to_string(piece->number);
+    const double size = NumberSize(number, digits.size());
+    const Point centre = place(Point{view.Apex().x + number.at.x, view.Apex().y + number.at.y});
     drawing.AddShape({Ink::kText,
-                      Text{{centre.x, centre.y + size * 0.36}, std::to_string(piece->number),
-                           size, Align::kCentre, 0.0, false},
+                      Text{{centre.x, centre.y + size * 0.36}, digits, size, Align::kCentre, 0.0,
+                           false},
                       piece->number});
     drawing.pieceNames[piece->number] = piece->name;
   }
