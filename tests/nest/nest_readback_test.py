@@ -279,5 +279,46 @@ class NestReadBack(unittest.TestCase):
                          run(CALC, ["--format", "json"] + options))
 
 
+    def test_refusals_name_the_option(self):
+        """Bad values and combinations are refused with exit status 2 and a
+        first line that names what is wrong."""
+        cases = [
+            (CALC, ["--format", "json", "--stock", "0x100"],
+             'tubrix-calc: --stock: "0x100" is not WIDTHxHEIGHT in mm, each side above 0 and at '
+             "most 100000"),
+            (CALC, ["--format", "json", "--stock", "-5x100"], "tubrix-calc: --stock: "),
+            (CALC, ["--format", "json", "--stock", "1000x1000", "--kerf", "-1"],
+             'tubrix-calc: --kerf: "-1" is not a number from 0 to 50 (mm)'),
+            (CALC, ["--format", "json", "--stock", "1000x1000", "--density", "0"],
+             'tubrix-calc: --density: "0" is not a number above 0 and at most 25 (g/cm3)'),
+            (CALC, ["--format", "json", "--kerf", "1"],
+             "tubrix-calc: --kerf and --density shape the nest on stock sheets; give a --stock "
+             "WIDTHxHEIGHT"),
+            (CALC, ["--stock", "1000x1000"],
+             "tubrix-calc: --stock, --kerf and --density nest the pieces of --format json or "
+             "table"),
+            (CALC, ["--format", "table", "--stock", "200x100", "--stock", "100x200"],
+             "tubrix-calc: --stock: piece 2 (Diffuser cone 1, "),
+            (DRAW, ["-o", "-", "--format", "dxf", "--stock", "200x200"],
+             "tubrix-draw: --stock: piece 2 (Diffuser cone 1, "),
+            (DRAW, ["-o", "-", "--format", "dxf", "--kerf", "1"],
+             "tubrix-draw: --kerf spaces the pieces nested on stock sheets; give a --stock "
+             "WIDTHxHEIGHT"),
+            (DRAW, ["-o", "nest.pdf", "--stock", "1000x1000", "--paper", "a3"],
+             "tubrix-draw: --paper applies to the patterns' PDF; a nest's PDF has a page the "
+             "size of each stock sheet"),
+            (DRAW, ["-o", "nest.svg", "--stock", "1000x1000", "--cut-only"],
+             "tubrix-draw: --stock draws the pieces nested on stock sheets; leave out --sweep, "
+             "--profile-only and --cut-only"),
+        ]
+        for program, args, message in cases:
+            with self.subTest(args=args):
+                result = subprocess.run([program] + args, capture_output=True, text=True,
+                                        check=False)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertTrue(result.stderr.startswith(message), result.stderr)
+                self.assertEqual(result.stdout, "")
+
+
 if __name__ == "__main__":
     unittest.main()
