@@ -134,6 +134,44 @@ void Place(StockNest& nest, const ChamberPieces& pieces, const Trial& trial,
   nest.sheets.push_back(std::move(sheet));
 }
 
+// The hull turned by quarter turns as libnest2d turns it (x towards y).
+std::vector<PackPoint> Turned(std::vector<PackPoint> hull, int quarterTurns) {
+  for (PackPoint& p : hull) {
+    for (int i = 0; i < quarterTurns; ++i) p = {-p[1], p[0]};
+  }
+  return hull;
+}
+
+// A sheet of its own for piece i, in the corner of the smallest size it
+// fits, turned a quarter where it only fits so.
+void PlaceAlone(StockNest& nest, const ChamberPieces& pieces, const std::vector<PackPoint>& hull,
+                std::size_t i, const NestOptions& options) {
+  const std::int64_t spacing = Spacing(options.kerf);
+  std::size_t best = options.stock.size();
+  for (std::size_t s = 0; s < options.stock.size(); ++s) {
+    const StockSize size = options.stock[s];
+    if (!Fits(hull, Bin(size, options.kerf), spacing)) continue;
+    if (best == options.stock.size() ||
+        size.width * size.height < options.stock[best].width * options.stock[best].height) {
+      best = s;
+    }
+  }
+  if (best == options.stock.size()) return;  // NestProblem says why
+  const PackBox bin = Bin(options.stock[best], options.kerf);
+  const std::int64_t half = (spacing + 1) / 2;
+  int turns = 0;
+  PackBox box = BoxOf(hull);
+  if (box.maxX - box.minX + 2 * half > bin.maxX - bin.minX ||
+      box.maxY - box.minY + 2 * half > bin.maxY - bin.minY) {
+    turns = 1;
+    box = BoxOf(Turned(hull, 1));
+  }
+  Trial alone;
+  alone.places.push_back({0, turns, bin.minX + half - box.minX, bin.minY + half - box.minY});
+  alone.pieces.push_back(i);
+  Place(nest, pieces, alone, {0}, best, options.stock[best]);
+}
+
 }  // namespace
 
 double SheetMass(double area, double thickness, double density) {
@@ -189,6 +227,10 @@ StockNest NestPieces(const ChamberPieces& pieces, const NestOptions& options) {
     for (int sheet = 0; sheet < sheets; ++sheet) {
       Place(nest, pieces, trial, OnSheet(trial, sheet), 0, options.stock[0]);
     }
+    remaining.clear();
+    for (std::size_t k = 0; k < trial.places.size(); ++k) {
+      if (trial.places[k].bin < 0) remaining.push_back(trial.pieces[k]);
+    }
   } else {
     while (!remaining.empty()) {
       std::size_t best = options.stock.size();
@@ -227,6 +269,9 @@ StockNest NestPieces(const ChamberPieces& pieces, const NestOptions& options) {
       remaining = std::move(left);
     }
   }
+  // What libnest2d found no place for, though it fits (NestProblem
+  // checked): each alone on the smallest size that takes it.
+  for (const std::size_t i : remaining) PlaceAlone(nest, pieces, hulls[i], i, options);
   // Header to stinger, whatever order the sheets took them in.
   std::sort(nest.placements.begin(), nest.placements.end(),
             [](const NestPlacement& a, const NestPlacement& b) { return a.piece < b.piece; });
