@@ -33,6 +33,10 @@ LENGTH_TOLERANCE = 0.01  # mm
 # rounding grows by up to R / s: still far below any drawing fault.
 SECTOR_TOLERANCE = 0.05  # mm
 TILE_OVERLAP = 10.0  # mm
+# A 50 cc moped engine's chamber.
+FIFTY_CC = ["--displacement", "49.9", "--exhaust-duration", "185", "--port-height", "16",
+            "--port-width", "28", "--exhaust-in-cylinder", "40", "--power", "10",
+            "--rpm", "12000"]
 
 
 def run(*args, **kwargs):
@@ -196,6 +200,34 @@ def samples(path):
     return points
 
 
+def dense_samples(path, spacing=0.5):
+    """Points along the whole path no further apart than about `spacing`
+    mm (curves by their control polygon's length)."""
+    points = []
+    for segment in path:
+        if segment[0] == "L":
+            count = max(1, math.ceil(math.dist(segment[1], segment[2]) / spacing))
+            points += [(segment[1][0] + (segment[2][0] - segment[1][0]) * t / count,
+                        segment[1][1] + (segment[2][1] - segment[1][1]) * t / count)
+                       for t in range(count + 1)]
+        else:
+            length = sum(math.dist(a, b) for a, b in zip(segment[1:], segment[2:]))
+            count = max(8, math.ceil(length / spacing))
+            points += [bezier(*segment[1:], t / count) for t in range(count + 1)]
+    return points
+
+
+def encloses(polygon, point):
+    """Whether the point lies inside the polygon through the points (the
+    crossings of a ray towards +x)."""
+    inside = False
+    x, y = point
+    for (x1, y1), (x2, y2) in zip(polygon, polygon[1:] + polygon[:1]):
+        if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+            inside = not inside
+    return inside
+
+
 # --- reading PDF pages --------------------------------------------------------
 # poppler's pdftocairo -svg redraws paths at a slightly different scale, so
 # the pages' content streams are read here, with only what cairo writes:
@@ -219,6 +251,16 @@ def pdf_pages(path):
             stream = zlib.decompressobj().decompress(stream)
         pages.append((height, stream))
     return pages
+
+
+def first_pattern_page(path):
+    """The first page that names a piece, row and column: the overview's
+    pages come before it."""
+    text = run("pdftotext", path, "-").stdout
+    for number, page in enumerate(text.split("\f"), start=1):
+        if re.search(r"\d+\. .+: row \d+ of \d+,\s+column", page):
+            return number
+    raise AssertionError("no pattern page in " + path)
 
 
 def pdf_tokens(stream):
@@ -387,18 +429,22 @@ class Outlines(unittest.TestCase):
                                    delta=SECTOR_TOLERANCE, msg=name)
 
     def check_pipe(self, path, section):
+        """Four lines round a rectangle of the pipe's circumference by its
+        length, whichever way it is turned on the page."""
         name = section["name"]
         self.assertEqual([s[0] for s in path], ["L"] * 4, name)
-        points = [s[1] for s in path]
-        xs, ys = [x for x, _ in points], [y for _, y in points]
-        sides = sorted((max(xs) - min(xs), max(ys) - min(ys)))
-        self.assertAlmostEqual(sides[0], min(section["circumference"], section["length"]),
-                               delta=LENGTH_TOLERANCE, msg=name)
-        self.assertAlmostEqual(sides[1], max(section["circumference"], section["length"]),
-                               delta=LENGTH_TOLERANCE, msg=name)
-        for x, y in points:
-            self.assertTrue(min(abs(x - min(xs)), abs(x - max(xs))) < 1e-9, name)
-            self.assertTrue(min(abs(y - min(ys)), abs(y - max(ys))) < 1e-9, name)
+        sides = [(s[2][0] - s[1][0], s[2][1] - s[1][1]) for s in path]
+        for k in range(4):
+            self.assertLess(math.dist(path[k][2], path[(k + 1) % 4][1]), 1e-9, name)
+            u, v = sides[k], sides[(k + 1) % 4]
+            # Square corners, to the length tolerance along the side.
+            self.assertLess(abs(u[0] * v[0] + u[1] * v[1]) / math.hypot(*u),
+                            LENGTH_TOLERANCE, name)
+        lengths = sorted(math.hypot(*side) for side in sides)
+        small = min(section["circumference"], section["length"])
+        large = max(section["circumference"], section["length"])
+        for length, figure in zip(lengths, (small, small, large, large)):
+            self.assertAlmostEqual(length, figure, delta=LENGTH_TOLERANCE, msg=name)
 
     def check(self, path, section):
         (self.check_cone if section["kind"] == "cone" else self.check_pipe)(path, section)
@@ -437,7 +483,8 @@ class PdfTiles(Outlines):
         pdf = os.path.join(self.folder, "chamber.pdf")
         run(DRAW, "-o", pdf, *args)
         sections = {}
-        for page, (height, stream) in enumerate(pdf_pages(pdf)[1:], start=2):
+        first = first_pattern_page(pdf)
+        for page, (height, stream) in enumerate(pdf_pages(pdf)[first - 1:], start=first):
             text = run("pdftotext", "-f", str(page), "-l", str(page), pdf, "-").stdout
             label = re.search(r"\d+\. (.+): row (\d+) of (\d+),\s+column\s+(\d+)\s+of\s+(\d+)",
                               text)
@@ -453,7 +500,7 @@ class PdfTiles(Outlines):
                        any(s[0] == "C" for s in path) and len(path) <= 8]
             sections.setdefault(name, {})[(int(row) - 1, int(column) - 1)] = {
                 "outline": cuts[0], "area": box(samples(frames[0])), "crosses": sorted(crosses),
-                "rows": int(rows), "columns": int(columns)}
+                "rows": int(rows), "columns": int(columns), "page": page}
         return sections
 
     @staticmethod
@@ -467,11 +514,12 @@ class PdfTiles(Outlines):
         expected = {s["name"]: s for s in expected_sections(args)}
         self.assertEqual(set(sections), set(expected))
         for name, tiles in sections.items():
-            first = tiles[(0, 0)]
+            first = tiles[min(tiles)]
             rows, columns = first["rows"], first["columns"]
             if name in sizes:
-                self.assertEqual((rows, columns), sizes[name], name)
-            self.assertEqual(set(tiles), {(r, c) for r in range(rows) for c in range(columns)})
+                self.assertEqual((rows, columns, len(tiles)), sizes[name], name)
+            grid = {(r, c) for r in range(rows) for c in range(columns)}
+            self.assertLessEqual(set(tiles), grid, name)
             # Every tile shows the same outline, only moved.
             reference = first["outline"][0][1]
             shift = {}
@@ -502,8 +550,9 @@ class PdfTiles(Outlines):
                         point_there = (shift[neighbour][0] - b[0], shift[neighbour][1] - b[1])
                         self.assertLess(math.dist(point_here, point_there), 0.01,
                                         (name, (row, column), neighbour))
-            # Every point of the outline lies on some tile's printable area.
-            for point in samples(first["outline"]):
+            # Every point of the outline lies on some printed tile's area.
+            outline = dense_samples(first["outline"])
+            for point in outline:
                 covered = False
                 for place, tile in tiles.items():
                     x = point[0] + shift[place][0]
@@ -512,6 +561,23 @@ class PdfTiles(Outlines):
                     covered = covered or (left - 1e-3 <= x <= right + 1e-3 and
                                           top - 1e-3 <= y <= bottom + 1e-3)
                 self.assertTrue(covered, (name, point))
+            # No printed tile is empty: its area holds part of the outline
+            # or lies inside it; and no tile inside the outline is left out.
+            # A tile k columns on shows the outline moved k steps (its width
+            # less the overlap) to the left.
+            left, top, right, bottom = first["area"]
+            step = (right - left - TILE_OVERLAP, bottom - top - TILE_OVERLAP)
+            origin = min(tiles)
+            for place in grid:
+                dx = shift[origin][0] - (place[1] - origin[1]) * step[0]
+                dy = shift[origin][1] - (place[0] - origin[0]) * step[1]
+                holds = any(left <= x + dx <= right and top <= y + dy <= bottom
+                            for x, y in outline)
+                inside = encloses(outline, ((left + right) / 2 - dx, (top + bottom) / 2 - dy))
+                if place in tiles:
+                    self.assertTrue(holds or inside, (name, place, "printed but empty"))
+                else:
+                    self.assertFalse(inside, (name, place, "inside the outline but not printed"))
 
     def test_cut_lines_stay_clear_of_the_outer_frames(self):
         """Where a tile has no neighbour, the cut line keeps 5 mm from its
@@ -542,11 +608,12 @@ class PdfTiles(Outlines):
             pdf = os.path.join(self.folder, "lines.pdf")
             run(DRAW, "-o", pdf, *args)
             pages = pdf_pages(pdf)
-            html = run("pdftotext", "-bbox-layout", "-f", "2", "-l", str(len(pages)), pdf,
+            first = first_pattern_page(pdf)
+            html = run("pdftotext", "-bbox-layout", "-f", str(first), "-l", str(len(pages)), pdf,
                        "-").stdout
             count = len(expected_sections(args))
             whole = {}  # piece number: pages on which its figures lie whole
-            for page, text in enumerate(re.split(r"<page ", html)[1:], start=2):
+            for page, text in enumerate(re.split(r"<page ", html)[1:], start=first):
                 height, stream = pages[page - 1]
                 frame = [path for colour, path in pdf_strokes(height, stream)
                          if is_frame(*(100 * v for v in colour))][0]
@@ -564,13 +631,24 @@ class PdfTiles(Outlines):
                     whole.setdefault(head[0], []).append(page)
             self.assertEqual(sorted(whole), list(range(1, count + 1)), (args, whole))
 
-    def test_patterns_narrower_than_a_tile(self):
-        self.check_tiles([], {"Header": (1, 1), "Stinger": (2, 1), "Diffuser cone 1": (2, 1),
-                              "Belly": (1, 2)})
+    # (rows, columns, tiles printed) of a piece's grid.
+    def test_patterns_that_fit_a_page_take_one(self):
+        """Diffuser cone 2 is turned onto one page (it once left a sliver
+        on a second), the stinger's figures go beside it."""
+        self.check_tiles([], {"Header": (1, 1, 1), "Diffuser cone 1": (2, 1, 2),
+                              "Diffuser cone 2": (1, 1, 1), "Diffuser cone 3": (1, 2, 2),
+                              "Belly": (1, 2, 2), "Baffle cone": (1, 2, 2),
+                              "Stinger": (1, 1, 1)})
 
     def test_patterns_of_three_rows_and_columns_and_more(self):
-        self.check_tiles(["--rpm", "5000"], {"Diffuser cone 2": (4, 7),
-                                              "Diffuser cone 3": (4, 6), "Baffle cone": (3, 5)})
+        """The baffle cone's corner tile, with nothing of it, is left out."""
+        self.check_tiles(["--rpm", "5000"], {"Diffuser cone 2, piece 1 of 2": (3, 4, 12),
+                                              "Diffuser cone 3, piece 1 of 2": (2, 5, 10),
+                                              "Baffle cone": (3, 4, 11)})
+
+    def test_a_fifty_cc_design_on_letter_paper(self):
+        self.check_tiles(FIFTY_CC + ["--paper", "letter", "--sheet-thickness", "0.8"], {})
+
 
 if __name__ == "__main__":
     unittest.main()
