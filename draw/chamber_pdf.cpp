@@ -299,7 +299,26 @@ std::optional<PatternPages> LayOut(const ChamberPiece& piece, const Drawing& tur
   if (placement == Placement::kFree || placement == Placement::kOnPiece) {
     const Path* cut = CutOf(pages.onPage);
     if (cut == nullptr) return std::nullopt;
+    // The outline moved within the slack its tiles leave, in quarters of
+    // it each way, to where it touches the fewest (the middle first).
+    const double slackX = (grid.columns - 1) * grid.stepX + grid.tileWidth - extentX;
+    const double slackY = (grid.rows - 1) * grid.stepY + grid.tileHeight - extentY;
+    int fewest = std::numeric_limits<int>::max();
+    double bestX = grid.offsetX, bestY = grid.offsetY;
+    for (const double fy : {0.5, 0.0, 0.25, 0.75, 1.0}) {
+      for (const double fx : {0.5, 0.0, 0.25, 0.75, 1.0}) {
+        grid.offsetX = slackX * fx;
+        grid.offsetY = slackY * fy;
+        if (!MarkPrinted(pages, cut, Bounds())) continue;
+        if (pages.printed < fewest) {
+          fewest = pages.printed;
+          bestX = grid.offsetX, bestY = grid.offsetY;
+        }
+      }
+    }
+    grid.offsetX = bestX, grid.offsetY = bestY;
     if (!MarkPrinted(pages, cut, Bounds())) return pages;
+    if (figures.Shapes().empty()) return pages;  // the outline alone
     // On the piece, the figures may cross its dashed lines (blanked out
     // under them), never its texts or marks.
     const bool onPiece = placement == Placement::kOnPiece;
@@ -435,10 +454,16 @@ PatternPages Plan(const PatternSet& set, const ChamberPiece& piece, const Paper&
   };
   for (const double degrees : turns) {
     const Drawing turned = TurnedToFit(outline, degrees);
+    // No layout at this turn takes fewer tiles than the outline alone: once
+    // one as good is found, the rest are not tried.
+    const std::optional<PatternPages> alone =
+        LayOut(piece, turned, Drawing(), Placement::kFree, degrees, paper);
+    const int least = alone ? alone->printed : 0;
     for (const auto& [placement, caption] :
          {std::pair{Placement::kBelow, &figures}, std::pair{Placement::kFree, &figures},
           std::pair{Placement::kFree, &narrow}, std::pair{Placement::kBeside, &figures},
           std::pair{Placement::kOnPiece, &figures}, std::pair{Placement::kOnPiece, &narrow}}) {
+      if (best && best->captionWhole && best->printed <= least) break;
       std::optional<PatternPages> pages =
           LayOut(piece, turned, *caption, placement, degrees, paper);
       if (pages && (!best || better(*pages, *best))) best = std::move(pages);

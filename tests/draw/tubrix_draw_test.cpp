@@ -317,15 +317,15 @@ TEST_F(TubrixDraw, PatternsOfMoreThanAThousandPagesAreRefusedAndNothingIsWritten
   EXPECT_EQ(r.err,
             "tubrix-draw: the patterns of this design would take more than 1000 pages:\n"
             "  Header: 34 pages\n"
-            "  Diffuser cone 1, piece 1 of 2: 86 pages\n"
-            "  Diffuser cone 1, piece 2 of 2: 86 pages\n"
+            "  Diffuser cone 1, piece 1 of 2: 83 pages\n"
+            "  Diffuser cone 1, piece 2 of 2: 83 pages\n"
             "  Diffuser cone 2, piece 1 of 2: 155 pages\n"
             "  Diffuser cone 2, piece 2 of 2: 155 pages\n"
             "  Diffuser cone 3, piece 1 of 2: 207 pages\n"
             "  Diffuser cone 3, piece 2 of 2: 207 pages\n"
             "  Belly: 85 pages\n"
-            "  Baffle cone, piece 1 of 2: 391 pages\n"
-            "  Baffle cone, piece 2 of 2: 391 pages\n"
+            "  Baffle cone, piece 1 of 2: 390 pages\n"
+            "  Baffle cone, piece 2 of 2: 390 pages\n"
             "  Stinger: 25 pages\n");
   EXPECT_FALSE(fs::exists(pdf));
   // Wider still: a section alone beyond the limit.
