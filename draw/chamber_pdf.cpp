@@ -55,30 +55,6 @@ double TileHeight(const Paper& paper) {
   return paper.height - 2.0 * kMargin - kLabelBand - kBarBand;
 }
 
-// The words of `text` in lines no wider than `width` mm at `size` (a word
-// wider than that on a line of its own).
-std::vector<std::string> Wrapped(const std::string& text, double size, double width) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find(' ', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(at, end - at);
-    at = end + 1;
-    if (word.empty()) continue;
-    const std::string longer = line.empty() ? word : line + " " + word;
-    if (!line.empty() && Sketch::TextWidth(longer, size) > width) {
-      lines.push_back(line);
-      line = word;
-    } else {
-      line = longer;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
 // Lines of text as a block: the first `firstSize` mm high, the rest `size`,
 // `pitch` mm apart, each wrapped to `width`.
 Drawing TextBlock(const std::vector<std::string>& paragraphs, double width, double size,
@@ -89,8 +65,8 @@ Drawing TextBlock(const std::vector<std::string>& paragraphs, double width, doub
   bool first = true;
   for (std::size_t i = 0; i < paragraphs.size(); ++i) {
     const double textSize = i == 0 && firstSize > 0.0 ? firstSize : size;
-    for (const std::string& line : Wrapped(paragraphs[i], textSize, width)) {
-      baseline = first ? textSize * 0.8 : baseline + std::max(pitch, textSize * 1.3);
+    for (const std::string& line : WrappedText(paragraphs[i], textSize, width)) {
+      baseline = first ? textSize * 0.95 : baseline + std::max(pitch, textSize * 1.3);
       first = false;
       sketch.Text({0.0, baseline}, line, textSize);
       block.width = std::max(block.width, Sketch::TextWidth(line, textSize));
@@ -645,7 +621,7 @@ double OverviewFooter(double width, LengthUnit unit, Drawing* footer) {
   const double bar = BarLength(unit);
   const bool beside = bar + 6.0 + Sketch::TextWidth(label, 3.0) <= width;
   const std::vector<std::string> lines =
-      beside ? std::vector<std::string>{} : Wrapped(label, 3.0, width);
+      beside ? std::vector<std::string>{} : WrappedText(label, 3.0, width);
   const double above = 4.5 * static_cast<double>(lines.size());
   if (footer != nullptr) {
     Sketch sketch(*footer);
@@ -875,7 +851,7 @@ std::vector<Block> OverviewBlocks(const ChamberDesign& design, const PatternSet&
   std::vector<Block> blocks;
   const LengthUnit unit = set.unit;
   blocks.push_back({TextBlock(TitleLines(design, set), width, 3.0, 4.5, 6.0), {}, 0.0, 0.0});
-  blocks.push_back({FindingsBox(FindDesignProblems(design), 3.5), {}, 0.0, 0.0});
+  blocks.push_back({FindingsBox(FindDesignProblems(design), 3.5, width), {}, 0.0, 0.0});
   Block profile;
   profile.fill = [&design, unit](double w, double h) {
     Drawing drawing;

@@ -292,8 +292,9 @@ def pdf_tokens(stream):
             at = end
 
 
-def pdf_strokes(height, stream):
-    """[(stroke colour (r, g, b), segments in mm, y downwards)] of a page."""
+def pdf_strokes(height, stream, fills=None):
+    """[(stroke colour (r, g, b), segments in mm, y downwards)] of a page;
+    the filled paths' segments go into `fills` when it is given."""
     ctm, stack, colour, operands = (1.0, 0.0, 0.0, 1.0, 0.0, 0.0), [], (0.0, 0.0, 0.0), []
     path, at, start, strokes, in_text = [], None, None, [], False
 
@@ -342,6 +343,8 @@ def pdf_strokes(height, stream):
             strokes.append((colour, path))
             path = []
         elif op in (b"f", b"f*", b"n", b"B", b"b"):
+            if fills is not None and op != b"n":
+                fills.append(path)
             path = []
     return strokes
 
@@ -550,6 +553,19 @@ class PdfTiles(Outlines):
                         point_there = (shift[neighbour][0] - b[0], shift[neighbour][1] - b[1])
                         self.assertLess(math.dist(point_here, point_there), 0.01,
                                         (name, (row, column), neighbour))
+            # Neighbours overlap by exactly 10 mm: the outline moves by the
+            # tile less the overlap from one to the next.
+            width = first["area"][2] - first["area"][0]
+            height = first["area"][3] - first["area"][1]
+            for (row, column) in tiles:
+                if (row, column + 1) in tiles:
+                    self.assertAlmostEqual(width - (shift[(row, column)][0] -
+                                                    shift[(row, column + 1)][0]),
+                                           TILE_OVERLAP, delta=0.002)
+                if (row + 1, column) in tiles:
+                    self.assertAlmostEqual(height - (shift[(row, column)][1] -
+                                                     shift[(row + 1, column)][1]),
+                                           TILE_OVERLAP, delta=0.002)
             # Every point of the outline lies on some printed tile's area.
             outline = dense_samples(first["outline"])
             for point in outline:
@@ -648,6 +664,155 @@ class PdfTiles(Outlines):
 
     def test_a_fifty_cc_design_on_letter_paper(self):
         self.check_tiles(FIFTY_CC + ["--paper", "letter", "--sheet-thickness", "0.8"], {})
+
+
+# --- the overview pages --------------------------------------------------------
+
+FIVE_HUNDRED_CC = ["--displacement", "499", "--exhaust-duration", "190", "--port-height", "38",
+                   "--port-width", "62", "--exhaust-in-cylinder", "60", "--power", "85",
+                   "--rpm", "7500"]
+PAPERS = ["a4", "a3", "letter", "legal", "tabloid", "150x150"]
+
+
+def is_profile(r, g, b):
+    return r < 1.0 and abs(g - 20.0) < 0.5 and abs(b - 60.0) < 0.5
+
+
+def is_warning(r, g, b):
+    return abs(r - 85.0) < 0.5 and abs(g - 20.0) < 0.5 and b < 1.0
+
+
+def overlap(a, b):
+    """How far two boxes (left, top, right, bottom) overlap, in mm: the
+    smaller of the two extents of their common part, 0 when apart."""
+    return max(0.0, min(min(a[2], b[2]) - max(a[0], b[0]), min(a[3], b[3]) - max(a[1], b[1])))
+
+
+def union(boxes):
+    return (min(b[0] for b in boxes), min(b[1] for b in boxes),
+            max(b[2] for b in boxes), max(b[3] for b in boxes))
+
+
+class OverviewLayout(unittest.TestCase):
+    """The overview pages' blocks, read back from the PDF: the title, the
+    findings' box, the profile (its labels and outline), the table of
+    sections, the notes on joining pages and the scale bar with its label.
+    Each text line is given to a block by what it says, or (a wrapped line,
+    a table row) to the block of the line above it."""
+
+    MARKERS = [(r"^Tubrix expansion chamber", "title"), (r"^WARNING", "findings"),
+               (r"^Section\b", "table"), (r"^The profile (and the views )?(is|are) reduced", "notes"),
+               (r"^Print at 100 %", "bar"), (r"^page \d+ of \d+$", "page number")]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="tubrix-overview-")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder)
+
+    def blocks(self, pdf, page, height, stream):
+        """{block: box in mm} on one overview page."""
+        html = run("pdftotext", "-bbox-layout", "-f", str(page), "-l", str(page), pdf,
+                   "-").stdout
+        lines = []
+        for line in re.findall(r'<line xMin="([^"]*)" yMin="([^"]*)" xMax="([^"]*)" '
+                               r'yMax="([^"]*)">(.*?)</line>', html, re.S):
+            x0, y0, x1, y1 = (float(v) * MM_PER_PT for v in line[:4])
+            lines.append(((x0, y0, x1, y1), " ".join(re.findall(r">([^<]*)</word>", line[4]))))
+        found, current = {}, None
+        for area, text in sorted(lines, key=lambda line: (line[0][1], line[0][0])):
+            kind = None
+            # The profile's diameters read upwards; the table's ends do not.
+            upright = area[3] - area[1] > area[2] - area[0]
+            if re.match(r"^(L\d\d|LT) [0-9.]+$", text) or \
+                    (re.match(r"^D\d [0-9.]+$", text) and upright):
+                kind = "profile"
+            elif re.match(r"^(0|100 mm|4 in)$", text) and current in ("bar", "page number"):
+                kind = "bar"
+            else:
+                for pattern, block in self.MARKERS:
+                    if re.match(pattern, text):
+                        current = kind = block
+                if kind is None:
+                    kind = current
+            self.assertIsNotNone(kind, (page, text))
+            found.setdefault(kind, []).append(area)
+            if kind == "profile":
+                self.labels.append((text.split()[0], area))
+        for colour, path in pdf_strokes(height, stream):
+            colour = tuple(100 * v for v in colour)
+            kind = "profile" if is_profile(*colour) else "findings" if is_warning(*colour) else None
+            if kind:
+                found.setdefault(kind, []).append(box(samples(path)))
+        return {kind: union(boxes) for kind, boxes in found.items()}
+
+    def check(self, args):
+        pdf = os.path.join(self.folder, "overview.pdf")
+        run(DRAW, "-o", pdf, *args)
+        pages = pdf_pages(pdf)
+        seen = set()
+        self.labels = []
+        for page in range(1, first_pattern_page(pdf)):
+            height, stream = pages[page - 1]
+            width = float(re.search(rb"/MediaBox\s*\[\s*\S+\s+\S+\s+(\S+)",
+                                    open(pdf, "rb").read()).group(1)) * MM_PER_PT
+            blocks = self.blocks(pdf, page, height, stream)
+            # The scale bar is on every page.
+            self.assertIn("bar", blocks, (args, page))
+            names = sorted(blocks)
+            for i, a in enumerate(names):
+                left, top, right, bottom = blocks[a]
+                # Within the page's 10 mm margins (the profile's axis runs
+                # 3 mm past its ends, the bar's "0" is centred on its end).
+                spare = {"profile": 3.1, "bar": 1.0}.get(a, 0.1)
+                self.assertGreaterEqual(left, 10.0 - spare, (args, a))
+                self.assertGreaterEqual(top, 10.0 - 0.5, (args, a))
+                self.assertLessEqual(right, width - 10.0 + spare, (args, a))
+                self.assertLessEqual(bottom, height * MM_PER_PT - 10.0 + 0.5, (args, a))
+                for b in names[i + 1:]:
+                    self.assertEqual(overlap(blocks[a], blocks[b]), 0.0, (args, page, a, b))
+            seen.update(blocks)
+        self.assertLessEqual({"title", "profile", "table", "notes", "bar"}, seen, args)
+        # Every label of the profile, once, none over another, and the
+        # diameters' in one row, not piled up.
+        for i, (name, area) in enumerate(self.labels):
+            for other, there in self.labels[i + 1:]:
+                self.assertEqual(overlap(area, there), 0.0, (args, name, other))
+        rows = {round(area[3]) for name, area in self.labels if name.startswith("D")}
+        self.assertLessEqual(max(rows) - min(rows), 1, (args, rows))
+        self.assertEqual(sorted(name for name, _ in self.labels),
+                         sorted(["D%d" % i for i in range(8)] +
+                                ["L01", "L12", "L23", "L34", "L45", "L56", "L67", "LT"]), args)
+        return first_pattern_page(pdf) - 1
+
+    def test_the_scale_bars_measure_100_millimetres(self):
+        """The bar on the overview and on a pattern page, read from the
+        filled rectangle in the PDF."""
+        pdf = os.path.join(self.folder, "bar.pdf")
+        run(DRAW, "-o", pdf, "--power", "60")
+        pages = pdf_pages(pdf)
+        for page in (1, first_pattern_page(pdf), len(pages)):
+            fills = []
+            pdf_strokes(*pages[page - 1], fills=fills)
+            bars = [box(samples(path)) for path in fills if len(path) == 4]
+            bars = [b for b in bars if abs(b[3] - b[1] - 3.0) < 0.01]
+            self.assertEqual(len(bars), 1, page)
+            self.assertAlmostEqual(bars[0][2] - bars[0][0], 100.0, delta=0.002, msg=page)
+
+    def test_large_designs_on_every_paper(self):
+        """With --power 60 the scale bar and its label once printed over the
+        table, the notes were lost and the profile's labels piled up."""
+        for paper in PAPERS:
+            for design in (["--power", "60"], FIVE_HUNDRED_CC):
+                with self.subTest(paper=paper, design=design):
+                    self.check(design + ["--paper", paper])
+
+    def test_the_default_design_keeps_one_overview_page(self):
+        for args in ([], ["--units", "in"], ["--paper", "letter"]):
+            with self.subTest(args=args):
+                self.assertEqual(self.check(args), 1)
 
 
 if __name__ == "__main__":
