@@ -169,8 +169,8 @@ bool OnOneTile(double length, double lowest, double highest, double extent, int 
 }
 
 // A place for a caption `width` by `height` mm on the printed tiles of a
-// page drawing whose cut is `cut`: whole on one tile with 2 mm to spare,
-// 1.5 mm clear of the cut and of `avoid`, and outside the cut unless
+// page drawing whose cut is `cut`: whole on one tile with 2 mm to spare
+// and clear of its overlaps, 1.5 mm clear of the cut and of `avoid`, and outside the cut unless
 // `onPiece`; of all such places the one nearest `near`. Tried every 2 mm.
 std::optional<Point> FreeSpot(const PatternPages& pages, const Path& cut,
                               const std::vector<const Shape*>& avoid, double width,
@@ -181,9 +181,17 @@ std::optional<Point> FreeSpot(const PatternPages& pages, const Path& cut,
   for (int row = 0; row < pages.grid.rows; ++row) {
     for (int column = 0; column < pages.grid.columns; ++column) {
       if (pages.pages[static_cast<std::size_t>(row * pages.grid.columns + column)] == 0) continue;
+      // Clear of the overlaps with neighbouring tiles, where the joining
+      // marks go and the next page is laid over.
+      const TileGrid& grid = pages.grid;
+      const auto inset = [&grid](bool neighbour) { return neighbour ? grid.overlap + 2.0 : 2.0; };
       const Bounds tile = pages.TileBox(row, column);
-      for (double y = tile.top + 2.0; y + height <= tile.bottom - 2.0; y += step) {
-        for (double x = tile.left + 2.0; x + width <= tile.right - 2.0; x += step) {
+      const double left = tile.left + inset(column > 0);
+      const double right = tile.right - inset(column + 1 < grid.columns);
+      const double top = tile.top + inset(row > 0);
+      const double bottom = tile.bottom - inset(row + 1 < grid.rows);
+      for (double y = top; y + height <= bottom; y += step) {
+        for (double x = left; x + width <= right; x += step) {
           const Point centre{x + width / 2.0, y + height / 2.0};
           const double distance = std::hypot(centre.x - near.x, centre.y - near.y);
           if (best && distance >= bestDistance) continue;
