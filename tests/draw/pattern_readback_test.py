@@ -4,8 +4,10 @@
 and the cut-only SVG as XML, the PDF's pattern pages from their content
 streams (and their labels through poppler's pdftotext). Each cone's outline must stay inside its
 annular sector with its corners at the sector's four corners, each pipe's
-must be its rectangle, and the PDF's tiles must cover every pattern and
-line up on their alignment crosses.
+must be its rectangle, and the PDF's tiles must cover every pattern, line
+up on their alignment crosses and each hold part of it. The PDF's overview
+pages must hold their blocks apart (run the OverviewLayout class alone for
+those).
 
 Needs TUBRIX_DRAW and TUBRIX_CALC (the programs' paths) in the environment
 and poppler-utils."""
