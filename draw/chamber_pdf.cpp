@@ -446,7 +446,8 @@ PatternPages Plan(const PatternSet& set, const ChamberPiece& piece, const Paper&
     for (const auto& [placement, caption] :
          {std::pair{Placement::kBelow, &figures}, std::pair{Placement::kFree, &figures},
           std::pair{Placement::kFree, &narrow}, std::pair{Placement::kBeside, &figures},
-          std::pair{Placement::kOnPiece, &figures}, std::pair{Placement::kOnPiece, &narrow}}) {
+          std::pair{Placement::kOnPiece, &figures}, std::pair{Placement::kOnPiece, &narrow},
+          std::pair{Placement::kBelow, &narrow}, std::pair{Placement::kBeside, &narrow}}) {
       if (best && best->captionWhole && best->printed <= least) break;
       std::optional<PatternPages> pages =
           LayOut(piece, turned, *caption, placement, degrees, paper);
