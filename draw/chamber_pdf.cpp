@@ -10,6 +10,7 @@
 
 #include "draw/cairo_bytes.h"
 #include "draw/cairo_renderer.h"
+#include "draw/chamber_views.h"
 #include "draw/pattern_view.h"
 #include "draw/pdf_preferences.h"
 #include "draw/profile_view.h"
@@ -28,6 +29,10 @@ constexpr double kText = 4.0;
 // Kept clear round every pattern on its pages, so that no cut line runs
 // along a tile's outer frame.
 constexpr double kClear = 5.0;
+// The part of page 1's width for drawings that a bent chamber's views take
+// from the profile, and the space between them.
+constexpr double kViewsShare = 0.45;
+constexpr double kViewsGap = 4.0;
 
 std::string BarLabel(LengthUnit unit) {
   return std::string("Print at 100 % (no fitting to the page): this bar must measure ") +
@@ -211,14 +216,26 @@ void PdfBook::OverviewPage(const ChamberDesign& design, const PatternSet& set,
   }
   const double tableHeight = 5.0 * static_cast<double>(set.development.sections.size() + 1) + 4.0;
   const double profileRoom = height - (y + 8.0) - tableHeight - kBarBand - kMargin;
-  const double scale = FitProfile(design, width - 2.0 * kMargin, profileRoom);
+  // A bent chamber's views share the profile's room, to its right.
+  const ChamberViews views(set, 3.0);
+  const double room = width - 2.0 * kMargin;
+  const double profileWidth = views.Empty() ? room : room * (1.0 - kViewsShare) - kViewsGap;
+  const double scale = FitProfile(design, profileWidth, profileRoom);
   const ProfileView profile(design, scale, 3.0, unit_);
   profile.Draw(sketch_, {kMargin, y + 6.0});
-  const double tableTop = y + 8.0 + profile.Height() + 2.0;
+  double tableTop = y + 8.0 + profile.Height() + 2.0;
+  if (!views.Empty()) {
+    const double viewsWidth = room * kViewsShare;
+    const Drawing block = views.Block(views.FitScale(viewsWidth, profileRoom));
+    sketch_.Target().Append(block, {width - kMargin - viewsWidth, y + 6.0});
+    tableTop = std::max(tableTop, y + 8.0 + block.height + 2.0);
+  }
   SectionTable(set, patterns, tableTop);
   const double notes = tableTop + tableHeight + 8.0;
   sketch_.Text({kMargin, notes - 6.0},
-               "The profile is reduced to fit the page; the patterns follow at 1:1.", 3.0);
+               views.Empty() ? "The profile is reduced to fit the page; the patterns follow at 1:1."
+                             : "The profile and the views are reduced to fit the page; the "
+                               "patterns follow at 1:1.", 3.0);
   sketch_.Text({kMargin, notes},
                "Joining pattern pages: pages of one pattern overlap by 10 mm. Cut a page along "
                "its dashed line, lay that edge on the same dashed line of the next page,",

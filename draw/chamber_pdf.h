@@ -11,7 +11,8 @@
 
 // The design as a printable PDF on the given paper. Page 1 (landscape) has
 // the title with the material the pieces take, the side profile fitted to
-// the page and a table of the sections with their pieces and the pages of
+// the page, for a bent chamber its side and top views (ChamberViews) to a
+// standard scale under it, and a table of the sections with their pieces and the pages of
 // their patterns. Then each piece's pattern at exactly 1:1, tiled over as
 // many portrait pages as it needs, its cut lines kept clear of the tiles'
 // outer frames: neighbouring tiles overlap by 10 mm, carry alignment

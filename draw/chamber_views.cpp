@@ -152,16 +152,13 @@ double ChamberViews::FitScale(double width, double height) const {
 }
 
 std::string ChamberViews::Caption(bool top, double scale) const {
-  return (top ? "Top view, from the outside of the first bend, "
-              : "Side view, in the plane of the first bend, ") +
-         ScaleText(scale);
+  return (top ? "Top view " : "Side view, first bend's plane, ") + ScaleText(scale);
 }
 
 std::string ChamberViews::BoxLine() const {
-  const std::string unit(UnitSymbol(unit_));
-  return "Overall box on the mid-wall (length \u00d7 height \u00d7 width): " +
-         ::Length(Length(), unit_) + " \u00d7 " + ::Length(Height(), unit_) + " \u00d7 " +
-         ::Length(Width(), unit_) + " " + unit;
+  return "Box L \u00d7 H \u00d7 W: " + ::Length(Length(), unit_) + " \u00d7 " +
+         ::Length(Height(), unit_) + " \u00d7 " + ::Length(Width(), unit_) + " " +
+         std::string(UnitSymbol(unit_)) + " (mid-wall)";
 }
 
 void ChamberViews::DrawView(Drawing& view, Vector3 right, Vector3 up, double left, double top,
