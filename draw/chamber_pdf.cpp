@@ -217,23 +217,22 @@ void PdfBook::OverviewPage(const ChamberDesign& design, const PatternSet& set,
   const double tableHeight = 5.0 * static_cast<double>(set.development.sections.size() + 1) + 4.0;
   const double profileRoom = height - (y + 8.0) - tableHeight - kBarBand - kMargin;
   // A bent chamber's views share the profile's room, to its right.
-  const ChamberViews views(set, 3.0);
   const double room = width - 2.0 * kMargin;
-  const double profileWidth = views.Empty() ? room : room * (1.0 - kViewsShare) - kViewsGap;
+  const double viewsWidth = set.bends.sections.empty() ? 0.0 : room * kViewsShare;
+  const Drawing views = ChamberViewsBlock(set, viewsWidth, profileRoom, 3.0);
+  const double profileWidth = views.width > 0.0 ? room - viewsWidth - kViewsGap : room;
   const double scale = FitProfile(design, profileWidth, profileRoom);
   const ProfileView profile(design, scale, 3.0, unit_);
   profile.Draw(sketch_, {kMargin, y + 6.0});
   double tableTop = y + 8.0 + profile.Height() + 2.0;
-  if (!views.Empty()) {
-    const double viewsWidth = room * kViewsShare;
-    const Drawing block = views.Block(views.FitScale(viewsWidth, profileRoom));
-    sketch_.Target().Append(block, {width - kMargin - viewsWidth, y + 6.0});
-    tableTop = std::max(tableTop, y + 8.0 + block.height + 2.0);
+  if (views.width > 0.0) {
+    sketch_.Target().Append(views, {width - kMargin - viewsWidth, y + 6.0});
+    tableTop = std::max(tableTop, y + 8.0 + views.height + 2.0);
   }
   SectionTable(set, patterns, tableTop);
   const double notes = tableTop + tableHeight + 8.0;
   sketch_.Text({kMargin, notes - 6.0},
-               views.Empty() ? "The profile is reduced to fit the page; the patterns follow at 1:1."
+               views.width == 0.0 ? "The profile is reduced to fit the page; the patterns follow at 1:1."
                              : "The profile and the views are reduced to fit the page; the "
                                "patterns follow at 1:1.", 3.0);
   sketch_.Text({kMargin, notes},

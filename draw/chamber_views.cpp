@@ -268,3 +268,9 @@ Drawing ChamberViews::Block(double scale) const {
   if (topView_) block.AppendLayer(top, {0.0, 0.0}, "top-view", "Top view");
   return block;
 }
+
+Drawing ChamberViewsBlock(const PatternSet& set, double width, double height, double textSize) {
+  const ChamberViews views(set, textSize);
+  if (views.Empty()) return Drawing();
+  return views.Block(views.FitScale(width, height));
+}

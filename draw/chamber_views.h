@@ -112,5 +112,12 @@ class ChamberViews {
   LengthUnit unit_ = LengthUnit::kMillimetre;
 };
 
+// The views of the set's bent chamber as a block for a page's layout, to
+// the largest standard scale at which they fit `width` by `height` mm
+// (the block no larger, where any does), texts `textSize` mm; its size is
+// its own width and height. An empty drawing (0 by 0) for a straight
+// chamber.
+Drawing ChamberViewsBlock(const PatternSet& set, double width, double height, double textSize);
+
 // How far, in mm, a joint's polyline may run from its true curve.
 inline constexpr double kViewTolerance = 0.01;
