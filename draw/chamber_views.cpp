@@ -30,6 +30,11 @@ Vector3 SquareTo(Vector3 d) {
   return Times(square, 1.0 / Norm(square));
 }
 
+// sqrt(x^2 + y^2), from correctly rounded operations alone, so that it
+// gives the same bits on every machine (the figures here are far from
+// overflowing).
+double Length2(double x, double y) { return std::sqrt(x * x + y * y); }
+
 Point Plus(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
 Point Times(Point a, double f) { return {a.x * f, a.y * f}; }
 
@@ -102,7 +107,7 @@ ChamberViews::ChamberViews(const PatternSet& set, double textSize)
       const Ellipse curve = EndCurve(piece, cut);
       for (int k = 0; k < 3; ++k) {
         const double centre = Dot(curve.centre, axes[k]);
-        const double reach = std::hypot(Dot(curve.a, axes[k]), Dot(curve.b, axes[k]));
+        const double reach = Length2(Dot(curve.a, axes[k]), Dot(curve.b, axes[k]));
         low_[k] = std::min(low_[k], centre - reach);
         high_[k] = std::max(high_[k], centre + reach);
       }
@@ -202,13 +207,13 @@ void ChamberViews::DrawView(Drawing& view, Vector3 right, Vector3 up, double lef
   // The ends and the joints: a line where the plane is square to the view,
   // else the projected ellipse through points on it, N of them so that
   // every chord keeps within the tolerance: an ellipse c + a cos + b sin is
-  // the circle's image under [a b], whose chords of the angle 2 pi / N lie
-  // within 1 - cos(pi / N) of their arcs, stretched at most by the
+  // the unit circle's image under [a b], whose chords of the angle 2 pi / N
+  // lie within 1 - cos(pi / N) of their arcs, stretched at most by the
   // matrix's largest singular value, itself at most its Frobenius norm.
   const auto curve = [&](const Piece& piece, const Cut& cut, Ink ink) {
     const Ellipse ellipse = EndCurve(piece, cut);
     const Point c = at(ellipse.centre), a = along(ellipse.a), b = along(ellipse.b);
-    const double na = std::hypot(a.x, a.y), nb = std::hypot(b.x, b.y);
+    const double na = Length2(a.x, a.y), nb = Length2(b.x, b.y);
     sketch.SetInk(ink);
     if (std::abs(a.x * b.y - a.y * b.x) <= 1e-12 * na * nb || na == 0.0 || nb == 0.0) {
       const Point longer = na >= nb ? a : b;
@@ -216,16 +221,14 @@ void ChamberViews::DrawView(Drawing& view, Vector3 right, Vector3 up, double lef
       if (norm == 0.0) return;
       const Point unit = Times(longer, 1.0 / norm);
       const double reach =
-          std::hypot(a.x * unit.x + a.y * unit.y, b.x * unit.x + b.y * unit.y);
+          Length2(a.x * unit.x + a.y * unit.y, b.x * unit.x + b.y * unit.y);
       sketch.Line(Plus(c, Times(unit, -reach)), Plus(c, Times(unit, reach)));
       return;
     }
-    const double stretch = std::hypot(na, nb);
-    int count = 8;
-    if (stretch > kViewTolerance) {
-      const double half = std::acos(1.0 - kViewTolerance / stretch);
-      count = std::max(count, static_cast<int>(std::ceil(std::numbers::pi / half)));
-    }
+    // 1 - cos(pi / N) <= (pi / N)^2 / 2, so N >= pi sqrt(stretch / (2 tolerance)) will do.
+    const double stretch = Length2(na, nb);
+    const int count = std::max(
+        8, static_cast<int>(std::ceil(std::numbers::pi * std::sqrt(stretch / (2.0 * kViewTolerance)))));
     std::vector<Point> points;
     points.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {

@@ -300,6 +300,12 @@ class BentChamberViewsReadBack(unittest.TestCase):
             corners = path_points(mark)
             for corner in corners:
                 self.assertLess(distance_to_polyline(corner, true), ON_CURVE)
+            # A closed polyline's chords, their middles (where a chord of an
+            # ellipse lies farthest from it) within the tolerance.
+            if mark.tag == SVG + "path":
+                for a, b in zip(corners, corners[1:] + corners[:1]):
+                    middle = ((a[0] + b[0]) / 2.0, (a[1] + b[1]) / 2.0)
+                    self.assertLess(distance_to_polyline(middle, true), CHORD + ON_CURVE)
             for axis in (0, 1):
                 self.assertAlmostEqual(min(c[axis] for c in corners),
                                        min(t[axis] for t in true), delta=CHORD)
