@@ -118,9 +118,10 @@ ChamberViews::ChamberViews(const PatternSet& set, double textSize)
 // The cut's plane holds the points with (t - cut.at) = tau i, i the
 // distance from the axis towards the inside, and the cone those with
 // i^2 + j^2 = (r + slope (t - cut.at))^2, j the distance to the side; so
-// on the plane j^2 = r^2 + 2 r slope tau i - (1 - slope^2 tau^2) i^2,
-// an ellipse about i = r slope tau / m with the half axes r / m along
-// (inside + tau direction) and r / sqrt(m) to the side, m = 1 - slope^2 tau^2.
+// on the plane j^2 = r^2 + 2 r slope tau i - (1 - slope^2 tau^2) i^2:
+// with m = 1 - slope^2 tau^2, the ellipse about i = r slope tau / m that
+// reaches r / m either way in i and r / sqrt(m) either way in j. A point
+// at i, j lies at the axis point + i (inside + tau direction) + j side.
 ChamberViews::Ellipse ChamberViews::EndCurve(const Piece& piece, const Cut& cut) const {
   const double r = piece.radius + piece.slope * cut.at;
   const double m = 1.0 - piece.slope * piece.slope * cut.tau * cut.tau;
