@@ -7,6 +7,7 @@
 #include <numbers>
 #include <utility>
 
+#include "calc/char_conv.h"
 #include "draw/sketch.h"
 
 namespace {
@@ -44,10 +45,10 @@ std::string ScaleText(double scale) {
   const double whole = std::round(denominator);
   char digits[64];
   const auto end = std::abs(denominator - whole) < 1e-9 * whole
-                       ? std::to_chars(std::begin(digits), std::end(digits), whole,
+                       ? tubrix::ToChars(std::begin(digits), std::end(digits), whole,
                                        std::chars_format::fixed, 0)
                              .ptr
-                       : std::to_chars(std::begin(digits), std::end(digits), denominator,
+                       : tubrix::ToChars(std::begin(digits), std::end(digits), denominator,
                                        std::chars_format::fixed, 1)
                              .ptr;
   return "1:" + std::string(digits, end);
