@@ -302,15 +302,18 @@ class BentSegmentsReadBack(unittest.TestCase):
             self.assertAlmostEqual(depth, gap, delta=TOLERANCE)
 
     def test_section_table_gives_bent_cones_their_development(self):
-        """The PDF's first page lists every cone, bent or not, with the R, r
+        """The PDF's overview lists every cone, bent or not, with the R, r
         and sweep (of each piece) of its flat development, worked out here
         from the diameters and lengths; bent sections are marked and a note
         says what the mark means."""
         path = os.path.join(self.folder.name, "bent.pdf")
         max_sweep = 25.0
         subprocess.run([DRAW, "-o", path, "--max-sweep", str(max_sweep)] + self.args, check=True)
-        text = subprocess.run(["pdftotext", "-layout", "-f", "1", "-l", "1", path, "-"],
-                              check=True, capture_output=True, text=True).stdout
+        pages = subprocess.run(["pdftotext", "-layout", path, "-"],
+                               check=True, capture_output=True, text=True).stdout.split("\f")
+        # The overview flows over as many pages as it needs, each with the
+        # long scale-bar line at its foot; the patterns' pages follow.
+        text = "".join(page for page in pages if "this bar must measure" in page)
         lines = text.splitlines()
         design = self.design()
         d = [design["D%d" % i] + THICKNESS for i in range(8)]
