@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "draw/font_metrics.h"
+#include "calc/portable_math.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ std::string Coordinates(Point p) { return Number(p.x) + " " + Number(p.y); }
 
 // Two points the same within a millionth of a micrometre: a path goes on
 // from one to the other without a line between them.
-bool Joins(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y) <= 1e-9; }
+bool Joins(Point a, Point b) { return tubrix::Hypot(a.x - b.x, a.y - b.y) <= 1e-9; }
 
 // The arc command from the current point (the arc's start) to its end. The
 // model's angles grow counter-clockwise on the sheet, which with y
