@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "calc/char_conv.h"
 #include "draw/font_metrics.h"
 #include "calc/portable_math.h"
 
@@ -21,7 +22,7 @@ std::string Number(double value) {
   if (value == 0.0) return "0";
   char digits[400];
   const auto end =
-      std::to_chars(std::begin(digits), std::end(digits), value, std::chars_format::fixed).ptr;
+      tubrix::ToChars(std::begin(digits), std::end(digits), value, std::chars_format::fixed).ptr;
   return std::string(digits, end);
 }
 
