@@ -29,11 +29,8 @@
 #include "cli/command_text.h"
 #include "report/design_options.h"
 #include "report/echo_text.h"
-#include "report/piece_options.h"
-#include "report/sheet_thickness_option.h"
 #include "cli/sweep_option.h"
 #include "draw/drawing_request.h"
-#include "draw/paper.h"
 #include "report/replace_file.h"
 
 namespace {

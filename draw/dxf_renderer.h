@@ -9,8 +9,8 @@
 
 // The drawing as an AutoCAD R2000 ASCII DXF document, written through
 // dxflib natively and through our own writer in the WebAssembly build (the
-// same bytes: draw/dxf_writer.h), in millimetres ($INSUNITS 4, one unit = 1 mm) at true size, its
-// box's bottom-left corner at (0, 0) with y upwards. Each Ink goes on its
+// same bytes: draw/dxf_writer.h), in millimetres ($INSUNITS 4, one unit =
+// 1 mm) at true size, its box's bottom-left corner at (0, 0) with y upwards. Each Ink goes on its
 // layer: kCut on CUT, kMark and kGuide on MARK, kText on TEXT, kOutline on
 // PROFILE, kDimension on DIMENSION; only the layers in use (and layer 0)
 // are listed. kGuide's shapes are drawn in the DASHED linetype the file
