@@ -29,8 +29,11 @@
 #include "cli/command_text.h"
 #include "report/design_options.h"
 #include "report/echo_text.h"
+#include "report/piece_options.h"
 #include "cli/sweep_option.h"
 #include "draw/drawing_request.h"
+#include "draw/paper.h"
+#include "nest/nest_drawing.h"
 #include "report/replace_file.h"
 
 namespace {
@@ -41,7 +44,7 @@ constexpr char kUsage[] =
     "                   [--weld-gap MM] [--max-sweep DEG] [--units mm|in]\n"
     "                   [--cut-only] [--dxf-entities polylines|lines]\n"
     "                   [--bend SECTION=ANGLE/SEGMENTS[@ROLL]]... [--seam-at WHERE]\n"
-    "                   [--INPUT NUMBER]...\n"
+    "                   [--stock WxH]... [--kerf MM] [--INPUT NUMBER]...\n"
     "       tubrix-draw -o - [--format svg|pdf|dxf] [the same options]...\n"
     "       tubrix-draw --profile-only -o FILE.svg [--INPUT NUMBER]...\n"
     "       tubrix-draw --sweep INPUT=FROM:TO:STEP -o CHART.svg|CHART.pdf|-\n"
@@ -114,6 +117,17 @@ constexpr char kHelpOutput[] =
     "                                how a DXF holds each outline: one closed\n"
     "                                LWPOLYLINE with its arcs as bulges (default), as\n"
     "                                most CAM programs want, or LINEs and ARCs\n"
+    "  --stock WIDTHxHEIGHT          draw the pieces nested on stock sheets of this\n"
+    "                                size in mm instead (\"1250x2500\"; repeat it to\n"
+    "                                offer several sizes): one sheet per PDF page,\n"
+    "                                the sheets side by side in an SVG or DXF, each\n"
+    "                                with its size, pieces and fill, every piece's\n"
+    "                                cut outline placed (turned by quarter turns)\n"
+    "                                and numbered; tubrix-calc --stock gives the\n"
+    "                                sheets, fill, offcut and masses\n"
+    "  --kerf MM                     the cutter's kerf, 0 to 50 (default 2): nested\n"
+    "                                pieces are kept at least this far apart and\n"
+    "                                from the sheet's edges\n"
     "  --profile-only                draw only the side profile, every diameter and\n"
     "                                length labelled, to a scale that fits it within\n"
     "                                180 mm: a small SVG diagram of the design\n"
@@ -141,6 +155,7 @@ constexpr char kHelpOutput[] =
     "  tubrix-draw --rpm 11500 --power 30 --cut-only -o patterns.dxf\n"
     "  tubrix-draw --max-sweep 30 --seam-allowance 8 --units in --paper letter -o p.pdf\n"
     "  tubrix-draw --profile-only -o profile.svg\n"
+    "  tubrix-draw --stock 1000x2000 --stock 1250x2500 --kerf 1.5 -o nest.dxf\n"
     "  tubrix-draw --format pdf -o - --rpm 11500 --power 30 | gzip >chamber.pdf.gz\n"
     "  tubrix-draw --sweep rpm=9000:11000:250 -o chart.svg\n"
     "\n"
@@ -169,6 +184,8 @@ struct Command {
   std::optional<Kind> format;
   ChamberDrawingWords chamber;  // the options that shape the chamber's drawing
   std::optional<SweepRange> sweep;
+  std::vector<StockSize> stock;  // none: the patterns, not a nest
+  std::optional<double> kerf;    // mm; kDefaultKerf when not given
   bool help = false;
   bool version = false;
 
@@ -242,6 +259,19 @@ DrawingKind DrawingKindOf(const Command& command) {
   return DrawingKind::kSvg;
 }
 
+// What --stock and --kerf cannot go with.
+std::optional<std::string> NestWordsProblem(const Command& command) {
+  if (command.kerf && command.stock.empty()) {
+    return "--kerf spaces the pieces nested on stock sheets; give a --stock WIDTHxHEIGHT";
+  }
+  if (!command.stock.empty() &&
+      (command.sweep || command.chamber.profileOnly || command.chamber.cutOnly)) {
+    return "--stock draws the pieces nested on stock sheets; leave out --sweep, --profile-only "
+           "and --cut-only";
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> ParseCommandLine(std::span<const char* const> args, Command& command) {
   DesignOptions options;
   options.AddValueOption("output", 'o', [&](std::string_view file) -> std::optional<std::string> {
@@ -262,6 +292,8 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   });
   AddChamberDrawingOptions(options, command.chamber);
   AddSweepOption(options, command.sweep);
+  AddStockOption(options, command.stock);
+  AddKerfOption(options, command.kerf);
   options.AddWinningFlag("help", 'h', [&] { command.help = true; });
   options.AddWinningFlag("version", 'V', [&] { command.version = true; });
   if (auto error = options.Parse(args, command.design)) return error;
@@ -274,8 +306,11 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   if (command.sweep) {
     if (auto problem = BendWordsProblem(command.chamber)) return problem;
     if (!command.chamber.bends.empty()) return "--sweep draws a chart; leave out --bend and --seam-at";
+    if (auto problem = NestWordsProblem(command)) return problem;
     return CheckSweep(command);
   }
+  if (auto problem = ChamberBendsProblem(command.chamber)) return problem;
+  if (auto problem = NestWordsProblem(command)) return problem;
   if (auto problem = ChamberDrawingProblem(command.chamber, DrawingKindOf(command))) {
     return problem;
   }
@@ -308,8 +343,13 @@ int WriteDrawing(const CommandText& text, const DrawingOutcome& drawing,
 // Draws the computed design to the file or standard output through the
 // drawing entry point the desktop program shares.
 int Draw(const CommandText& text, const Command& command) {
+  NestOptions nest;
+  nest.stock = command.stock;
+  nest.kerf = command.kerf.value_or(nest.kerf);
+  const DrawingOptions options = command.chamber.Options();
   const DrawingOutcome drawing =
-      DrawChamber(command.design, command.chamber.Options(), DrawingKindOf(command));
+      command.stock.empty() ? DrawChamber(command.design, options, DrawingKindOf(command))
+                            : DrawNest(command.design, options, nest, DrawingKindOf(command));
   // A design that is drawn, though outside the model's range: say so here
   // as the drawing's own box does.
   if (drawing.status == DrawingOutcome::kDrawn) text.Warn(FindDesignProblems(command.design));
@@ -337,6 +377,13 @@ int main(int argc, char** argv) {
   }
   if (command.chamber.dxfEntities && command.sweep) {
     return text.Refusal("--dxf-entities chooses how a DXF holds its outlines; name a FILE.dxf");
+  }
+  if (command.chamber.dxfEntities && command.OutputKind() != Kind::kDxf) {
+    return text.Refusal(*ChamberDrawingMisfit(command.chamber, DrawingKindOf(command)));
+  }
+  if (command.chamber.paper && !command.stock.empty()) {
+    return text.Refusal("--paper applies to the patterns' PDF; a nest's PDF has a page the size "
+                        "of each stock sheet");
   }
   if (!command.sweep) {
     if (auto misfit = ChamberDrawingMisfit(command.chamber, DrawingKindOf(command))) {

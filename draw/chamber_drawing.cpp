@@ -111,12 +111,17 @@ std::optional<std::string> BendWordsProblem(const ChamberDrawingWords& words) {
   return std::nullopt;
 }
 
-std::optional<std::string> ChamberDrawingProblem(const ChamberDrawingWords& words,
-                                                 DrawingKind kind) {
+std::optional<std::string> ChamberBendsProblem(const ChamberDrawingWords& words) {
   if (std::optional<std::string> problem = BendWordsProblem(words)) return problem;
   if (words.profileOnly && !words.bends.empty()) {
     return "--bend and --seam-at shape the flat patterns, which --profile-only leaves out";
   }
+  return std::nullopt;
+}
+
+std::optional<std::string> ChamberDrawingProblem(const ChamberDrawingWords& words,
+                                                 DrawingKind kind) {
+  if (std::optional<std::string> problem = ChamberBendsProblem(words)) return problem;
   if (words.profileOnly && kind != DrawingKind::kSvg) {
     return "--profile-only draws an SVG diagram; name a FILE.svg";
   }
@@ -146,23 +151,32 @@ std::optional<std::string> ChamberDrawingMisfit(const ChamberDrawingWords& words
   return std::nullopt;
 }
 
-DrawingOutcome DrawChamberWith(const ChamberDesign& design, const DrawingOptions& options,
-                               DrawingKind kind, const PdfDrawer& pdf) {
+PatternsToDraw CutPatterns(const ChamberDesign& design, const DrawingOptions& options) {
   if (std::optional<std::string> refused = ValidateDesignInputs(design)) {
-    return Refused(std::move(*refused));
+    return {std::nullopt, Refused(std::move(*refused))};
   }
   const ChamberDevelopment development = DevelopChamber(design, options.sheetThickness);
-  if (!development.MissingPatterns().empty()) return Refused(MissingPatterns(development));
+  if (!development.MissingPatterns().empty()) {
+    return {std::nullopt, Refused(MissingPatterns(development))};
+  }
   if (const std::string problem = PieceOptionsProblem(development, options.pieces);
       !problem.empty()) {
-    return Refused("--weld-gap: " + problem);
+    return {std::nullopt, Refused("--weld-gap: " + problem)};
   }
   const ChamberBends bends = BendChamber(development, options.bends);
-  if (!bends.refusal.empty()) return Refused(bends.refusal);
-  const PatternSet set(development, options.pieces, options.unit, bends);
+  if (!bends.refusal.empty()) return {std::nullopt, Refused(bends.refusal)};
+  PatternSet set(development, options.pieces, options.unit, bends);
   if (std::optional<std::string> refused = OversizedSheet(design, set)) {
-    return Refused(std::move(*refused));
+    return {std::nullopt, Refused(std::move(*refused))};
   }
+  return {std::move(set), {}};
+}
+
+DrawingOutcome DrawChamberWith(const ChamberDesign& design, const DrawingOptions& options,
+                               DrawingKind kind, const PdfDrawer& pdf) {
+  const PatternsToDraw patterns = CutPatterns(design, options);
+  if (!patterns.set) return patterns.refusal;
+  const PatternSet& set = *patterns.set;
   if (options.profileOnly) return Drawn(RenderProfileSvg(design), "drawing");
   switch (kind) {
     case DrawingKind::kDxf:

@@ -78,6 +78,9 @@ void AddChamberDrawingOptions(DesignOptions& options, ChamberDrawingWords& words
 // bends: what the words cannot ask together, whatever the drawing.
 std::optional<std::string> BendWordsProblem(const ChamberDrawingWords& words);
 
+// BendWordsProblem, then --bend with --profile-only.
+std::optional<std::string> ChamberBendsProblem(const ChamberDrawingWords& words);
+
 // What the words cannot ask of a drawing of this kind (a usage error):
 // BendWordsProblem, then --bend or --sheet-thickness with --profile-only, a
 // profile that is not an SVG, the cut outlines of a PDF, and so on.
@@ -93,6 +96,15 @@ std::optional<std::string> ChamberDrawingMisfit(const ChamberDrawingWords& words
 // many pages); given by the builds that have one.
 using PdfDrawer = std::function<DrawingOutcome(const ChamberDesign& design, const PatternSet& set,
                                                const DrawingOptions& options)>;
+
+// The pieces of a computed design as DrawChamberWith draws them, or its
+// refusal (in `refusal`) when there is no set: the same checks in the same
+// words, for the drawings made from the same pieces elsewhere (the nest).
+struct PatternsToDraw {
+  std::optional<PatternSet> set;
+  DrawingOutcome refusal;
+};
+PatternsToDraw CutPatterns(const ChamberDesign& design, const DrawingOptions& options);
 
 // Draws a computed design: refuses a design whose inputs are outside the
 // model's domain, one with a section that has no pattern (naming each), a
