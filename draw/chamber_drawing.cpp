@@ -13,7 +13,6 @@
 #include "draw/profile_svg.h"
 #include "report/echo_text.h"
 #include "report/number_reading.h"
-#include "report/piece_option_reading.h"
 #include "report/piece_options.h"
 #include "report/sheet_thickness_option.h"
 
@@ -107,7 +106,6 @@ std::optional<std::string> BendWordsProblem(const ChamberDrawingWords& words) {
   if (words.seamAt && words.bends.empty()) {
     return "--seam-at places the seams of bent segments; give a --bend";
   }
-  if (words.weldGap && !words.bends.empty()) return WeldGapWithBends("--weld-gap", "--bend");
   return std::nullopt;
 }
 

@@ -74,8 +74,8 @@ struct ChamberDrawingWords {
 // --dxf-entities, each refusing a bad value in tubrix-draw's words.
 void AddChamberDrawingOptions(DesignOptions& options, ChamberDrawingWords& words);
 
-// "--seam-at places the seams ...; give a --bend", or the weld gap with
-// bends: what the words cannot ask together, whatever the drawing.
+// "--seam-at places the seams ...; give a --bend": what the words cannot
+// ask together, whatever the drawing.
 std::optional<std::string> BendWordsProblem(const ChamberDrawingWords& words);
 
 // BendWordsProblem, then --bend with --profile-only.

@@ -135,7 +135,6 @@ test('the module refuses what tubrix-draw refuses, in its words', () => {
     [['--bend', 'header=90/4'], 'dxf'],
     [['--bend', 'nowhere=30/2'], 'svg'],
     [['--seam-at', 'inside'], 'svg'],
-    [['--weld-gap', '1', '--bend', 'header=30/2'], 'svg'],
     [['--weld-gap', '11'], 'dxf'],
     [['--weld-gap', '1', '--seam-allowance', '5'], 'dxf'],
     [['--dxf-entities', 'lines'], 'svg'],
