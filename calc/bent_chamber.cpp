@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/bent_chamber.h"
+#include "calc/portable_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,7 @@ Vector3 Cross(Vector3 a, Vector3 b) {
 }
 // a cos(angle) + b sin(angle): a turned by `angle` radians towards b.
 Vector3 Turned(Vector3 a, Vector3 b, double angle) {
-  return Plus(Times(a, std::cos(angle)), Times(b, std::sin(angle)));
+  return Plus(Times(a, tubrix::Cos(angle)), Times(b, tubrix::Sin(angle)));
 }
 
 // A figure for a sentence: up to six significant digits, no trailing zeros.
@@ -46,13 +47,13 @@ double SeamAzimuth(SeamPlace place, Vector3 direction, Vector3 inside) {
   const double sign = place == SeamPlace::kTop ? 1.0 : -1.0;
   const double along = sign * inside.z;
   const double across = sign * side.z;
-  if (std::hypot(along, across) < 1e-9) return 0.0;
-  return std::atan2(across, along);
+  if (tubrix::Hypot(along, across) < 1e-9) return 0.0;
+  return tubrix::Atan2(across, along);
 }
 
 // The cut at s0 leaning by tau meets generator psi where, see the header.
 CutPoint Cut(double r0, double k, const SegmentCut& cut, double psi) {
-  const double c = cut.tau * std::cos(psi);
+  const double c = cut.tau * tubrix::Cos(psi);
   const double denominator = 1.0 - k * c;
   return {cut.axial + r0 * c / denominator, r0 / denominator};
 }
@@ -63,12 +64,12 @@ void Refine(const Curve& curve, double from, double to, FlatPoint a, FlatPoint b
             int depth, std::vector<FlatPoint>& points) {
   const double dx = b.x - a.x;
   const double dy = b.y - a.y;
-  const double chord = std::hypot(dx, dy);
+  const double chord = tubrix::Hypot(dx, dy);
   double worst = 0.0;
   for (const double f : {0.25, 0.5, 0.75}) {
     const FlatPoint p = curve(from + (to - from) * f);
     const double off = chord > 0.0 ? std::abs((p.x - a.x) * dy - (p.y - a.y) * dx) / chord
-                                   : std::hypot(p.x - a.x, p.y - a.y);
+                                   : tubrix::Hypot(p.x - a.x, p.y - a.y);
     worst = std::max(worst, off);
   }
   if (worst <= tolerance || depth >= 20) {
@@ -165,7 +166,7 @@ class Bender {
     const int count = bend.segments;
     section.jointAngle = bend.angle / (count - 1);
     const double h = section.jointAngle / 2.0 * kRadiansPerDegree;
-    const double lean = std::tan(h);
+    const double lean = tubrix::Tan(h);
     const std::string what = section.name + ": a " + Figure(bend.angle) + " degree bend in " +
                              std::to_string(count) + " segments";
     if (section.jointAngle >= 180.0 || std::abs(k) * lean >= 1.0) {
@@ -263,7 +264,7 @@ FlatPoint FlatPointOf(const BentSection& section, const BentSegment& /*segment*/
   const double sine = std::abs(k) / std::sqrt(1.0 + k * k);  // sin a
   const double rho = r / sine;
   const double angle = kPi / 2.0 - kPi * sine + turn * sine;
-  return {rho * std::cos(angle), rho * std::sin(angle)};
+  return {rho * tubrix::Cos(angle), rho * tubrix::Sin(angle)};
 }
 
 std::vector<FlatPoint> FlatCutCurve(const BentSection& section, const BentSegment& segment,

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "calc/char_conv.h"
+#include "calc/portable_math.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ void DevelopConeFigures(SectionDevelopment& section, double sheetThickness) {
   section.outerRadius = section.slantLength * D / (D - d);
   section.innerRadius = section.outerRadius - section.slantLength;
   section.sweepDegrees = 180.0 * D / section.outerRadius;
-  section.includedAngle = 2.0 * std::atan((D - d) / (2.0 * h)) * kDegreesPerRadian;
+  section.includedAngle = 2.0 * tubrix::Atan((D - d) / (2.0 * h)) * kDegreesPerRadian;
 }
 
 SectionDevelopment Pipe(std::string_view name, const Labels& labels, double diameter, double length,

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "calc/char_conv.h"
+#include "calc/portable_math.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ PieceOptions Clamped(const PieceOptions& options) {
 // `sweep` radians a true edge: the moved edge must meet the inner circle
 // before it reaches the other straight edge, gap < r sin(min(sweep, 90)).
 bool GapFitsSector(double r, double sweep, double gap) {
-  return gap < r * std::sin(std::min(sweep, std::numbers::pi / 2.0));
+  return gap < r * tubrix::Sin(std::min(sweep, std::numbers::pi / 2.0));
 }
 
 // A gap as the user gave it, shortest.
@@ -50,17 +51,17 @@ std::string Lowercase(std::string_view name) {
 // The angle in radians by which the left edge, moved `offset` mm outwards
 // (negative: inwards) parallel to itself, meets the circle of `radius`
 // beyond (before) the edge's own point on it.
-double EdgeTurn(double radius, double offset) { return std::asin(offset / radius); }
+double EdgeTurn(double radius, double offset) { return tubrix::Asin(offset / radius); }
 
 PieceArc Arc(double radius, double sweepRadians, double cutRadians) {
   PieceArc arc;
   arc.radius = radius;
   arc.cutDegrees = cutRadians / kRadiansPerDegree;
   arc.cutLength = radius * cutRadians;
-  arc.chord = 2.0 * radius * std::sin(sweepRadians / 2.0);
+  arc.chord = 2.0 * radius * tubrix::Sin(sweepRadians / 2.0);
   // 1 - cos(a / 2) written as 2 sin^2(a / 4), which keeps its digits when
   // the sweep is small and the radius long: just where rise is wanted.
-  const double quarter = std::sin(sweepRadians / 4.0);
+  const double quarter = tubrix::Sin(sweepRadians / 4.0);
   arc.rise = 2.0 * radius * quarter * quarter;
   return arc;
 }
@@ -91,7 +92,7 @@ PieceBox SectorBox(double R, double r, double sweep, double offset, bool squareI
   const double half = sweep / 2.0;
   Extent extent;
   const auto take = [&extent](double radius, double a) {
-    extent.Take(radius * std::sin(a), radius * std::cos(a));
+    extent.Take(radius * tubrix::Sin(a), radius * tubrix::Cos(a));
   };
   take(R, half);
   take(r, half);
@@ -100,8 +101,8 @@ PieceBox SectorBox(double R, double r, double sweep, double offset, bool squareI
   if (squareInner) {
     // The left edge runs along (-sin h, cos h); the strip lies beyond it,
     // along (-cos h, -sin h).
-    extent.Take(-r * std::sin(half) - std::cos(half) * offset,
-                r * std::cos(half) - std::sin(half) * offset);
+    extent.Take(-r * tubrix::Sin(half) - tubrix::Cos(half) * offset,
+                r * tubrix::Cos(half) - tubrix::Sin(half) * offset);
   } else {
     take(r, -half - EdgeTurn(r, offset));
   }
@@ -187,7 +188,7 @@ double EdgeStripArea(double R, double r, double width) {
   if (!(width > 0.0) || !(R > width)) return 0.0;
   const auto within = [width](double rho) {
     return width / 2.0 * std::sqrt(rho * rho - width * width) +
-           rho * rho / 2.0 * std::asin(width / rho);
+           rho * rho / 2.0 * tubrix::Asin(width / rho);
   };
   return within(R) - (width >= r ? r * width : within(r));
 }

@@ -160,6 +160,22 @@ std::to_chars_result FallbackToChars(char* first, char* last, double value) {
 }
 
 std::to_chars_result FallbackToChars(char* first, char* last, double value,
+                                     std::chars_format format) {
+  if (format == std::chars_format::general) return FallbackToChars(first, last, value);
+  if (format != std::chars_format::fixed && format != std::chars_format::scientific) {
+    return {first, std::errc::invalid_argument};
+  }
+  const std::string sign = std::signbit(value) ? "-" : "";
+  if (std::isnan(value)) return Copy(first, last, sign + "nan");
+  if (std::isinf(value)) return Copy(first, last, sign + "inf");
+  if (value == 0.0) return Copy(first, last, sign + (format == std::chars_format::fixed ? "0" : "0e+00"));
+  const Decimal decimal = Shortest(std::fabs(value));
+  return Copy(first, last,
+              sign + (format == std::chars_format::fixed ? Fixed(decimal, std::fabs(value))
+                                                         : Scientific(decimal)));
+}
+
+std::to_chars_result FallbackToChars(char* first, char* last, double value,
                                      std::chars_format format, int precision) {
   const char* conversion = format == std::chars_format::fixed        ? "%.*f"
                            : format == std::chars_format::scientific ? "%.*e"

@@ -32,6 +32,12 @@ namespace tubrix {
 // "1e+300", "-0", "inf", "nan", "-nan". As std::to_chars(first, last, value).
 std::to_chars_result FallbackToChars(char* first, char* last, double value);
 
+// The shortest text that reads back to exactly `value` in the given
+// notation (fixed: "0.000125", "1250000"), as std::to_chars(first, last,
+// value, format). std::chars_format::hex is not supported.
+std::to_chars_result FallbackToChars(char* first, char* last, double value,
+                                     std::chars_format format);
+
 // `value` to `precision`, as std::to_chars(first, last, value, format,
 // precision) and printf's %.*f, %.*e and %.*g write it: "12.50", "-0.00",
 // "1.25e+03", "inf". std::chars_format::hex is not supported and gives
@@ -54,6 +60,15 @@ inline std::to_chars_result ToChars(char* first, char* last, double value) {
   return std::to_chars(first, last, value);
 #else
   return FallbackToChars(first, last, value);
+#endif
+}
+
+inline std::to_chars_result ToChars(char* first, char* last, double value,
+                                    std::chars_format format) {
+#if TUBRIX_STD_FLOAT_CHARCONV
+  return std::to_chars(first, last, value, format);
+#else
+  return FallbackToChars(first, last, value, format);
 #endif
 }
 

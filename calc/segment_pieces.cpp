@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/segment_pieces.h"
+#include "calc/portable_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +41,7 @@ class SegmentFlat {
   FlatPoint Along(const SegmentCut& cut, double turn, double along) const {
     const FlatPoint a = On(cut, turn);
     const FlatPoint b = On(&cut == &segment_.start ? segment_.end : segment_.start, turn);
-    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    const double length = tubrix::Hypot(b.x - a.x, b.y - a.y);
     const double f = std::min(along, length / 2.0) / length;
     return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f};
   }
@@ -127,7 +128,7 @@ class SegmentFlat {
       return (p.x + kPi * r) / r;
     }
     const double sine = std::abs(k) / std::sqrt(1.0 + k * k);
-    return (std::atan2(p.y, p.x) - (kPi / 2.0 - kPi * sine)) / sine;
+    return (tubrix::Atan2(p.y, p.x) - (kPi / 2.0 - kPi * sine)) / sine;
   }
 
   const BentSection& section_;
@@ -261,7 +262,7 @@ ChamberPiece SegmentPiece(const ChamberPiece& straight, const BentSection& secti
   // The strip along the second edge, outwards from the piece.
   const FlatPoint a = outline->startCurve.back();
   const FlatPoint b = outline->endCurve.back();
-  const double length = std::hypot(b.x - a.x, b.y - a.y);
+  const double length = tubrix::Hypot(b.x - a.x, b.y - a.y);
   piece.allowanceArea = allowance * length;
   if (allowance > 0.0 && length > 0.0) {
     FlatPoint normal{(b.y - a.y) / length, -(b.x - a.x) / length};

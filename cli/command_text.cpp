@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "calc/design_inputs.h"
-#include "cli/design_options.h"
+#include "report/design_options.h"
 
 namespace {
 

@@ -27,10 +27,9 @@
 #include "calc/compute_chamber.h"
 #include "calc/design_findings.h"
 #include "cli/command_text.h"
-#include "cli/design_options.h"
+#include "report/design_options.h"
 #include "report/echo_text.h"
-#include "cli/piece_options.h"
-#include "cli/sheet_thickness_option.h"
+#include "report/piece_options.h"
 #include "cli/sweep_option.h"
 #include "draw/drawing_request.h"
 #include "draw/paper.h"
@@ -183,17 +182,7 @@ struct Command {
   ChamberDesign design;
   std::optional<std::string> output;  // "-": standard output
   std::optional<Kind> format;
-  std::optional<Paper> paper;
-  std::optional<double> sheetThickness;  // mm; 0 when not given
-  std::optional<double> seamAllowance;   // mm; 0 when not given
-  std::optional<double> maxSweep;        // degrees; 180 when not given
-  std::optional<double> weldGap;         // mm; 0 when not given
-  std::optional<LengthUnit> unit;        // mm when not given
-  std::vector<SectionBend> bends;
-  std::optional<SeamPlace> seamAt;  // inside when not given
-  bool profileOnly = false;
-  bool cutOnly = false;
-  std::optional<DxfEntities> dxfEntities;  // polylines when not given
+  ChamberDrawingWords chamber;  // the options that shape the chamber's drawing
   std::optional<SweepRange> sweep;
   std::vector<StockSize> stock;  // none: the patterns, not a nest
   std::optional<double> kerf;    // mm; kDefaultKerf when not given
@@ -249,12 +238,38 @@ std::optional<std::string> CheckSweep(const Command& command) {
   if (command.OutputKind() == Kind::kDxf) {
     return "--sweep draws a chart to a CHART.svg or CHART.pdf, not a DXF";
   }
-  if (command.paper || command.sheetThickness || command.seamAllowance || command.maxSweep ||
-      command.weldGap || command.unit || command.profileOnly || command.cutOnly) {
+  const ChamberDrawingWords& chamber = command.chamber;
+  if (chamber.paper || chamber.sheetThickness || chamber.seamAllowance || chamber.maxSweep ||
+      chamber.weldGap || chamber.unit || chamber.profileOnly || chamber.cutOnly) {
     return "--sweep draws a chart; leave out --paper, --sheet-thickness, --seam-allowance, "
            "--weld-gap, --max-sweep, --units, --profile-only and --cut-only";
   }
   return RefusePdfToTerminal(command);
+}
+
+DrawingKind DrawingKindOf(const Command& command) {
+  switch (command.OutputKind()) {
+    case Kind::kPdf:
+      return DrawingKind::kPdf;
+    case Kind::kDxf:
+      return DrawingKind::kDxf;
+    case Kind::kSvg:
+      break;
+  }
+  return DrawingKind::kSvg;
+}
+
+// What --stock and --kerf cannot go with.
+std::optional<std::string> NestWordsProblem(const Command& command) {
+  if (command.kerf && command.stock.empty()) {
+    return "--kerf spaces the pieces nested on stock sheets; give a --stock WIDTHxHEIGHT";
+  }
+  if (!command.stock.empty() &&
+      (command.sweep || command.chamber.profileOnly || command.chamber.cutOnly)) {
+    return "--stock draws the pieces nested on stock sheets; leave out --sweep, --profile-only "
+           "and --cut-only";
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> ParseCommandLine(std::span<const char* const> args, Command& command) {
@@ -275,28 +290,7 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
     }
     return "--format: " + EchoText(name) + " is not svg, pdf or dxf";
   });
-  options.AddValueOption("paper", 0, [&](std::string_view name) -> std::optional<std::string> {
-    Paper paper;
-    std::optional<std::string> problem = ReadPaper("--paper", name, paper);
-    if (!problem) command.paper = std::move(paper);
-    return problem;
-  });
-  AddSheetThicknessOption(options, command.sheetThickness);
-  AddSeamAllowanceOption(options, command.seamAllowance);
-  AddMaxSweepOption(options, command.maxSweep);
-  AddWeldGapOption(options, command.weldGap);
-  AddUnitsOption(options, command.unit);
-  AddBendOption(options, command.bends);
-  AddSeamAtOption(options, command.seamAt);
-  options.AddFlag("profile-only", 0, [&] { command.profileOnly = true; });
-  options.AddFlag("cut-only", 0, [&] { command.cutOnly = true; });
-  options.AddValueOption("dxf-entities", 0,
-                         [&](std::string_view name) -> std::optional<std::string> {
-                           if (name == "polylines") command.dxfEntities = DxfEntities::kPolylines;
-                           if (name == "lines") command.dxfEntities = DxfEntities::kLinesAndArcs;
-                           if (command.dxfEntities) return std::nullopt;
-                           return "--dxf-entities: " + EchoText(name) + " is not polylines or lines";
-                         });
+  AddChamberDrawingOptions(options, command.chamber);
   AddSweepOption(options, command.sweep);
   AddStockOption(options, command.stock);
   AddKerfOption(options, command.kerf);
@@ -309,37 +303,16 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
     return "--format " + std::string(NameOf(*command.format)) + " does not match " +
            EchoText(*command.output) + "; --format chooses what -o - writes";
   }
-  if (command.seamAt && command.bends.empty()) {
-    return "--seam-at places the seams of bent segments; give a --bend";
+  if (command.sweep) {
+    if (auto problem = BendWordsProblem(command.chamber)) return problem;
+    if (!command.chamber.bends.empty()) return "--sweep draws a chart; leave out --bend and --seam-at";
+    if (auto problem = NestWordsProblem(command)) return problem;
+    return CheckSweep(command);
   }
-  if (command.sweep && !command.bends.empty()) {
-    return "--sweep draws a chart; leave out --bend and --seam-at";
-  }
-  if (command.profileOnly && !command.bends.empty()) {
-    return "--bend and --seam-at shape the flat patterns, which --profile-only leaves out";
-  }
-  if (command.kerf && command.stock.empty()) {
-    return "--kerf spaces the pieces nested on stock sheets; give a --stock WIDTHxHEIGHT";
-  }
-  if (!command.stock.empty() && (command.sweep || command.profileOnly || command.cutOnly)) {
-    return "--stock draws the pieces nested on stock sheets; leave out --sweep, --profile-only "
-           "and --cut-only";
-  }
-  if (command.sweep) return CheckSweep(command);
-  if (command.profileOnly && command.OutputKind() != Kind::kSvg) {
-    return "--profile-only draws an SVG diagram; name a FILE.svg";
-  }
-  if (command.cutOnly && (command.profileOnly || command.OutputKind() == Kind::kPdf)) {
-    return "--cut-only writes the patterns' outlines to a FILE.svg or FILE.dxf, without the "
-           "profile";
-  }
-  if (command.profileOnly && command.sheetThickness) {
-    return "--sheet-thickness shapes the flat patterns, which --profile-only leaves out";
-  }
-  if (command.profileOnly &&
-      (command.seamAllowance || command.maxSweep || command.weldGap || command.unit)) {
-    return "--seam-allowance, --weld-gap, --max-sweep and --units shape the flat patterns, which "
-           "--profile-only leaves out";
+  if (auto problem = ChamberBendsProblem(command.chamber)) return problem;
+  if (auto problem = NestWordsProblem(command)) return problem;
+  if (auto problem = ChamberDrawingProblem(command.chamber, DrawingKindOf(command))) {
+    return problem;
   }
   return RefusePdfToTerminal(command);
 }
@@ -352,18 +325,6 @@ std::string_view InvokedName(int argc, char** argv) {
   const std::string_view path = argv[0];
   const std::size_t slash = path.rfind('/');
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-DrawingKind DrawingKindOf(const Command& command) {
-  switch (command.OutputKind()) {
-    case Kind::kPdf:
-      return DrawingKind::kPdf;
-    case Kind::kDxf:
-      return DrawingKind::kDxf;
-    case Kind::kSvg:
-      break;
-  }
-  return DrawingKind::kSvg;
 }
 
 // Writes what was drawn to `file`, or to standard output when there is
@@ -382,20 +343,10 @@ int WriteDrawing(const CommandText& text, const DrawingOutcome& drawing,
 // Draws the computed design to the file or standard output through the
 // drawing entry point the desktop program shares.
 int Draw(const CommandText& text, const Command& command) {
-  DrawingOptions options;
-  options.sheetThickness = command.sheetThickness.value_or(options.sheetThickness);
-  options.pieces.seamAllowance = command.seamAllowance.value_or(options.pieces.seamAllowance);
-  options.pieces.maxSweep = command.maxSweep.value_or(options.pieces.maxSweep);
-  options.pieces.weldGap = command.weldGap.value_or(options.pieces.weldGap);
-  options.bends = BendOptionsOf(command.bends, command.seamAt);
-  options.unit = command.unit.value_or(options.unit);
-  options.paper = command.paper.value_or(options.paper);
-  options.cutOnly = command.cutOnly;
-  options.profileOnly = command.profileOnly;
-  options.dxfEntities = command.dxfEntities.value_or(options.dxfEntities);
   NestOptions nest;
   nest.stock = command.stock;
   nest.kerf = command.kerf.value_or(nest.kerf);
+  const DrawingOptions options = command.chamber.Options();
   const DrawingOutcome drawing =
       command.stock.empty() ? DrawChamber(command.design, options, DrawingKindOf(command))
                             : DrawNest(command.design, options, nest, DrawingKindOf(command));
@@ -424,15 +375,20 @@ int main(int argc, char** argv) {
     return text.WriteStandardOutput(std::string("tubrix-draw " TUBRIX_VERSION "\n") +
                                     kCopyrightNotice);
   }
-  if (command.dxfEntities && (command.sweep || command.OutputKind() != Kind::kDxf)) {
+  if (command.chamber.dxfEntities && command.sweep) {
     return text.Refusal("--dxf-entities chooses how a DXF holds its outlines; name a FILE.dxf");
   }
-  if (command.paper && !command.stock.empty()) {
+  if (command.chamber.dxfEntities && command.OutputKind() != Kind::kDxf) {
+    return text.Refusal(*ChamberDrawingMisfit(command.chamber, DrawingKindOf(command)));
+  }
+  if (command.chamber.paper && !command.stock.empty()) {
     return text.Refusal("--paper applies to the patterns' PDF; a nest's PDF has a page the size "
                         "of each stock sheet");
   }
-  if (command.paper && !command.sweep && command.OutputKind() != Kind::kPdf) {
-    return text.Refusal("--paper applies to PDF output; an SVG or a DXF is one sheet at true size");
+  if (!command.sweep) {
+    if (auto misfit = ChamberDrawingMisfit(command.chamber, DrawingKindOf(command))) {
+      return text.Refusal(*misfit);
+    }
   }
   if (command.sweep) {
     return WriteDrawing(text, DrawSweep(command.design, *command.sweep, DrawingKindOf(command)),

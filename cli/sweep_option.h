@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "calc/design_sweep.h"
-#include "cli/design_options.h"
+#include "report/design_options.h"
 
 // Declares "--sweep INPUT=FROM:TO:STEP" on a command's options: the design
 // input to run (its field name, "exhaustDuration", or its option spelling,

@@ -9,10 +9,9 @@
 #include "draw/sketch.h"
 #include "draw/title_block.h"
 
-std::optional<std::string> RenderChamberDxf(const ChamberDesign& design, const PatternSet& set,
-                                            bool cutOnly, DxfEntities entities) {
+Drawing ChamberDxfSheet(const ChamberDesign& design, const PatternSet& set, bool cutOnly) {
   const Drawing patterns = ChamberPatterns(design, set);
-  if (cutOnly) return RenderDxf(OnlyInk(patterns, Ink::kCut), entities);
+  if (cutOnly) return OnlyInk(patterns, Ink::kCut);
   // The title block above the patterns, as on the SVG sheet.
   std::vector<std::string> title = TitleLines(design, set);
   if (set.unit != LengthUnit::kMillimetre) {
@@ -40,5 +39,10 @@ std::optional<std::string> RenderChamberDxf(const ChamberDesign& design, const P
   sheet.Append(patterns, {0.0, top});
   sheet.width = width;
   sheet.height = top + patterns.height;
-  return RenderDxf(sheet, entities);
+  return sheet;
+}
+
+std::optional<std::string> RenderChamberDxf(const ChamberDesign& design, const PatternSet& set,
+                                            bool cutOnly, DxfEntities entities) {
+  return RenderDxf(ChamberDxfSheet(design, set, cutOnly), entities);
 }

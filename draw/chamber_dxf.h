@@ -20,3 +20,6 @@
 std::optional<std::string> RenderChamberDxf(const ChamberDesign& design,
                                             const PatternSet& set, bool cutOnly,
                                             DxfEntities entities = DxfEntities::kPolylines);
+
+// The drawing RenderChamberDxf writes.
+Drawing ChamberDxfSheet(const ChamberDesign& design, const PatternSet& set, bool cutOnly);

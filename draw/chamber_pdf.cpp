@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc/portable_math.h"
 #include "draw/cairo_bytes.h"
 #include "draw/cairo_renderer.h"
 #include "draw/chamber_views.h"
@@ -194,7 +195,7 @@ std::optional<Point> FreeSpot(const PatternPages& pages, const Path& cut,
       for (double y = top; y + height <= bottom; y += step) {
         for (double x = left; x + width <= right; x += step) {
           const Point centre{x + width / 2.0, y + height / 2.0};
-          const double distance = std::hypot(centre.x - near.x, centre.y - near.y);
+          const double distance = tubrix::Hypot(centre.x - near.x, centre.y - near.y);
           if (best && distance >= bestDistance) continue;
           Bounds box;
           box.Take(Point{x - spare, y - spare});

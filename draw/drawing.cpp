@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "draw/drawing.h"
+#include "calc/portable_math.h"
 
 #include <cmath>
 #include <numbers>
@@ -57,7 +58,7 @@ struct Turner {
 
 Point PointAt(Point centre, double radius, double degrees) {
   const double radians = degrees * std::numbers::pi / 180.0;
-  return {centre.x + radius * std::cos(radians), centre.y - radius * std::sin(radians)};
+  return {centre.x + radius * tubrix::Cos(radians), centre.y - radius * tubrix::Sin(radians)};
 }
 
 Point StartOf(const Arc& arc) {

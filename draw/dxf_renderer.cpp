@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "draw/dxf_renderer.h"
 
-#include <dl_dxf.h>
-#include <dl_writer_ascii.h>
-
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -14,61 +11,11 @@
 #include <vector>
 
 #include "draw/font_metrics.h"
+#include "calc/portable_math.h"
 
 namespace {
 
-// The text style of every text: DejaVu Sans by its font file's name, which
-// CAD programs look up among their TrueType fonts, so that the texts keep
-// the widths the drawing was laid out with.
-constexpr const char* kTextStyle = "DejaVu Sans";
-
-// dxflib's writer, with every group appended to a string instead of its
-// file, so that the document reaches the disk in one piece through the
-// caller's safe writer. Its own stream is never opened (empty name).
-// Reals are written in the shortest form that reads back to the same
-// double, whatever the locale.
-class DxfText final : public DL_WriterA {
- public:
-  DxfText() : DL_WriterA("", DL_VERSION_2000) {}
-
-  void dxfReal(int gc, double value) const override {
-    char digits[64];
-    const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-    Group(gc, std::string_view(digits, static_cast<std::size_t>(end - digits)));
-  }
-  void dxfInt(int gc, int value) const override { Group(gc, std::to_string(value)); }
-  void dxfHex(int gc, int value) const override {
-    char digits[16];
-    const auto end =
-        std::to_chars(std::begin(digits), std::end(digits), static_cast<std::uint32_t>(value), 16)
-            .ptr;
-    std::string hex(digits, end);
-    for (char& c : hex) c = c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c;
-    Group(gc, hex);
-  }
-  void dxfString(int gc, const char* value) const override { Group(gc, value); }
-  void dxfString(int gc, const std::string& value) const override { Group(gc, value); }
-
-  const std::string& Bytes() const { return bytes_; }
-
-
- private:
-  void Group(int gc, std::string_view value) const {
-    const std::string code = std::to_string(gc);
-    bytes_.append(code.size() < 3 ? 3 - code.size() : 0, ' ');
-    bytes_ += code;
-    bytes_ += '\n';
-    bytes_ += value;
-    bytes_ += '\n';
-  }
-
-  mutable std::string bytes_;
-};
-
-struct Layer {
-  const char* name;
-  int colour;  // AutoCAD colour index
-};
+using Layer = DxfLayer;
 
 Layer LayerOf(Ink ink) {
   switch (ink) {
@@ -135,13 +82,11 @@ constexpr char kDashed[] = "DASHED";
 
 class EntityWriter {
  public:
-  EntityWriter(DL_Dxf& dxf, DxfText& out, double height, DxfEntities entities)
-      : dxf_(dxf), out_(out), height_(height), entities_(entities) {}
+  EntityWriter(DxfWriter& out, double height, DxfEntities entities)
+      : out_(out), height_(height), entities_(entities) {}
 
   void Write(const Shape& shape) {
-    // Colour BYLAYER (256).
-    attributes_ = DL_Attributes(LayerOf(shape.ink).name, 256, -1,
-                                shape.ink == Ink::kGuide ? kDashed : "BYLAYER", 1.0);
+    attributes_ = {LayerOf(shape.ink).name, shape.ink == Ink::kGuide ? kDashed : "BYLAYER"};
     std::visit([this](const auto& geometry) { Write(geometry); }, shape.geometry);
   }
 
@@ -150,19 +95,15 @@ class EntityWriter {
   double Y(Point p) const { return height_ - p.y; }
 
   void Write(const Line& line) {
-    dxf_.writeLine(out_, DL_LineData(X(line.from), Y(line.from), 0.0, X(line.to), Y(line.to), 0.0),
-                   attributes_);
+    out_.Line(attributes_, X(line.from), Y(line.from), X(line.to), Y(line.to));
   }
   void Write(const Arc& arc) {
     if (arc.endDegrees - arc.startDegrees >= 360.0) {
-      dxf_.writeCircle(out_, DL_CircleData(X(arc.centre), Y(arc.centre), 0.0, arc.radius),
-                       attributes_);
+      out_.Circle(attributes_, X(arc.centre), Y(arc.centre), arc.radius);
       return;
     }
-    dxf_.writeArc(out_,
-                  DL_ArcData(X(arc.centre), Y(arc.centre), 0.0, arc.radius,
-                             Normalised(arc.startDegrees), Normalised(arc.endDegrees)),
-                  attributes_);
+    out_.Arc(attributes_, X(arc.centre), Y(arc.centre), arc.radius, Normalised(arc.startDegrees),
+             Normalised(arc.endDegrees));
   }
   void Write(const Path& path) {
     if (entities_ == DxfEntities::kPolylines && !path.segments.empty()) {
@@ -175,16 +116,13 @@ class EntityWriter {
     if (!path.closed || path.segments.empty()) return;
     const Point first = std::visit([](const auto& s) { return Start(s); }, path.segments.front());
     const Point last = std::visit([](const auto& s) { return End(s); }, path.segments.back());
-    if (std::hypot(first.x - last.x, first.y - last.y) > 1e-9) Write(Line{last, first});
+    if (tubrix::Hypot(first.x - last.x, first.y - last.y) > 1e-9) Write(Line{last, first});
   }
   void Write(const Text& text) {
     const int justification = text.align == Align::kLeft ? 0 : text.align == Align::kCentre ? 1 : 2;
-    dxf_.writeText(
-        out_,
-        DL_TextData(X(text.at), Y(text.at), 0.0, X(text.at), Y(text.at), 0.0,
-                    text.size * CapHeightPerEm(), 1.0, 0, justification, 0, DxfString(text.text),
-                    kTextStyle, text.rotationDegrees * std::numbers::pi / 180.0),
-        attributes_);
+    out_.Text(attributes_, DxfText{X(text.at), Y(text.at), text.size * CapHeightPerEm(),
+                                   justification, DxfString(text.text),
+                                   text.rotationDegrees * std::numbers::pi / 180.0});
   }
 
   // One vertex per segment, at its start, with the bulge of the segment
@@ -192,9 +130,9 @@ class EntityWriter {
   // arc runs clockwise; an arc of more than a half turn is split in two so
   // that no bulge grows past 1. An open path ends with a vertex of its own.
   void WritePolyline(const Path& path) {
-    std::vector<DL_VertexData> vertices;
+    std::vector<DxfVertex> vertices;
     const auto add = [&vertices, this](Point p, double bulge) {
-      vertices.emplace_back(X(p), Y(p), 0.0, bulge);
+      vertices.push_back({X(p), Y(p), bulge});
     };
     for (const auto& segment : path.segments) {
       if (const Line* line = std::get_if<Line>(&segment)) {
@@ -205,7 +143,7 @@ class EntityWriter {
       const double sweep = arc.endDegrees - arc.startDegrees;
       const int pieces = sweep > 180.0 ? 2 : 1;
       const double step = sweep / pieces;
-      const double bulge = std::tan(step * std::numbers::pi / 720.0) * (arc.reversed ? -1.0 : 1.0);
+      const double bulge = tubrix::Tan(step * std::numbers::pi / 720.0) * (arc.reversed ? -1.0 : 1.0);
       for (int k = 0; k < pieces; ++k) {
         const double from = arc.reversed ? arc.endDegrees - k * step : arc.startDegrees + k * step;
         add(PointAt(arc.centre, arc.radius, from), bulge);
@@ -213,16 +151,11 @@ class EntityWriter {
     }
     const Point first = std::visit([](const auto& s) { return Start(s); }, path.segments.front());
     const Point last = std::visit([](const auto& s) { return End(s); }, path.segments.back());
-    const bool joined = std::hypot(first.x - last.x, first.y - last.y) <= 1e-9;
+    const bool joined = tubrix::Hypot(first.x - last.x, first.y - last.y) <= 1e-9;
     // An open path ends at its last point; a closed one whose last segment
     // does not come back has its closing line from there implied.
     if (!path.closed || !joined) add(last, 0.0);
-    dxf_.writePolyline(out_,
-                       DL_PolylineData(static_cast<int>(vertices.size()), 0, 0,
-                                       path.closed ? 1 : 0),
-                       attributes_);
-    for (const DL_VertexData& vertex : vertices) dxf_.writeVertex(out_, vertex);
-    dxf_.writePolylineEnd(out_);
+    out_.Polyline(attributes_, vertices, path.closed);
   }
 
   static Point Start(const Line& line) { return line.from; }
@@ -230,15 +163,15 @@ class EntityWriter {
   static Point Start(const Arc& arc) { return StartOf(arc); }
   static Point End(const Arc& arc) { return EndOf(arc); }
 
-  DL_Dxf& dxf_;
-  DxfText& out_;
+  DxfWriter& out_;
   double height_;
   DxfEntities entities_;
-  DL_Attributes attributes_;
+  DxfAttributes attributes_{"0", "BYLAYER"};
 };
 
+// The layers in use, after layer 0, which every DXF has.
 std::vector<Layer> LayersUsed(const Drawing& drawing) {
-  std::vector<Layer> layers{{"0", 7}};
+  std::vector<Layer> layers;
   for (Ink ink : {Ink::kCut, Ink::kMark, Ink::kGuide, Ink::kText, Ink::kOutline, Ink::kDimension,
                   Ink::kWarning, Ink::kSeries1}) {
     const Layer layer = LayerOf(ink);
@@ -250,70 +183,6 @@ std::vector<Layer> LayersUsed(const Drawing& drawing) {
     if (used && !listed) layers.push_back(layer);
   }
   return layers;
-}
-
-// The text style record written here rather than by dxflib, which puts the
-// font's name only in the extended data: the font file goes in group 3,
-// where CAD programs look for it, the family in the ACAD extended data.
-void WriteTextStyle(DxfText& out) {
-  const std::string_view path = DrawingFontFile();
-  const std::string file(path.substr(path.rfind('/') + 1));
-  out.dxfString(0, "STYLE");
-  out.handle();
-  out.dxfString(100, "AcDbSymbolTableRecord");
-  out.dxfString(100, "AcDbTextStyleTableRecord");
-  out.dxfString(2, kTextStyle);
-  out.dxfInt(70, 0);
-  out.dxfReal(40, 0.0);  // no fixed height: each text has its own
-  out.dxfReal(41, 1.0);
-  out.dxfReal(50, 0.0);
-  out.dxfInt(71, 0);
-  out.dxfReal(42, 2.5);
-  out.dxfString(3, file);
-  out.dxfString(4, "");
-  out.dxfString(1001, "ACAD");
-  out.dxfString(1000, std::string(DrawingFontFamily()));
-  out.dxfInt(1071, 0);
-}
-
-void WriteTables(DL_Dxf& dxf, DxfText& out, const std::vector<Layer>& layers) {
-  out.sectionTables();
-  dxf.writeVPort(out);
-  out.tableLinetypes(4);
-  dxf.writeLinetype(out, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
-  dxf.writeLinetype(out, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
-  dxf.writeLinetype(out, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
-  double dashes[] = {6.0, -3.0};
-  dxf.writeLinetype(out, DL_LinetypeData(kDashed, "Dashed __ __ __", 0, 2, 9.0, dashes));
-  out.tableEnd();
-  out.tableLayers(static_cast<int>(layers.size()));
-  for (const Layer& layer : layers) {
-    dxf.writeLayer(out, DL_LayerData(layer.name, 0),
-                   DL_Attributes("", layer.colour, 100, "CONTINUOUS", 1.0));
-  }
-  out.tableEnd();
-  out.tableStyle(2);
-  dxf.writeStyle(out, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
-  WriteTextStyle(out);
-  out.tableEnd();
-  dxf.writeView(out);
-  dxf.writeUcs(out);
-  out.tableAppid(1);
-  dxf.writeAppid(out, "ACAD");
-  out.tableEnd();
-  dxf.writeDimStyle(out, 2.5, 1.25, 0.625, 0.625, 2.5);
-  dxf.writeBlockRecord(out);
-  out.tableEnd();
-  out.sectionEnd();
-}
-
-void WriteBlocks(DL_Dxf& dxf, DxfText& out) {
-  out.sectionBlocks();
-  for (const char* name : {"*Model_Space", "*Paper_Space", "*Paper_Space0"}) {
-    dxf.writeBlock(out, DL_BlockData(name, 0, 0.0, 0.0, 0.0));
-    dxf.writeEndBlock(out, name);
-  }
-  out.sectionEnd();
 }
 
 bool Finite(const Drawing& drawing) {
@@ -337,31 +206,20 @@ bool Finite(const Drawing& drawing) {
 }  // namespace
 
 std::optional<std::string> RenderDxf(const Drawing& drawing, DxfEntities entities) {
+#if TUBRIX_HAVE_DXFLIB
+  return RenderDxf(drawing, entities, *MakeDxflibWriter());
+#else
+  return RenderDxf(drawing, entities, *MakeOwnDxfWriter());
+#endif
+}
+
+std::optional<std::string> RenderDxf(const Drawing& drawing, DxfEntities entities,
+                                     DxfWriter& out) {
   if (!Finite(drawing)) return std::nullopt;
-  DL_Dxf dxf;
-  DxfText out;
-  dxf.writeHeader(out);
-  out.dxfString(9, "$INSUNITS");
-  out.dxfInt(70, 4);  // millimetres
-  out.dxfString(9, "$MEASUREMENT");
-  out.dxfInt(70, 1);  // metric
-  out.dxfString(9, "$EXTMIN");
-  out.dxfReal(10, 0.0);
-  out.dxfReal(20, 0.0);
-  out.dxfReal(30, 0.0);
-  out.dxfString(9, "$EXTMAX");
-  out.dxfReal(10, drawing.width);
-  out.dxfReal(20, drawing.height);
-  out.dxfReal(30, 0.0);
-  out.sectionEnd();
-  WriteTables(dxf, out, LayersUsed(drawing));
-  WriteBlocks(dxf, out);
-  out.sectionEntities();
-  EntityWriter writer(dxf, out, drawing.height, entities);
+  const std::string_view path = DrawingFontFile();
+  out.Begin(drawing.width, drawing.height, LayersUsed(drawing), path.substr(path.rfind('/') + 1),
+            DrawingFontFamily());
+  EntityWriter writer(out, drawing.height, entities);
   for (const Shape& shape : drawing.Shapes()) writer.Write(shape);
-  out.sectionEnd();
-  dxf.writeObjects(out);
-  dxf.writeObjectsEnd(out);
-  out.dxfEOF();
-  return out.Bytes();
+  return out.Finish();
 }

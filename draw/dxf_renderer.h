@@ -5,10 +5,12 @@
 #include <string>
 
 #include "draw/drawing.h"
+#include "draw/dxf_writer.h"
 
 // The drawing as an AutoCAD R2000 ASCII DXF document, written through
-// dxflib, in millimetres ($INSUNITS 4, one unit = 1 mm) at true size, its
-// box's bottom-left corner at (0, 0) with y upwards. Each Ink goes on its
+// dxflib natively and through our own writer in the WebAssembly build (the
+// same bytes: draw/dxf_writer.h), in millimetres ($INSUNITS 4, one unit =
+// 1 mm) at true size, its box's bottom-left corner at (0, 0) with y upwards. Each Ink goes on its
 // layer: kCut on CUT, kMark and kGuide on MARK, kText on TEXT, kOutline on
 // PROFILE, kDimension on DIMENSION; only the layers in use (and layer 0)
 // are listed. kGuide's shapes are drawn in the DASHED linetype the file
@@ -26,3 +28,6 @@ enum class DxfEntities {
 };
 std::optional<std::string> RenderDxf(const Drawing& drawing,
                                      DxfEntities entities = DxfEntities::kPolylines);
+// The same through the given writer.
+std::optional<std::string> RenderDxf(const Drawing& drawing, DxfEntities entities,
+                                     DxfWriter& out);

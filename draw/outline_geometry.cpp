@@ -8,6 +8,7 @@
 #include <utility>
 #include <variant>
 
+#include "calc/portable_math.h"
 #include "draw/sketch.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr double kDegrees = 180.0 / std::numbers::pi;
 
 // The angle of `p` seen from `centre`, sheet convention, in [0, 360).
 double AngleOf(Point centre, Point p) {
-  const double degrees = std::atan2(centre.y - p.y, p.x - centre.x) * kDegrees;
+  const double degrees = tubrix::Atan2(centre.y - p.y, p.x - centre.x) * kDegrees;
   return degrees < 0.0 ? degrees + 360.0 : degrees;
 }
 
@@ -56,7 +57,7 @@ struct BoundsOf {
                         : text.align == Align::kRight ? -width
                                                       : -width / 2.0;
     const double radians = text.rotationDegrees / kDegrees;
-    const double c = std::cos(radians), s = std::sin(radians);
+    const double c = tubrix::Cos(radians), s = tubrix::Sin(radians);
     for (const double x : {left, left + width}) {
       for (const double y : {-0.8 * text.size, 0.25 * text.size}) {
         // Turned counter-clockwise as seen, with y downwards.
@@ -106,7 +107,7 @@ Turn MakeTurn(double degrees, Point offset) {
     return {degrees, kC[q], kS[q], offset};
   }
   const double radians = degrees / kDegrees;
-  return {degrees, std::cos(radians), std::sin(radians), offset};
+  return {degrees, tubrix::Cos(radians), tubrix::Sin(radians), offset};
 }
 
 // Whether the segment from `a` to `b` has a point in the box

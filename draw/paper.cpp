@@ -7,6 +7,8 @@
 #include <cmath>
 #include <utility>
 
+#include "calc/char_conv.h"
+
 namespace {
 
 struct NamedPaper {
@@ -26,8 +28,9 @@ constexpr std::array<NamedPaper, 5> kPapers = {{
 // The whole text as a number of mm within the paper sides, or nothing.
 std::optional<double> Side(std::string_view text) {
   double value = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                            std::chars_format::fixed);
+  // Plain decimals: no exponent.
+  if (text.find_first_of("eE") != std::string_view::npos) return std::nullopt;
+  const auto [end, error] = tubrix::FromChars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   if (!(value >= kMinPaperSide && value <= kMaxPaperSide)) return std::nullopt;
   return value;

@@ -8,6 +8,7 @@
 #include "calc/segment_pieces.h"
 #include "draw/pattern_view.h"
 #include "draw/sketch.h"
+#include "calc/portable_math.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ Point Mid(Point a, Point b) { return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}; }
 
 double Degrees(Point from, Point to) {
   // Sheet convention: y down, angles counter-clockwise as seen.
-  return std::atan2(from.y - to.y, to.x - from.x) * 180.0 / 3.14159265358979323846;
+  return tubrix::Atan2(from.y - to.y, to.x - from.x) * 180.0 / 3.14159265358979323846;
 }
 
 }  // namespace
@@ -57,7 +58,7 @@ std::vector<FlatPoint> OutlinePoints(const SegmentOutline& s, double allowance) 
   std::vector<FlatPoint> points = s.startCurve;
   const FlatPoint a = s.startCurve.back();
   const FlatPoint b = s.endCurve.back();
-  const double length = std::hypot(b.x - a.x, b.y - a.y);
+  const double length = tubrix::Hypot(b.x - a.x, b.y - a.y);
   if (allowance > 0.0 && length > 0.0) {
     FlatPoint n{(b.y - a.y) / length, -(b.x - a.x) / length};
     const FlatPoint c = s.startCurve.front();
@@ -102,7 +103,7 @@ void PatternView::DrawSegment(const ChamberPiece& piece, const PatternSet& set) 
       const Point q = SegmentPoint(piece, to);
       sketch.SetInk(Ink::kGuide);
       sketch.Line(p, q);
-      const double length = std::hypot(q.x - p.x, q.y - p.y);
+      const double length = tubrix::Hypot(q.x - p.x, q.y - p.y);
       if (Sketch::TextWidth(name, small) + 4.0 < length) {
         // Along the line, reading upwards, just beside it.
         const Point lower = p.y > q.y ? p : q;
@@ -123,7 +124,7 @@ void PatternView::DrawSegment(const ChamberPiece& piece, const PatternSet& set) 
   const Point centre = Mid(SegmentPoint(piece, m1), SegmentPoint(piece, m2));
   const Point left = SegmentPoint(piece, s.startCurve.front());
   const Point right = SegmentPoint(piece, s.startCurve.back());
-  const double room = std::hypot(right.x - left.x, right.y - left.y) / 2.0 - 2.0;
+  const double room = tubrix::Hypot(right.x - left.x, right.y - left.y) / 2.0 - 2.0;
   DrawLabel(piece, static_cast<int>(set.pieces.pieces.size()),
             {centre.x - std::min(room, Sketch::TextWidth(piece.name, text_)) / 2.0, centre.y},
             room, s.shortestGenerator);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "draw/pattern_set.h"
+#include "calc/char_conv.h"
 
 #include <charconv>
 #include <iterator>
@@ -10,7 +11,7 @@ namespace {
 
 std::string Fixed(double value, int decimals) {
   char digits[352];
-  const auto end = std::to_chars(std::begin(digits), std::end(digits), value,
+  const auto end = tubrix::ToChars(std::begin(digits), std::end(digits), value,
                                  std::chars_format::fixed, decimals)
                        .ptr;
   return std::string(digits, end);

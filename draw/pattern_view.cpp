@@ -9,6 +9,7 @@
 #include "calc/segment_pieces.h"
 #include "draw/pattern_segment.h"
 #include "draw/sketch.h"
+#include "calc/portable_math.h"
 
 namespace {
 
@@ -303,7 +304,7 @@ void PatternView::DrawCone(const ChamberPiece& piece, const PatternSet& set) {
   const double outerHalf = Sketch::TextWidth(outer, small) / 2.0;
   // Above the inner arc's crown, high enough that the edges clear the text.
   double innerRise = r + 1.5 + tick;
-  if (half < 89.0) innerRise = std::max(innerRise, (innerHalf + 1.5) / std::tan(Radians(half)));
+  if (half < 89.0) innerRise = std::max(innerRise, (innerHalf + 1.5) / tubrix::Tan(Radians(half)));
   if (innerRise + small < middle - 2.0 * text_) {
     drawing_.Add(::Text{{apex.x, apex.y - innerRise}, inner, small, Align::kCentre, 0.0, true});
   }
@@ -331,7 +332,7 @@ void PatternView::DrawCone(const ChamberPiece& piece, const PatternSet& set) {
     drawing_.Add(::Text{Plus(PointAt(apex, middle, a0), Scaled(Direction(a0 + 90.0), 1.5)), right,
                         small, Align::kCentre, a0, false});
   }
-  const double halfChord = middle * std::sin(std::min(Radians(half), kPi / 2.0));
+  const double halfChord = middle * tubrix::Sin(std::min(Radians(half), kPi / 2.0));
   DrawLabel(piece, static_cast<int>(set.pieces.pieces.size()), {apex.x, apex.y - middle},
             halfChord, R - r);
 }

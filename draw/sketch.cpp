@@ -4,12 +4,13 @@
 #include <charconv>
 #include <utility>
 
+#include "calc/char_conv.h"
 #include "draw/font_metrics.h"
 
 std::string Figure(double value) {
   char digits[352];
   const auto end =
-      std::to_chars(std::begin(digits), std::end(digits), value, std::chars_format::fixed, 2).ptr;
+      tubrix::ToChars(std::begin(digits), std::end(digits), value, std::chars_format::fixed, 2).ptr;
   return std::string(digits, end);
 }
 

@@ -12,7 +12,9 @@
 #include <variant>
 #include <vector>
 
+#include "calc/char_conv.h"
 #include "draw/font_metrics.h"
+#include "calc/portable_math.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ std::string Number(double value) {
   if (value == 0.0) return "0";
   char digits[400];
   const auto end =
-      std::to_chars(std::begin(digits), std::end(digits), value, std::chars_format::fixed).ptr;
+      tubrix::ToChars(std::begin(digits), std::end(digits), value, std::chars_format::fixed).ptr;
   return std::string(digits, end);
 }
 
@@ -131,7 +133,7 @@ std::string Coordinates(Point p) { return Number(p.x) + " " + Number(p.y); }
 
 // Two points the same within a millionth of a micrometre: a path goes on
 // from one to the other without a line between them.
-bool Joins(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y) <= 1e-9; }
+bool Joins(Point a, Point b) { return tubrix::Hypot(a.x - b.x, a.y - b.y) <= 1e-9; }
 
 // The arc command from the current point (the arc's start) to its end. The
 // model's angles grow counter-clockwise on the sheet, which with y

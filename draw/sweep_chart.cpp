@@ -9,6 +9,7 @@
 #include <iterator>
 #include <limits>
 
+#include "calc/char_conv.h"
 #include "draw/sketch.h"
 #include "draw/svg_writer.h"
 
@@ -64,7 +65,7 @@ std::string AxisTitle(const DesignInput& input) {
 // The input's value with its unit, for the note.
 std::string WithUnit(const DesignInput& input, double value) {
   char digits[32];
-  const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+  const auto end = tubrix::ToChars(std::begin(digits), std::end(digits), value).ptr;
   std::string text = std::string(input.label) + " " + std::string(digits, end);
   const std::string_view field = input.field;
   if (field == "displacement") return text + " cm\u00b3";
@@ -115,13 +116,13 @@ std::vector<std::string> TickTexts(const ChartAxis& axis) {
     bool exact = true;
     for (const double tick : axis.ticks) {
       char text[64];
-      const auto end = std::to_chars(std::begin(text), std::end(text), tick,
+      const auto end = tubrix::ToChars(std::begin(text), std::end(text), tick,
                                      std::chars_format::scientific, precision).ptr;
       // Built whole rather than assigned "0" afterwards, where GCC 12's
       // -Wrestrict misfires at -O3.
       texts.push_back(tick == 0.0 ? std::string(1, '0') : std::string(text, end));
       double read = 0.0;
-      std::from_chars(texts.back().data(), texts.back().data() + texts.back().size(), read);
+      tubrix::FromChars(texts.back().data(), texts.back().data() + texts.back().size(), read);
       exact = exact && std::fabs(read - tick) <= axis.step * 1e-6;
     }
     if (exact) break;
@@ -322,7 +323,7 @@ double LegendWidth() {
 
 std::string Shortest(double value) {
   char digits[32];
-  const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+  const auto end = tubrix::ToChars(std::begin(digits), std::end(digits), value).ptr;
   return std::string(digits, end);
 }
 
@@ -469,7 +470,7 @@ std::optional<SweepChart> BuildSweepChart(const SweepRange& range,
     sketch.SetInk(Ink::kMark);
     sketch.Line({at, chart.diameters.top}, {at, bottom});
     char digits[32];
-    const auto end = std::to_chars(std::begin(digits), std::end(digits), current).ptr;
+    const auto end = tubrix::ToChars(std::begin(digits), std::end(digits), current).ptr;
     // Over the line, but kept above the plot, clear of the y axis' labels.
     const std::string label = "current " + std::string(digits, end);
     const double half = Sketch::TextWidth(label, kTextSize) / 2.0;

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The fallbacks stand in for the standard library where it lacks floating
 // point charconv (the WebAssembly build); here, natively, they must give
@@ -126,6 +127,23 @@ TEST(CharConv, ShortestTextOfRandomDoublesAsTheStandardLibrary) {
     ASSERT_EQ(FallbackText(anything), StdText(anything)) << std::hex << random();
     const double figure = ordinary(random);
     ASSERT_EQ(FallbackText(figure), StdText(figure)) << figure;
+  }
+}
+
+// The shortest text in a notation chosen, as the SVG writer's fixed one.
+TEST(CharConv, ShortestTextInANotationAsTheStandardLibrary) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> figure(-2000.0, 2000.0);
+  std::vector<double> values(std::begin(kHardDoubles), std::end(kHardDoubles));
+  for (int i = 0; i < 10000; ++i) values.push_back(figure(random));
+  for (const double value : values) {
+    for (const std::chars_format format : {std::chars_format::fixed, std::chars_format::scientific}) {
+      char want[400], got[400];
+      const auto wantEnd = std::to_chars(std::begin(want), std::end(want), value, format);
+      const auto gotEnd = tubrix::FallbackToChars(std::begin(got), std::end(got), value, format);
+      ASSERT_EQ(gotEnd.ec, wantEnd.ec) << value;
+      EXPECT_EQ(std::string_view(got, gotEnd.ptr), std::string_view(want, wantEnd.ptr)) << value;
+    }
   }
 }
 

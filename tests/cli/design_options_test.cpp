@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/design_options.h"
+#include "report/design_options.h"
 
 #include <gtest/gtest.h>
 

@@ -24,7 +24,7 @@
 #include "calc/chamber_design.h"
 #include "cli/csv_batch.h"
 #include "report/design_field.h"
-#include "cli/design_options.h"
+#include "report/design_options.h"
 
 namespace {
 

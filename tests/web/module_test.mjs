@@ -3,7 +3,9 @@
 // bytes and the same JSON (every double as its shortest text, so the same
 // bits) for several hundred designs, and the same refusals. The native
 // program runs with glibc's generic maths (no FMA, no AVX2 variants of
-// exp, log and pow), which is what the module's C library computes.
+// exp, log and pow), which is what the module's C library computes; the
+// pieces' sines and cosines are our own (calc/portable_math.h), the same
+// bits in both.
 //
 //   TUBRIX_SITE=build/web/site TUBRIX_CALC=build/ci/cli/tubrix-calc node --test tests/web/module_test.mjs
 import assert from 'node:assert/strict';
@@ -70,23 +72,12 @@ for (let i = 0; i < 40; ++i) {  // any magnitude, either sign
   designs.push(ranges.map(() => String((draw.next().value < 0.2 ? -1 : 1) * 10 ** (40 * draw.next().value - 20))));
 }
 
-// The figures of the pieces that go through sin and cos: the C library's
-// sin and cos are not correctly rounded, and musl's (the module's) and
-// glibc's differ in the last bit for about one piece in ten, a difference
-// that a rise (R - R cos) magnifies. Each of these may differ by at most
-// one part in 10^12; every other double must be the same.
-const kTrigonometric = new Set(['outerChord', 'innerChord', 'outerRise', 'innerRise', 'width', 'height', 'includedAngle']);
-
-
 function assertSameDesign(actual, expected, where, key = '') {
   if (typeof expected === 'object' && expected !== null) {
     assert.deepEqual(Object.keys(actual), Object.keys(expected), `${where}${key}`);
     for (const name of Object.keys(expected)) {
       assertSameDesign(actual[name], expected[name], where, `${key}.${name}`);
     }
-  } else if (typeof expected === 'number' && kTrigonometric.has(key.split('.').pop())) {
-    assert.ok(Math.abs(actual - expected) <= 1e-12 * Math.abs(expected),
-              `${where}${key}: ${actual} against ${expected}`);
   } else {
     assert.equal(actual, expected, `${where}${key}`);
   }

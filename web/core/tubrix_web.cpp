@@ -7,13 +7,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/chamber_design.h"
 #include "calc/chamber_development.h"
 #include "calc/chamber_pieces.h"
 #include "calc/compute_chamber.h"
 #include "calc/design_inputs.h"
+#include "draw/chamber_drawing.h"
 #include "report/design_field.h"
+#include "report/design_options.h"
 #include "report/design_json.h"
 #include "report/format_value.h"
 #include "report/json_writer.h"
@@ -48,6 +51,8 @@ struct Module {
   std::string report;
   std::string json;
   std::string figures;
+  std::string drawing;  // the last drawing's bytes
+  std::string drawingRefusal;
 };
 
 Module& State() {
@@ -64,6 +69,55 @@ const char* Return(std::string text) {
 std::string Figure(double value) {
   const std::string text = FormatValue(value);
   return text.substr(text.find_first_not_of(' '));
+}
+
+// Reads the option words and draws; the refusal in tubrix-draw's words.
+DrawingOutcome Draw(const ChamberDesign& design, bool computed, std::string_view kindName,
+                    std::string_view text) {
+  const auto refused = [](std::string message) {
+    return DrawingOutcome{DrawingOutcome::kRefused, {}, std::move(message)};
+  };
+  DrawingKind kind = DrawingKind::kSvg;
+  bool profile = false;
+  if (kindName == "dxf") {
+    kind = DrawingKind::kDxf;
+  } else if (kindName == "pdf") {
+    kind = DrawingKind::kPdf;
+  } else if (kindName == "profile") {
+    profile = true;
+  } else if (kindName != "svg") {
+    return refused("the kind of drawing is not svg, dxf, pdf or profile");
+  }
+  // The words, each ended by a line feed (the last one may lack it).
+  std::vector<std::string> words;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    words.emplace_back(text.substr(0, end));
+    text = end == text.npos ? std::string_view() : text.substr(end + 1);
+  }
+  std::vector<const char*> args;
+  for (const std::string& word : words) args.push_back(word.c_str());
+  DesignOptions options;
+  ChamberDrawingWords chamber;
+  AddChamberDrawingOptions(options, chamber);
+  ChamberDesign scratch;
+  if (std::optional<std::string> problem = options.Parse(args, scratch)) return refused(*problem);
+  for (const DesignInput& input : kDesignInputs) {
+    if (options.Given(input.option)) {
+      return refused("--" + std::string(input.option) +
+                     " is a design input; the form's inputs give the design");
+    }
+  }
+  chamber.profileOnly = chamber.profileOnly || profile;
+  if (std::optional<std::string> problem = ChamberDrawingProblem(chamber, kind)) {
+    return refused(*problem);
+  }
+  if (std::optional<std::string> misfit = ChamberDrawingMisfit(chamber, kind)) {
+    return refused(*misfit);
+  }
+  if (!computed) return refused("Hits Compute first");
+  if (kind == DrawingKind::kPdf) return refused("PDF is not available in the web page yet");
+  return DrawChamberWith(design, chamber.Options(), kind, {});
 }
 
 }  // namespace
@@ -161,5 +215,29 @@ EMSCRIPTEN_KEEPALIVE const char* tubrix_report(void) { return State().report.c_s
 EMSCRIPTEN_KEEPALIVE const char* tubrix_design_json(void) { return State().json.c_str(); }
 
 EMSCRIPTEN_KEEPALIVE const char* tubrix_figures(void) { return State().figures.c_str(); }
+
+EMSCRIPTEN_KEEPALIVE const char* tubrix_draw(const char* kind, const char* options, int length) {
+  Module& state = State();
+  DrawingOutcome outcome =
+      Draw(state.design, !state.report.empty(), kind == nullptr ? "" : kind,
+           std::string_view(options == nullptr ? "" : options,
+                            options == nullptr || length < 0 ? 0 : static_cast<std::size_t>(length)));
+  state.drawing.clear();
+  state.drawingRefusal.clear();
+  if (outcome.status != DrawingOutcome::kDrawn) {
+    state.drawingRefusal = std::move(outcome.message);
+    return nullptr;
+  }
+  state.drawing = std::move(outcome.bytes);
+  return state.drawing.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int tubrix_drawing_length(void) {
+  return static_cast<int>(State().drawing.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tubrix_drawing_refusal(void) {
+  return State().drawingRefusal.c_str();
+}
 
 }  // extern "C"

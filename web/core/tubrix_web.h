@@ -46,6 +46,22 @@ const char* tubrix_design_json(void);
 // "" before the first computation.
 const char* tubrix_figures(void);
 
+// Draws the last computed design as tubrix-draw does for the same
+// options. kind: "svg", "dxf", "pdf" or "profile" (the profile diagram
+// alone, as `tubrix-draw --profile-only` writes it). options: tubrix-draw's
+// own option words for a chamber drawing, each ended by a line feed, as a
+// person types them on its command line
+// ("--sheet-thickness\n1.2\n--bend\nheader=90/4\n--units\nin\n"), read by
+// the same readers with the same refusals (length in bytes); the design
+// inputs come from the form, not from here. Returns the file's bytes,
+// valid until the next call, with their count from tubrix_drawing_length();
+// or NULL when refused or failed, and then tubrix_drawing_refusal() gives
+// the message in tubrix-draw's words (without the program's name). There
+// is no PDF writer in the module yet: "pdf" is refused, saying so.
+const char* tubrix_draw(const char* kind, const char* options, int length);
+int tubrix_drawing_length(void);
+const char* tubrix_drawing_refusal(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -9,7 +9,7 @@
 
 #include "calc/length_unit.h"
 #include "calc/stock_sheet.h"
-#include "cli/design_options.h"
+#include "report/design_options.h"
 
 // The options that shape the pieces a chamber is cut into and the unit its
 // figures are written in, shared by tubrix-calc and tubrix-draw. Each

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/sheet_thickness_option.h"
+#include "report/sheet_thickness_option.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/design_options.h"
+#include "report/design_options.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "calc/char_conv.h"
 #include "calc/design_inputs.h"
 #include "report/echo_text.h"
 
@@ -127,7 +128,7 @@ std::string DesignOptions::InputsHelp() {
   for (std::size_t i = 0; i < kDesignInputs.size(); ++i) {
     const DesignInput& input = kDesignInputs[i];
     char number[32];
-    const auto end = std::to_chars(std::begin(number), std::end(number), defaults.*input.member);
+    const auto end = tubrix::ToChars(std::begin(number), std::end(number), defaults.*input.member);
     text += HelpEntry("--" + std::string(input.option) + " NUMBER",
                       std::string(input.label) + std::string(kInputMeanings[i]),
                       "(default " + std::string(number, end.ptr) + ")");

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "cli/design_options.h"
+#include "report/design_options.h"
 
 // Declares "--sheet-thickness MM" on a command's options: the thickness of
 // the sheet the chamber is rolled from, stored into thickness (mm; left

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/piece_options.h"
+#include "report/piece_options.h"
 
 #include <string>
 

@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The WebAssembly module's drawings against the native tubrix-draw: the
+// same SVG and DXF bytes for a table of designs and options, and the same
+// refusals in the same words. The native program runs with glibc's generic
+// maths, as the report's test does; the drawings' trigonometry is our own
+// (calc/portable_math.h) in both.
+//
+//   TUBRIX_SITE=build/web/site TUBRIX_DRAW=build/ci/cli/tubrix-draw node --test tests/web/drawing_test.mjs
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+
+const site = path.resolve(process.env.TUBRIX_SITE ?? 'build/web/site');
+const drawProgram = path.resolve(process.env.TUBRIX_DRAW ?? 'build/ci/cli/tubrix-draw');
+const { loadCore } = await import(pathToFileURL(path.join(site, 'core.js')).href);
+const core = await loadCore({ wasmBinary: readFileSync(path.join(site, 'tubrix.wasm')) });
+const module = core.module;
+const inputs = core.inputs();
+
+const optionNames = {
+  displacement: 'displacement', exhaustDuration: 'exhaust-duration', portWidth: 'port-width',
+  portHeight: 'port-height', exhaustInCylinder: 'exhaust-in-cylinder', rpm: 'rpm', power: 'power',
+  hornCoefficient: 'horn-coefficient',
+};
+const genericMaths = { ...process.env, LC_ALL: 'C', GLIBC_TUNABLES: 'glibc.cpu.hwcaps=-FMA,-AVX2' };
+
+// tubrix-draw's bytes on standard output, or its message.
+function native(texts, words, kind) {
+  const args = inputs.map((input, i) => `--${optionNames[input.field]}=${texts[i]}`);
+  const format = kind === 'profile' ? ['--profile-only', '--format', 'svg'] : ['--format', kind];
+  const run = spawnSync(drawProgram, [...args, ...words, '-o', '-', ...format], { env: genericMaths });
+  return { status: run.status, stdout: run.stdout, stderr: run.stderr.toString('utf8') };
+}
+
+// The module's tubrix_draw(): the bytes, or the refusal.
+function drawn(kind, words) {
+  const text = words.map((word) => `${word}\n`).join('');
+  const size = module.lengthBytesUTF8(text) + 1;
+  const buffer = module._malloc(size);
+  const kindBuffer = module._malloc(16);
+  try {
+    module.stringToUTF8(text, buffer, size);
+    module.stringToUTF8(kind, kindBuffer, 16);
+    const pointer = module._tubrix_draw(kindBuffer, buffer, size - 1);
+    if (pointer === 0) return { refusal: module.UTF8ToString(module._tubrix_drawing_refusal()) };
+    const length = module._tubrix_drawing_length();
+    return { bytes: Buffer.from(module.HEAPU8.subarray(pointer, pointer + length)) };
+  } finally {
+    module._free(buffer);
+    module._free(kindBuffer);
+  }
+}
+
+const defaults = inputs.map((input) => input.default);
+function withInputs(changes) {
+  return inputs.map((input, i) => changes[input.field] ?? defaults[i]);
+}
+
+// A small deterministic generator, so that a failing design can be found again.
+function* random(seed) {
+  let state = seed >>> 0;
+  for (;;) {
+    state = (state + 0x6d2b79f5) >>> 0;
+    let mixed = Math.imul(state ^ (state >>> 15), state | 1);
+    mixed ^= mixed + Math.imul(mixed ^ (mixed >>> 7), mixed | 61);
+    yield ((mixed ^ (mixed >>> 14)) >>> 0) / 2 ** 32;
+  }
+}
+
+const designs = [
+  ['default', defaults],
+  ['50 cc', withInputs({ displacement: '50', power: '8', rpm: '11000', portWidth: '28', portHeight: '22' })],
+  ['500 cc', withInputs({ displacement: '500', power: '60', rpm: '7500', exhaustDuration: '195' })],
+  ['power 60', withInputs({ power: '60' })],
+];
+const pick = random(2025);
+const ranges = [[50, 500], [170, 200], [25, 60], [18, 40], [20, 80], [6000, 13000], [8, 80], [1.2, 2]];
+for (let i = 0; i < 3; ++i) {
+  designs.push([`random ${i}`, ranges.map(([low, high]) => String(low + (high - low) * pick.next().value))]);
+}
+
+const optionSets = [
+  [],
+  ['--sheet-thickness', '1.2'],
+  ['--seam-allowance', '8'],
+  ['--max-sweep', '60'],
+  ['--units', 'in'],
+  ['--bend', 'header=60/3', '--bend', 'stinger=30/2@90'],
+  ['--weld-gap', '1.5'],
+  ['--cut-only'],
+  ['--sheet-thickness=0.8', '--seam-allowance', '5', '--max-sweep', '120', '--units', 'in'],
+];
+
+function assertSame(texts, words, kind, where) {
+  const want = native(texts, words, kind);
+  const got = drawn(kind, words);
+  if (want.status !== 0) {
+    assert.ok(got.refusal !== undefined, `${where}: the module drew what tubrix-draw refused (${want.stderr})`);
+    assert.ok(want.stderr.startsWith(`tubrix-draw: ${got.refusal}\n`), `${where}: ${got.refusal} | ${want.stderr}`);
+    return;
+  }
+  assert.equal(got.refusal, undefined, where);
+  if (!got.bytes.equals(want.stdout)) {
+    let at = 0;
+    while (at < got.bytes.length && got.bytes[at] === want.stdout[at]) ++at;
+    assert.fail(`${where}: the bytes differ from byte ${at}: ` +
+                `${JSON.stringify(got.bytes.subarray(at, at + 60).toString())} against ` +
+                `${JSON.stringify(want.stdout.subarray(at, at + 60).toString())}`);
+  }
+}
+
+test('the module draws the SVG and DXF that tubrix-draw draws, byte for byte', () => {
+  for (const [name, texts] of designs) {
+    assert.equal(core.compute(texts).refusal, '', name);
+    for (const words of optionSets) {
+      for (const kind of ['svg', 'dxf']) assertSame(texts, words, kind, `${name} ${words.join(' ')} ${kind}`);
+    }
+    assertSame(texts, ['--dxf-entities', 'lines'], 'dxf', `${name} lines`);
+    assertSame(texts, ['--cut-only', '--dxf-entities', 'lines', '--bend', 'diffuser-cone-1=30/3'], 'dxf', `${name} cut lines`);
+    assertSame(texts, [], 'profile', `${name} profile`);
+  }
+});
+
+test('the module refuses what tubrix-draw refuses, in its words', () => {
+  core.compute(defaults);
+  const cases = [
+    [['--sheet-thickness', '-1'], 'svg'],
+    [['--seam-allowance', 'x'], 'dxf'],
+    [['--max-sweep', '0'], 'svg'],
+    [['--units', 'cm'], 'svg'],
+    [['--bend', 'header=200/4'], 'svg'],
+    [['--bend', 'header=90/4'], 'dxf'],
+    [['--bend', 'nowhere=30/2'], 'svg'],
+    [['--seam-at', 'inside'], 'svg'],
+    [['--weld-gap', '11'], 'dxf'],
+    [['--weld-gap', '1', '--seam-allowance', '5'], 'dxf'],
+    [['--dxf-entities', 'lines'], 'svg'],
+    [['--dxf-entities', 'arcs'], 'dxf'],
+    [['--paper', 'a4'], 'svg'],
+    [['--cut-only'], 'profile'],
+    [['--units', 'in'], 'profile'],
+    [['--sheet-thickness', '1', '--sheet-thickness', '2'], 'svg'],
+    [['--frobnicate'], 'svg'],
+  ];
+  for (const [words, kind] of cases) {
+    const got = drawn(kind, words);
+    const want = native(defaults, words, kind);
+    assert.notEqual(want.status, 0, words.join(' '));
+    assert.ok(got.refusal, `${words.join(' ')}: the module drew it`);
+    assert.ok(want.stderr.startsWith(`tubrix-draw: ${got.refusal}\n`), `${got.refusal} | ${want.stderr}`);
+  }
+  assert.equal(drawn('pdf', []).refusal, 'PDF is not available in the web page yet');
+  assert.equal(drawn('png', []).refusal, 'the kind of drawing is not svg, dxf, pdf or profile');
+  assert.match(drawn('svg', ['--rpm', '9000']).refusal, /^--rpm is a design input/);
+});
