@@ -25,7 +25,7 @@
 #include "report/sweep_text.h"
 
 #if TUBRIX_WEB_DRAWINGS
-#include "draw/drawing_request.h"
+#include "draw/sweep_chart.h"
 #endif
 
 namespace {
@@ -274,13 +274,16 @@ EMSCRIPTEN_KEEPALIVE const char* tubrix_sweep_chart(void) {
   const Module& state = State();
   if (!state.sweep) return Return(RefusalJson("no sweep has been run", -1));
 #if TUBRIX_WEB_DRAWINGS
-  const DrawingOutcome outcome = DrawSweep(state.design, *state.sweep, DrawingKind::kSvg);
-  if (outcome.status != DrawingOutcome::kDrawn) return Return(RefusalJson(outcome.message, -1));
+  std::string why;
+  const std::optional<SweepChart> chart = ChartSweep(state.design, *state.sweep, why);
+  if (!chart) return Return(RefusalJson(why, -1));
+  const std::optional<std::string> svg = RenderSweepChartSvg(*chart);
+  if (!svg) return Return(RefusalJson("the chart could not be made (out of memory?)", -1));
   std::string answer;
   JsonWriter json(answer);
   json.BeginObject();
   json.Key("svg");
-  json.String(outcome.bytes);
+  json.String(*svg);
   json.EndObject();
   return Return(std::move(answer));
 #else
