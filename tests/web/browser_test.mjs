@@ -347,8 +347,15 @@ test('at 200 % zoom on a phone nothing runs off the side, and Tab reaches every 
   await page.focus('#displacement');
   await page.keyboard.press('Enter');
   await page.waitForSelector('#results:not([hidden])');
-  const overflow = await page.evaluate(() => document.scrollingElement.scrollWidth - window.innerWidth);
-  assert.ok(overflow <= 0, `the page is ${overflow} px wider than the screen`);
+  await page.focus('#bends summary');
+  await page.keyboard.press('Enter');
+  await page.focus('#sweepStep');
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('#sweep-results:not([hidden])');
+  // A phone's browser widens its layout to content that does not fit:
+  // the page must stay at the screen's 180 px.
+  assert.deepEqual(await page.evaluate(() => [window.innerWidth, document.scrollingElement.scrollWidth]),
+                   [180, 180]);
   const controls = await page.$$eval('input, select, button, a[href], summary, pre[tabindex]',
     (elements) => elements.filter((e) => e.offsetParent !== null &&
                                          (e.tagName === 'SUMMARY' || !e.closest('details:not([open])')))
