@@ -326,8 +326,9 @@ test('the drawing options go to tubrix-draw\'s words: the files are its files', 
   const pdf = await download(page, '#draw-pdf', 'tubrix-patterns.pdf');
   assert.equal(String(pdf.subarray(0, 5)), '%PDF-');
   // The profile, as an image of tubrix-draw's own diagram.
-  const profile = await page.$eval('#profile', (image) => fetch(image.src).then((r) => r.text()));
-  assert.equal(profile, native(['--rpm=11500', '--profile-only', '-o', '-'], drawProgram));
+  assert.equal(await page.$eval('#profile', (image) => image.complete && image.naturalWidth > 0), true);
+  assert.equal(String(await download(page, '#download-profile', 'tubrix-profile.svg')),
+               native(['--rpm=11500', '--profile-only', '-o', '-'], drawProgram));
   // A refusal in tubrix-draw's words beside the field it names.
   await typeInto(page, 'sheetThickness', 'abc');
   await page.click('#draw-dxf');

@@ -101,7 +101,9 @@ function showProfile(core) {
   forget(drawingUrls);
   const drawn = core.draw('profile', []);
   if (drawn.bytes) {
-    document.getElementById('profile').src = blobUrl(drawingUrls, drawn.bytes, 'image/svg+xml');
+    const url = blobUrl(drawingUrls, drawn.bytes, 'image/svg+xml');
+    document.getElementById('profile').src = url;
+    document.getElementById('download-profile').href = url;
     figure.hidden = false;
     note.hidden = true;
   } else {
