@@ -234,6 +234,7 @@ test('the tuned-length solve sets the speed, and its refusals stand beside the f
   const page = await openPage(360, 640);
   await load(page);
   await typeInto(page, 'power', '32');
+  await typeInto(page, 'rpm', 'not needed');
   await typeInto(page, 'tunedLength', '1100');
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => document.getElementById('tuned-result').textContent !== '');

@@ -223,8 +223,16 @@ async function start() {
   tuned.addEventListener('submit', (event) => {
     event.preventDefault();
     clearRefusals(tuned);
+    clearRefusal(inputs);
     tunedResult.textContent = '';
-    if (!computeForm()) return;
+    // The speed is what is sought: the other inputs are read as typed, the
+    // RPM field's text is left aside.
+    const texts = inputs.map((input, i) => (input.id === 'rpm' ? core.inputs()[i].default : input.value));
+    const computed = core.compute(texts);
+    if (computed.refusal) {
+      showRefusal(computed.refusal, inputs[computed.input]);
+      return;
+    }
     const field = document.getElementById('tunedLength');
     const answer = core.tunedLength(field.value);
     if (answer.refusal) {
