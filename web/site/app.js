@@ -121,6 +121,7 @@ function showFieldRefusal(message, control, fallback) {
   place.hidden = false;
   if (control) {
     control.setAttribute('aria-invalid', 'true');
+    control.closest('details')?.setAttribute('open', '');
     control.focus();
   }
 }
@@ -255,7 +256,6 @@ async function start() {
       const drawn = core.draw(kind, drawingWords());
       if (drawn.refusal) {
         showFieldRefusal(drawn.refusal, refusedControl(drawn.refusal), drawingRefusal);
-        if (refusedControl(drawn.refusal)?.closest('details')) document.getElementById('bends').open = true;
         return;
       }
       save(drawn.bytes, drawingTypes[kind], `tubrix-patterns.${kind}`);
