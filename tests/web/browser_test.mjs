@@ -324,8 +324,16 @@ test('the drawing options go to tubrix-draw\'s words: the files are its files', 
   assert.deepEqual(svg, nativeBytes(drawProgram, [...words, '-o', '-', '--format', 'svg']));
   const dxf = await download(page, '#draw-dxf', 'tubrix-patterns.dxf');
   assert.deepEqual(dxf, nativeBytes(drawProgram, [...words, '-o', '-', '--format', 'dxf']));
-  const pdf = await download(page, '#draw-pdf', 'tubrix-patterns.pdf');
-  assert.equal(String(pdf.subarray(0, 5)), '%PDF-');
+  // The module may not write PDFs: then it says so beside the buttons.
+  await page.click('#draw-pdf');
+  const pdfRefusal = await page.$eval('#drawing-refusal', (p) => (p.hidden ? '' : p.textContent));
+  if (pdfRefusal) {
+    assert.match(pdfRefusal, /^PDF is not available/);
+    t.diagnostic(`the PDF was refused: ${pdfRefusal}`);
+  } else {
+    const pdf = await download(page, '#draw-pdf', 'tubrix-patterns.pdf');
+    assert.equal(String(pdf.subarray(0, 5)), '%PDF-');
+  }
   // The profile, as an image of tubrix-draw's own diagram.
   assert.equal(await page.$eval('#profile', (image) => image.complete && image.naturalWidth > 0), true);
   assert.equal(String(await download(page, '#download-profile', 'tubrix-profile.svg')),
