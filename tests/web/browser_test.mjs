@@ -304,9 +304,8 @@ test('the drawing options go to tubrix-draw\'s words: the files are its files', 
   await typeInto(page, 'bend-header', '90/4');
   await typeInto(page, 'bend-stinger', '30/2@180');
   assert.equal(await choose(page, 'seamAt', 'o'), 'outside');
-  const words = ['--rpm=11500', '--sheet-thickness', '1.2', '--seam-allowance', '6', '--weld-gap', '0',
-                 '--max-sweep', '90', '--paper', 'letter', '--units', 'in', '--dxf-entities', 'polylines',
-                 '--cut-only', '--bend', 'header=90/4', '--bend', 'stinger=30/2@180', '--seam-at', 'outside'];
+  const words = ['--rpm=11500', '--sheet-thickness', '1.2', '--seam-allowance', '6',
+                 '--max-sweep', '90', '--paper', 'letter', '--units', 'in', '--cut-only', '--bend', 'header=90/4', '--bend', 'stinger=30/2@180', '--seam-at', 'outside'];
   await page.focus('#draw-svg');
   await page.keyboard.press('Enter');
   const refusal = await page.$eval('#drawing-refusal', (p) => (p.hidden ? '' : p.textContent));

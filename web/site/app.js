@@ -134,9 +134,11 @@ function clearRefusals(container) {
   for (const control of container.querySelectorAll('[aria-invalid]')) control.removeAttribute('aria-invalid');
 }
 
-// The drawing options as tubrix-draw's option words: every text as typed
-// (an empty one takes the program's default), the choices, the flag when
-// ticked, a bend per section that has one and, with bends, the seam.
+// The drawing options as tubrix-draw's option words, as a person types
+// them: each text that is not empty, as typed (an empty one, showing the
+// default, is left out), each choice other than the default (the first),
+// the flag when ticked, a bend per section that has one and, with bends,
+// the seam.
 function drawingWords() {
   const words = [];
   const drawing = document.getElementById('drawing');
@@ -150,7 +152,9 @@ function drawingWords() {
         words.push(option, `${control.dataset.section}=${control.value}`);
         bent = true;
       }
-    } else if (control.id !== 'seamAt' && control.value !== '') {
+    } else if (control.tagName === 'SELECT') {
+      if (control.id !== 'seamAt' && control.selectedIndex > 0) words.push(option, control.value);
+    } else if (control.value !== '') {
       words.push(option, control.value);
     }
   }
