@@ -27,12 +27,6 @@ void AddMaxSweepOption(DesignOptions& options, std::optional<double>& maxSweep);
 // ReadBend).
 void AddBendOption(DesignOptions& options, std::vector<SectionBend>& bends);
 
-// Bent segments are cut without a weld gap as yet, so the two options are
-// refused together rather than the gap being left out without a word.
-inline constexpr char kWeldGapWithBends[] =
-    "--weld-gap applies to straight pieces; bent segments are cut without a gap, "
-    "so leave out --weld-gap or --bend";
-
 // "--seam-at inside|outside|top|bottom".
 void AddSeamAtOption(DesignOptions& options, std::optional<SeamPlace>& seam);
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 #include <variant>
 
 #include "platform/dialog_edit.h"
@@ -174,6 +175,11 @@ void ApplyCommonStyles(QWidget* widget, const WindowRecord& record, DWORD style)
 
 }  // namespace
 
+int ShownHeight(const WindowRecord& control, int height) {
+  if (control.kind != WindowKind::ComboBox || control.widget == nullptr) return height;
+  return std::min(height, control.widget->sizeHint().height());
+}
+
 std::unique_ptr<WindowRecord> CreateControl(WindowRecord& dialog, const DialogItemTemplate& item,
                                             const ResourceModule& module) {
   auto record = std::make_unique<WindowRecord>(WindowKind::Other, item.id, item.style);
@@ -182,7 +188,8 @@ std::unique_ptr<WindowRecord> CreateControl(WindowRecord& dialog, const DialogIt
   record->widget = widget;
   RECT rect{item.x, item.y, item.x + item.cx, item.y + item.cy};
   MapDialogRect(&dialog, &rect);
-  widget->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  widget->setGeometry(rect.left, rect.top, rect.right - rect.left,
+                      ShownHeight(*record, rect.bottom - rect.top));
   ApplyCommonStyles(widget, *record, item.style);
   if (record->kind == WindowKind::GroupBox) widget->lower();
   return record;

@@ -17,3 +17,9 @@
 // control reports clicks and text changes to the dialog record.
 std::unique_ptr<WindowRecord> CreateControl(WindowRecord& dialog, const DialogItemTemplate& item,
                                             const ResourceModule& module);
+
+// The height a control takes on the screen when `height` pixels are asked
+// of it, at creation or in a move: a drop-down list's asked height is that
+// of the control with its list dropped; closed, it is as tall as its font
+// makes it.
+int ShownHeight(const WindowRecord& control, int height);

@@ -18,6 +18,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/dialog_controls.h"
 #include "platform/dialog_edit.h"
 #include "platform/dialog_run.h"
 #include "platform/image_records.h"
@@ -303,7 +304,8 @@ void ApplyMove(const Move& move) {
   if (record == nullptr || record->widget == nullptr) return;
   QWidget* widget = record->widget;
   const QPoint position = (move.flags & SWP_NOMOVE) != 0 ? widget->pos() : QPoint(move.x, move.y);
-  const QSize size = (move.flags & SWP_NOSIZE) != 0 ? widget->size() : QSize(move.cx, move.cy);
+  const QSize size = (move.flags & SWP_NOSIZE) != 0 ? widget->size()
+                                                    : QSize(move.cx, ShownHeight(*record, move.cy));
   if (widget->isWindow()) {
     widget->move(position);
     widget->resize(size);

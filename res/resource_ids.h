@@ -66,6 +66,10 @@
 #define IDC_UNITS 1036
 #define IDC_CUT_ONLY 1037
 #define IDC_OPEN_WHEN_SAVED 1038  // also in the sweep dialog
+#define IDC_WELD_GAP 1044
+#define IDC_BENDS 1045
+#define IDC_SEAM_AT 1046
+#define IDC_DXF_ENTITIES 1047
 
 // Sweep chart (132).
 #define IDC_SWEEP_INPUT 1040

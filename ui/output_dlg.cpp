@@ -63,7 +63,7 @@ BOOL COutputDlg::OnInitDialog() {
 }
 
 void COutputDlg::OnPatterns() {
-  CPatternsDlg patterns;
+  CPatternsDlg patterns(record);
   if (patterns.DoModal() != IDOK) return;
   const DrawingOptions options = patterns.Options();
   DrawingChoices& choices = RunChoices();

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/patterns_dlg.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "calc/chamber_development.h"
+#include "report/bend_reading.h"
 #include "report/piece_option_reading.h"
 #include "res/resource_ids.h"
 #include "ui/drawing_files.h"
@@ -24,6 +29,7 @@ DrawingChoices DefaultChoices() {
   DrawingChoices choices;
   choices.sheetThickness = NumberText(defaults.sheetThickness);
   choices.seamAllowance = NumberText(defaults.pieces.seamAllowance);
+  choices.weldGap = NumberText(defaults.pieces.weldGap);
   choices.maxSweep = NumberText(defaults.pieces.maxSweep);
   choices.paperWidth = NumberText(defaults.paper.width);
   choices.paperHeight = NumberText(defaults.paper.height);
@@ -35,9 +41,9 @@ DrawingChoices DefaultChoices() {
   return choices;
 }
 
-// The paper list: tubrix-draw's names, as a person writes them ("A4",
-// "Letter"), then a custom size.
-CString PaperItem(std::string_view name) {
+// A list's item from tubrix-draw's name, as a person writes it ("A4",
+// "Letter", "Inside").
+CString ListItem(std::string_view name) {
   CString item = WidenAscii(name);
   if (!item.empty() && item[0] >= u'a' && item[0] <= u'z') {
     item[0] = static_cast<char16_t>(item[0] - u'a' + u'A');
@@ -47,6 +53,30 @@ CString PaperItem(std::string_view name) {
 
 constexpr char16_t kCustomPaper[] = u"Custom size";
 constexpr LengthUnit kUnits[] = {LengthUnit::kMillimetre, LengthUnit::kInch};
+constexpr SeamPlace kSeamPlaces[] = {SeamPlace::kInside, SeamPlace::kOutside, SeamPlace::kTop,
+                                     SeamPlace::kBottom};
+// tubrix-draw's --dxf-entities polylines and lines.
+constexpr DxfEntities kDxfEntities[] = {DxfEntities::kPolylines, DxfEntities::kLinesAndArcs};
+constexpr const char16_t* kDxfEntityItems[] = {u"Polylines", u"Lines and arcs"};
+
+template <class Value, std::size_t n>
+Value ItemOf(const Value (&values)[n], int index) {
+  return index >= 0 && static_cast<std::size_t>(index) < n ? values[index] : values[0];
+}
+
+// The bends as typed: each SECTION=ANGLE/SEGMENTS[@ROLL], apart by spaces
+// or semicolons.
+std::optional<std::string> ReadBends(std::string_view name, std::string_view text,
+                                     std::vector<SectionBend>& bends) {
+  constexpr std::string_view kApart = " \t;";
+  std::size_t start = text.find_first_not_of(kApart);
+  while (start != std::string_view::npos) {
+    const std::size_t end = std::min(text.find_first_of(kApart, start), text.size());
+    if (auto problem = AddBend(name, text.substr(start, end - start), bends)) return problem;
+    start = text.find_first_not_of(kApart, end);
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -59,20 +89,28 @@ IMPLEMENT_DYNAMIC(CPatternsDlg, CDialog)
 
 BEGIN_MESSAGE_MAP(CPatternsDlg, CDialog)
   ON_CBN_SELCHANGE(IDC_PAPER, &CPatternsDlg::OnPaperChange)
+  ON_EN_CHANGE(IDC_BENDS, &CPatternsDlg::OnBendsChange)
 END_MESSAGE_MAP()
 
-CPatternsDlg::CPatternsDlg(CWnd* parent) : CDialog(IDD_PATTERNS, parent), fields_(RunChoices()) {}
+CPatternsDlg::CPatternsDlg(const ChamberDesign& design, CWnd* parent)
+    : CDialog(IDD_PATTERNS, parent), design_(design), fields_(RunChoices()) {}
 
 void CPatternsDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_PAPER, paperList_);
   DDX_Control(pDX, IDC_UNITS, unitList_);
+  DDX_Control(pDX, IDC_SEAM_AT, seamList_);
+  DDX_Control(pDX, IDC_DXF_ENTITIES, dxfList_);
   DDX_Text(pDX, IDC_SHEET_THICKNESS, fields_.sheetThickness);
   DDX_Text(pDX, IDC_SEAM_ALLOWANCE, fields_.seamAllowance);
+  DDX_Text(pDX, IDC_WELD_GAP, fields_.weldGap);
   DDX_Text(pDX, IDC_MAX_SWEEP, fields_.maxSweep);
+  DDX_Text(pDX, IDC_BENDS, fields_.bends);
+  DDX_CBIndex(pDX, IDC_SEAM_AT, fields_.seamAt);
   DDX_CBIndex(pDX, IDC_PAPER, fields_.paper);
   DDX_Text(pDX, IDC_PAPER_WIDTH, fields_.paperWidth);
   DDX_Text(pDX, IDC_PAPER_HEIGHT, fields_.paperHeight);
   DDX_CBIndex(pDX, IDC_UNITS, fields_.unit);
+  DDX_CBIndex(pDX, IDC_DXF_ENTITIES, fields_.dxfEntities);
   DDX_Check(pDX, IDC_CUT_ONLY, fields_.cutOnly);
   DDX_Check(pDX, IDC_OPEN_WHEN_SAVED, fields_.openWhenSaved);
 }
@@ -81,19 +119,35 @@ BOOL CPatternsDlg::OnInitDialog() {
   // The lists are filled before the exchange selects in them.
   for (std::string_view name : PaperNames()) {
     SendDlgItemMessage(IDC_PAPER, CB_ADDSTRING, 0,
-                       reinterpret_cast<LPARAM>(PaperItem(name).c_str()));
+                       reinterpret_cast<LPARAM>(ListItem(name).c_str()));
   }
   SendDlgItemMessage(IDC_PAPER, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kCustomPaper));
   for (LengthUnit unit : kUnits) {
     SendDlgItemMessage(IDC_UNITS, CB_ADDSTRING, 0,
                        reinterpret_cast<LPARAM>(WidenAscii(UnitSymbol(unit)).c_str()));
   }
+  for (SeamPlace place : kSeamPlaces) {
+    SendDlgItemMessage(IDC_SEAM_AT, CB_ADDSTRING, 0,
+                       reinterpret_cast<LPARAM>(ListItem(SeamPlaceName(place)).c_str()));
+  }
+  for (const char16_t* item : kDxfEntityItems) {
+    SendDlgItemMessage(IDC_DXF_ENTITIES, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  }
   CDialog::OnInitDialog();
+  SetToolTips();
+  EnableCustomSize();
+  EnableSeamPlace();
+  return TRUE;
+}
+
+void CPatternsDlg::SetToolTips() {
   SetToolTipText(GetDlgItem(IDC_SHEET_THICKNESS)->m_hWnd,
                  u"mm, 0 or more: the diameters are inner diameters and the patterns are "
                  u"developed on the sheet's mid-surface");
   SetToolTipText(GetDlgItem(IDC_SEAM_ALLOWANCE)->m_hWnd,
                  u"mm, 0 or more: a strip along one straight edge of every piece");
+  SetToolTipText(GetDlgItem(IDC_WELD_GAP)->m_hWnd,
+                 u"mm, 0 to 10: the gap a butt seam leaves open; straight pieces only");
   SetToolTipText(GetDlgItem(IDC_MAX_SWEEP)->m_hWnd,
                  u"degrees, 1 to 360: a cone sweeping more is cut into equal pieces");
   SetToolTipText(GetDlgItem(IDC_PAPER)->m_hWnd, u"The paper a PDF is printed on");
@@ -101,11 +155,28 @@ BOOL CPatternsDlg::OnInitDialog() {
   SetToolTipText(GetDlgItem(IDC_PAPER_HEIGHT)->m_hWnd, u"mm, 150 to 5080");
   SetToolTipText(GetDlgItem(IDC_UNITS)->m_hWnd,
                  u"The unit of the figures written on the drawing; it stays at true size");
-  EnableCustomSize();
-  return TRUE;
+  SetToolTipText(GetDlgItem(IDC_BENDS)->m_hWnd,
+                 u"SECTION=ANGLE/SEGMENTS[@ROLL], several apart by spaces: SECTION header, "
+                 u"diffuser-cone-1, -2 or -3, belly, baffle-cone or stinger; ANGLE degrees, "
+                 u"more than 0 to 180; SEGMENTS 2 to 36; ROLL degrees about the axis against "
+                 u"the bend before");
+  SetToolTipText(GetDlgItem(IDC_SEAM_AT)->m_hWnd,
+                 u"Where the seam lies on every bent segment");
+  SetToolTipText(GetDlgItem(IDC_DXF_ENTITIES)->m_hWnd,
+                 u"How a DXF holds each outline: one polyline with arcs, or separate lines "
+                 u"and arcs for cutters that read no polylines");
 }
 
 void CPatternsDlg::OnPaperChange() { EnableCustomSize(); }
+
+void CPatternsDlg::OnBendsChange() { EnableSeamPlace(); }
+
+void CPatternsDlg::EnableSeamPlace() {
+  CString bends;
+  if (CWnd* edit = GetDlgItem(IDC_BENDS)) edit->GetWindowText(bends);
+  const BOOL any = bends.find_first_not_of(u" \t;") != CString::npos ? TRUE : FALSE;
+  if (CWnd* seams = GetDlgItem(IDC_SEAM_AT)) seams->EnableWindow(any);
+}
 
 void CPatternsDlg::EnableCustomSize() {
   const BOOL custom = paperList_.GetCurSel() == paperList_.GetCount() - 1 ? TRUE : FALSE;
@@ -122,23 +193,36 @@ BOOL CPatternsDlg::Refuse(const std::string& problem, int id) {
   return FALSE;
 }
 
-void CPatternsDlg::OnOK() {
-  UpdateData(TRUE);
-  DrawingOptions options;
+BOOL CPatternsDlg::ReadFields(DrawingOptions& options) {
   if (auto problem = ReadSheetThickness("Sheet thickness", ToUtf8(fields_.sheetThickness),
                                         options.sheetThickness)) {
-    Refuse(*problem, IDC_SHEET_THICKNESS);
-    return;
+    return Refuse(*problem, IDC_SHEET_THICKNESS);
   }
   if (auto problem = ReadSeamAllowance("Seam allowance", ToUtf8(fields_.seamAllowance),
                                        options.pieces.seamAllowance)) {
-    Refuse(*problem, IDC_SEAM_ALLOWANCE);
-    return;
+    return Refuse(*problem, IDC_SEAM_ALLOWANCE);
+  }
+  if (auto problem = ReadWeldGap("Weld gap", ToUtf8(fields_.weldGap), options.pieces.weldGap)) {
+    return Refuse(*problem, IDC_WELD_GAP);
   }
   if (auto problem =
           ReadMaxSweep("Largest sweep", ToUtf8(fields_.maxSweep), options.pieces.maxSweep)) {
-    Refuse(*problem, IDC_MAX_SWEEP);
-    return;
+    return Refuse(*problem, IDC_MAX_SWEEP);
+  }
+  if (auto problem = ReadBends("Bends", ToUtf8(fields_.bends), options.bends.bends)) {
+    return Refuse(*problem, IDC_BENDS);
+  }
+  options.bends.seam = ItemOf(kSeamPlaces, fields_.seamAt);
+  if (!options.bends.bends.empty()) {
+    if (options.pieces.weldGap != 0.0) {
+      return Refuse(WeldGapWithBends("Weld gap", "Bends"), IDC_WELD_GAP);
+    }
+    // A bend this design cannot take is named while it can be mended.
+    const ChamberDevelopment development = DevelopChamber(design_, options.sheetThickness);
+    if (development.MissingPatterns().empty()) {
+      const ChamberBends bent = BendChamber(development, options.bends);
+      if (!bent.refusal.empty()) return Refuse(bent.refusal, IDC_BENDS);
+    }
   }
   const std::vector<std::string_view> papers = PaperNames();
   if (fields_.paper >= 0 && static_cast<std::size_t>(fields_.paper) < papers.size()) {
@@ -146,21 +230,32 @@ void CPatternsDlg::OnOK() {
   } else if (auto problem = ReadPaper(
                  "Paper", ToUtf8(fields_.paperWidth) + "x" + ToUtf8(fields_.paperHeight),
                  options.paper)) {
-    Refuse(*problem, IDC_PAPER_WIDTH);
-    return;
+    return Refuse(*problem, IDC_PAPER_WIDTH);
   }
-  options.unit = fields_.unit == 1 ? LengthUnit::kInch : LengthUnit::kMillimetre;
+  options.unit = ItemOf(kUnits, fields_.unit);
+  options.dxfEntities = ItemOf(kDxfEntities, fields_.dxfEntities);
   options.cutOnly = fields_.cutOnly == BST_CHECKED;
+  return TRUE;
+}
+
+void CPatternsDlg::OnOK() {
+  UpdateData(TRUE);
+  DrawingOptions options;
+  if (!ReadFields(options)) return;
   options_ = options;
   // Only this dialog's fields are kept; the sweep's stay as they were.
   DrawingChoices kept = RunChoices();
   kept.sheetThickness = fields_.sheetThickness;
   kept.seamAllowance = fields_.seamAllowance;
+  kept.weldGap = fields_.weldGap;
   kept.maxSweep = fields_.maxSweep;
+  kept.bends = fields_.bends;
+  kept.seamAt = fields_.seamAt;
   kept.paper = fields_.paper;
   kept.paperWidth = fields_.paperWidth;
   kept.paperHeight = fields_.paperHeight;
   kept.unit = fields_.unit;
+  kept.dxfEntities = fields_.dxfEntities;
   kept.cutOnly = fields_.cutOnly;
   kept.openWhenSaved = fields_.openWhenSaved;
   RunChoices() = kept;

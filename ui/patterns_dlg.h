@@ -10,11 +10,15 @@
 struct DrawingChoices {
   CString sheetThickness;
   CString seamAllowance;
+  CString weldGap;
   CString maxSweep;
+  CString bends;    // tubrix-draw's SECTION=ANGLE/SEGMENTS[@ROLL], by spaces or semicolons
+  int seamAt = 0;   // an item of the seam list: inside, outside, top, bottom
   int paper = 0;  // an item of the paper list; the last is a custom size
   CString paperWidth;
   CString paperHeight;
   int unit = 0;  // 0 mm, 1 in
+  int dxfEntities = 0;  // 0 polylines, 1 lines and arcs
   int cutOnly = BST_UNCHECKED;
   int openWhenSaved = BST_UNCHECKED;
   DWORD patternFileType = 1;  // the save dialog's type, from 1
@@ -30,16 +34,20 @@ struct DrawingChoices {
 DrawingChoices& RunChoices();
 
 // The pattern options (template 131): sheet thickness, seam allowance,
-// largest sweep of a piece, paper (a known size or a custom one in mm),
-// the unit of the figures, the cut outlines alone, and whether to open the
-// file once saved. OK reads every field as tubrix-draw reads its option;
+// weld gap, largest sweep of a piece, the bends (as tubrix-draw's --bend
+// takes them, several apart by spaces or semicolons) and where their seams
+// lie, paper (a known size or a custom one in mm), the unit of the
+// figures, how a DXF holds its outlines, the cut outlines alone, and
+// whether to open the file once saved. OK reads every field as tubrix-draw reads its option;
 // the first that it would refuse is named in a message box in its words,
 // and the dialog stays open with that field selected.
 class CPatternsDlg : public CDialog {
   DECLARE_DYNAMIC(CPatternsDlg)
 
  public:
-  explicit CPatternsDlg(CWnd* parent = nullptr);
+  // `design`: the computed design the patterns are of, which the bends
+  // are checked against.
+  explicit CPatternsDlg(const ChamberDesign& design, CWnd* parent = nullptr);
 
   // After OK: the options read from the fields.
   const DrawingOptions& Options() const { return options_; }
@@ -50,16 +58,25 @@ class CPatternsDlg : public CDialog {
   void OnOK() override;
 
  private:
+  void SetToolTips();
   void OnPaperChange();
+  void OnBendsChange();
+  // The seams' place takes a choice only when there are bends.
+  void EnableSeamPlace();
+  // Reads every field into `options`; the first refusal, or nothing.
+  BOOL ReadFields(DrawingOptions& options);
   // Custom width and height take input only for a custom paper.
   void EnableCustomSize();
   // Shows `problem` and selects field `id`; FALSE.
   BOOL Refuse(const std::string& problem, int id);
 
+  ChamberDesign design_;
   DrawingChoices fields_;
   DrawingOptions options_;
   CComboBox paperList_;
   CComboBox unitList_;
+  CComboBox seamList_;
+  CComboBox dxfList_;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -129,7 +129,15 @@ TEST(DialogItems, ControlsSitAtTheirTemplateRectanglesWithTheirStyles) {
     EXPECT_FALSE(ControlWidget<QLabel>(self.m_hWnd, 1013)->pixmap().isNull());
     EXPECT_EQ(ControlWidget<QLabel>(self.m_hWnd, 1013)->pixmap().size(), QSize(32, 32));
     EXPECT_NE(ControlWidget<QListWidget>(self.m_hWnd, 1020), nullptr);
-    EXPECT_NE(ControlWidget<QComboBox>(self.m_hWnd, 1021), nullptr);
+    // A drop-down list: its template height is the dropped list's; closed,
+    // it is as tall as its font makes it, at the template's place and width.
+    auto* combo = ControlWidget<QComboBox>(self.m_hWnd, 1021);
+    ASSERT_NE(combo, nullptr);
+    RECT list{60, 66, 110, 106};
+    ASSERT_TRUE(MapDialogRect(self.m_hWnd, &list));
+    EXPECT_EQ(combo->geometry(),
+              QRect(list.left, list.top, list.right - list.left, combo->sizeHint().height()));
+    EXPECT_LT(combo->height(), list.bottom - list.top);
     EXPECT_EQ(WidgetForWindow(self.m_hWnd)->windowTitle(), "Probe");
     self.EndDialog(IDOK);
   };

@@ -68,9 +68,9 @@ TEST(ApplyTemplateLayout, FourthOfSixMissingMovesAndRestoresTheFirstThreeOnly) {
     const HBITMAP bitmap = Bitmap(dialog);
     EXPECT_FALSE(ApplyTemplateLayout(&module, dialog, kLayout));
     for (WORD id : {kGo, kLabel, kIcon})
-      EXPECT_EQ(ControlRect(dialog, id), PixelRect(dialog, MovedRect(id))) << id;
+      EXPECT_EQ(ControlRect(dialog, id), ShownRect(dialog, id, MovedRect(id))) << id;
     for (WORD id : {kEdit, kList, kCombo, kOther, kBitmap, kShared}) {
-      EXPECT_EQ(ControlRect(dialog, id), PixelRect(dialog, StartRect(id))) << id;
+      EXPECT_EQ(ControlRect(dialog, id), ShownRect(dialog, id, StartRect(id))) << id;
     }
     EXPECT_EQ(Text(dialog, kGo), u"Go");
     EXPECT_EQ(Text(dialog, kLabel), u"Label");
@@ -90,7 +90,7 @@ TEST(ApplyTemplateLayout, EveryControlFoundAndOneSharedIdGivesTrue) {
     const QRect frame = WidgetForWindow(dialog)->geometry();
     EXPECT_TRUE(ApplyTemplateLayout(&module, dialog, kLayout));
     for (WORD id : kAllControls)
-      EXPECT_EQ(ControlRect(dialog, id), PixelRect(dialog, MovedRect(id))) << id;
+      EXPECT_EQ(ControlRect(dialog, id), ShownRect(dialog, id, MovedRect(id))) << id;
     EXPECT_EQ(Text(dialog, kGo), u"Go");
     EXPECT_EQ(Text(dialog, kLabel), u"Label");
     EXPECT_EQ(Text(dialog, kOther), u"Other");
@@ -111,8 +111,8 @@ TEST(ApplyTemplateLayout, TwoSharedIdsGiveFalseAfterDoingEverything) {
   WithTestDialog(module, [&](HWND dialog) {
     Scribble(dialog);
     EXPECT_FALSE(ApplyTemplateLayout(&module, dialog, kLayout));
-    EXPECT_EQ(ControlRect(dialog, kGo), PixelRect(dialog, MovedRect(kGo)));
-    EXPECT_EQ(ControlRect(dialog, kLabel), PixelRect(dialog, MovedRect(kLabel)));
+    EXPECT_EQ(ControlRect(dialog, kGo), ShownRect(dialog, kGo, MovedRect(kGo)));
+    EXPECT_EQ(ControlRect(dialog, kLabel), ShownRect(dialog, kLabel, MovedRect(kLabel)));
     EXPECT_EQ(ControlRect(dialog, kShared), PixelRect(dialog, {70, 120, 60, 8}));
     EXPECT_EQ(Text(dialog, kGo), u"Go");
     EXPECT_EQ(Text(dialog, kLabel), u"Label");
@@ -142,8 +142,8 @@ TEST_P(Selection, ListAndComboBoxKeepTheirSelectionOrLackOfOne) {
     EXPECT_TRUE(ApplyTemplateLayout(&module, dialog, kLayout));
     EXPECT_EQ(SendDlgItemMessage(dialog, kList, LB_GETCURSEL, 0, 0), c.list);
     EXPECT_EQ(SendDlgItemMessage(dialog, kCombo, CB_GETCURSEL, 0, 0), c.combo);
-    EXPECT_EQ(ControlRect(dialog, kList), PixelRect(dialog, MovedRect(kList)));
-    EXPECT_EQ(ControlRect(dialog, kCombo), PixelRect(dialog, MovedRect(kCombo)));
+    EXPECT_EQ(ControlRect(dialog, kList), ShownRect(dialog, kList, MovedRect(kList)));
+    EXPECT_EQ(ControlRect(dialog, kCombo), ShownRect(dialog, kCombo, MovedRect(kCombo)));
   });
 }
 
@@ -187,7 +187,7 @@ TEST(ApplyTemplateLayout, KeepsTheOldPictureWhenTheNewOneDoesNotLoad) {
     EXPECT_EQ(Bitmap(dialog), oldBitmap);
     EXPECT_TRUE(ShowsPicture(dialog, kIcon));
     EXPECT_TRUE(ShowsPicture(dialog, kBitmap));
-    EXPECT_EQ(ControlRect(dialog, kIcon), PixelRect(dialog, MovedRect(kIcon)));
+    EXPECT_EQ(ControlRect(dialog, kIcon), ShownRect(dialog, kIcon, MovedRect(kIcon)));
   });
 }
 
@@ -209,7 +209,7 @@ TEST(ApplyTemplateLayout, MovesButDoesNotRestoreOtherClassesAndStyles) {
     EXPECT_EQ(Text(dialog, kEdit), u"typed");
     EXPECT_EQ(Text(dialog, kOther), u"scribbled");
     for (WORD id : {kLabel, kEdit, kOther})
-      EXPECT_EQ(ControlRect(dialog, id), PixelRect(dialog, MovedRect(id))) << id;
+      EXPECT_EQ(ControlRect(dialog, id), ShownRect(dialog, id, MovedRect(id))) << id;
   });
 }
 
@@ -222,7 +222,7 @@ TEST(ApplyTemplateLayout, NoTemplateOrNoDialogChangesNothing) {
     EXPECT_FALSE(ApplyTemplateLayout(&module, nullptr, kLayout));
     EXPECT_FALSE(ApplyTemplateLayout(&module, GetDlgItem(dialog, kGo), kLayout));
     for (WORD id : kAllControls)
-      EXPECT_EQ(ControlRect(dialog, id), PixelRect(dialog, StartRect(id))) << id;
+      EXPECT_EQ(ControlRect(dialog, id), ShownRect(dialog, id, StartRect(id))) << id;
     EXPECT_EQ(Text(dialog, kGo), u"scribbled");
   });
 }

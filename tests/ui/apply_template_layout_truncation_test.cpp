@@ -67,7 +67,8 @@ TEST(ApplyTemplateLayoutTruncated, EveryLengthGivesFalseAndMovesOnlyTheWholeItem
       for (std::size_t i = 0; i < layout.items.size(); ++i) {
         const WORD id = layout.items[i].id;
         const bool whole = ends[i] <= length;
-        EXPECT_EQ(ControlRect(dialog, id), PixelRect(dialog, whole ? MovedRect(id) : StartRect(id)))
+        EXPECT_EQ(ControlRect(dialog, id),
+                  ShownRect(dialog, id, whole ? MovedRect(id) : StartRect(id)))
             << id;
       }
       EXPECT_EQ(GetWindowTextLength(GetDlgItem(dialog, kGo)), ends[0] <= length ? 2 : 9);
@@ -80,7 +81,7 @@ TEST(ApplyTemplateLayoutTruncated, TheWholeTemplateGivesTrue) {
   WithTestDialog(module, [&](HWND dialog) {
     EXPECT_TRUE(ApplyTemplateLayout(&module, dialog, kLayout));
     for (WORD id : kAllControls)
-      EXPECT_EQ(ControlRect(dialog, id), PixelRect(dialog, MovedRect(id))) << id;
+      EXPECT_EQ(ControlRect(dialog, id), ShownRect(dialog, id, MovedRect(id))) << id;
   });
 }
 

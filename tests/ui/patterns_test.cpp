@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/window_record.h"
 #include "res/resource_ids.h"
@@ -78,6 +81,23 @@ struct PatternCase {
   bool cutOnly;
   QString file;  // the name typed, with its ending
   QStringList options;
+  QString weldGap = "0";
+  QString bends = {};  // as typed
+  int seamAt = 0;      // inside, outside, top, bottom
+  int dxf = 0;         // polylines, lines and arcs
+};
+
+// The dialogs' fields are remembered for the run: each test leaves them as
+// it found them.
+class KeptChoices {
+ public:
+  KeptChoices() : kept_(RunChoices()) {}
+  ~KeptChoices() { RunChoices() = kept_; }
+  KeptChoices(const KeptChoices&) = delete;
+  KeptChoices& operator=(const KeptChoices&) = delete;
+
+ private:
+  DrawingChoices kept_;
 };
 
 class PatternsTest : public FormTest, public ::testing::WithParamInterface<PatternCase> {
@@ -108,7 +128,12 @@ class PatternsTest : public FormTest, public ::testing::WithParamInterface<Patte
       const HWND dialog = DialogRecordOfWidget(patterns);
       TypeInto(ControlWidget<QLineEdit>(dialog, IDC_SHEET_THICKNESS), row.thickness);
       TypeInto(ControlWidget<QLineEdit>(dialog, IDC_SEAM_ALLOWANCE), row.seam);
+      TypeInto(ControlWidget<QLineEdit>(dialog, IDC_WELD_GAP), row.weldGap);
       TypeInto(ControlWidget<QLineEdit>(dialog, IDC_MAX_SWEEP), row.sweep);
+      TypeInto(ControlWidget<QLineEdit>(dialog, IDC_BENDS), row.bends);
+      auto* seams = ControlWidget<QComboBox>(dialog, IDC_SEAM_AT);
+      EXPECT_EQ(seams->isEnabled(), !row.bends.isEmpty());
+      if (!row.bends.isEmpty()) Choose(seams, row.seamAt);
       Choose(ControlWidget<QComboBox>(dialog, IDC_PAPER), row.paper);
       auto* width = ControlWidget<QLineEdit>(dialog, IDC_PAPER_WIDTH);
       EXPECT_EQ(width->isEnabled(), row.paper == 5);
@@ -117,7 +142,9 @@ class PatternsTest : public FormTest, public ::testing::WithParamInterface<Patte
         TypeInto(ControlWidget<QLineEdit>(dialog, IDC_PAPER_HEIGHT), row.height);
       }
       Choose(ControlWidget<QComboBox>(dialog, IDC_UNITS), row.unit);
+      Choose(ControlWidget<QComboBox>(dialog, IDC_DXF_ENTITIES), row.dxf);
       SetChecked(ControlWidget<QCheckBox>(dialog, IDC_CUT_ONLY), row.cutOnly);
+      SetChecked(ControlWidget<QCheckBox>(dialog, IDC_OPEN_WHEN_SAVED), false);
       QTest::keyClick(patterns, Qt::Key_Return);
     });
   }
@@ -131,6 +158,7 @@ class PatternsTest : public FormTest, public ::testing::WithParamInterface<Patte
   }
 
   QTemporaryDir folder_;
+  KeptChoices choices_;
 };
 
 const QStringList kPatternTypes = {"PDF for printing at 1:1 (*.pdf)",
@@ -166,8 +194,79 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{"Svg", "0.5", "0", "180", 0, "", "", 1, false, "chamber.svg",
                     {"--sheet-thickness", "0.5", "--units", "in"}},
         PatternCase{"CutOnlySvg", "0", "0", "60", 0, "", "", 0, true, "cut.svg",
-                    {"--max-sweep", "60", "--cut-only"}}),
+                    {"--max-sweep", "60", "--cut-only"}},
+        PatternCase{"WeldGapDxfInLinesAndArcs", "0", "0", "180", 0, "", "", 0, false, "gap.dxf",
+                    {"--weld-gap", "1.5", "--dxf-entities", "lines"}, "1.5", "", 0, 1},
+        // Bends as tubrix-draw's --bend takes them, apart by spaces or
+        // semicolons, and where their seams lie.
+        PatternCase{"BentPdfSeamsOnTop", "1", "4", "120", 0, "", "", 0, false, "bent.pdf",
+                    {"--sheet-thickness", "1", "--seam-allowance", "4", "--max-sweep", "120",
+                     "--bend", "header=30/3", "--bend", "belly=45/3@-90", "--seam-at", "top"},
+                    "0", " header=30/3;belly=45/3@-90 ", 2},
+        PatternCase{"BentDxfInLines", "0", "0", "180", 0, "", "", 0, false, "bent.dxf",
+                    {"--bend", "diffuser-cone-2=20/2", "--bend", "stinger=60/3@90",
+                     "--dxf-entities", "lines"},
+                    "0", "diffuser-cone-2=20/2   stinger=60/3@90", 0, 1},
+        PatternCase{"BentCutSvgSeamsOutside", "0", "0", "180", 0, "", "", 1, true, "bent.svg",
+                    {"--bend", "stinger=60/3@90", "--seam-at", "outside", "--units", "in",
+                     "--cut-only"},
+                    "0", "stinger=60/3@90", 1}),
     CaseName());
+
+// Every field, "Open when saved" included, starts from the last value
+// accepted in this run, also when the save that followed was cancelled.
+TEST_F(PatternsTest, FieldsAreRememberedForTheRun) {
+  const PatternCase row{"Remembered", "0.8", "6", "90", 5, "600", "900", 1, true, "", {},
+                        "0", "header=30/3", 3, 1};
+  RunForm([&] {
+    FromResults(IDC_PATTERNS, [&] {
+      FillPatterns(row);
+      answers_.Expect<QFileDialog>([](QFileDialog* save) { save->reject(); });
+    });
+    // FillPatterns leaves "Open when saved" unchecked; this time it is checked.
+    FromResults(IDC_PATTERNS, [&] {
+      answers_.Expect<QDialog>([](QDialog* patterns) {
+        SetChecked(ControlWidget<QCheckBox>(DialogRecordOfWidget(patterns), IDC_OPEN_WHEN_SAVED),
+                   true);
+        QTest::keyClick(patterns, Qt::Key_Return);
+      });
+      answers_.Expect<QFileDialog>([](QFileDialog* save) { save->reject(); });
+    });
+    FromResults(IDC_PATTERNS, [&] {
+      answers_.Expect<QDialog>([&](QDialog* patterns) {
+        const HWND dialog = DialogRecordOfWidget(patterns);
+        const auto text = [dialog](int id) { return ControlWidget<QLineEdit>(dialog, id)->text(); };
+        const auto item = [dialog](int id) {
+          return ControlWidget<QComboBox>(dialog, id)->currentIndex();
+        };
+        EXPECT_EQ(text(IDC_SHEET_THICKNESS), "0.8");
+        EXPECT_EQ(text(IDC_SEAM_ALLOWANCE), "6");
+        EXPECT_EQ(text(IDC_WELD_GAP), "0");
+        EXPECT_EQ(text(IDC_MAX_SWEEP), "90");
+        EXPECT_EQ(text(IDC_BENDS), "header=30/3");
+        EXPECT_EQ(item(IDC_SEAM_AT), 3);
+        EXPECT_TRUE(ControlWidget<QComboBox>(dialog, IDC_SEAM_AT)->isEnabled());
+        EXPECT_EQ(item(IDC_PAPER), 5);
+        EXPECT_EQ(text(IDC_PAPER_WIDTH), "600");
+        EXPECT_EQ(text(IDC_PAPER_HEIGHT), "900");
+        EXPECT_EQ(item(IDC_UNITS), 1);
+        EXPECT_EQ(item(IDC_DXF_ENTITIES), 1);
+        EXPECT_TRUE(ControlWidget<QCheckBox>(dialog, IDC_CUT_ONLY)->isChecked());
+        EXPECT_TRUE(ControlWidget<QCheckBox>(dialog, IDC_OPEN_WHEN_SAVED)->isChecked());
+        QTest::keyClick(patterns, Qt::Key_Escape);
+      });
+    });
+    // The sweep dialog's own check box is the same choice.
+    FromResults(IDC_SWEEP, [&] {
+      answers_.Expect<QDialog>([](QDialog* sweep) {
+        EXPECT_TRUE(ControlWidget<QCheckBox>(DialogRecordOfWidget(sweep), IDC_OPEN_WHEN_SAVED)
+                        ->isChecked());
+        QTest::keyClick(sweep, Qt::Key_Escape);
+      });
+    });
+  });
+  EXPECT_EQ(FolderContent(folder_.path()), QStringList{});
+}
 
 // A value tubrix-draw refuses: its words in the message box, the dialog
 // stays open with the field to mend, and nothing is written until the
@@ -177,9 +276,12 @@ struct RefusalCase {
   int field;
   QString typed;
   QString message;
+  QString bends = {};  // typed into Bends first
 };
 
-class PatternRefusalTest : public FormTest, public ::testing::WithParamInterface<RefusalCase> {};
+class PatternRefusalTest : public FormTest, public ::testing::WithParamInterface<RefusalCase> {
+  KeptChoices choices_;
+};
 
 TEST_P(PatternRefusalTest, KeepsTheDialogOpenAndWritesNothing) {
   const RefusalCase& row = GetParam();
@@ -190,6 +292,7 @@ TEST_P(PatternRefusalTest, KeepsTheDialogOpenAndWritesNothing) {
       answers_.Expect<QDialog>([&](QDialog* patterns) {
         const HWND dialog = DialogRecordOfWidget(patterns);
         if (row.field == IDC_PAPER_WIDTH) Choose(ControlWidget<QComboBox>(dialog, IDC_PAPER), 5);
+        if (!row.bends.isEmpty()) TypeInto(ControlWidget<QLineEdit>(dialog, IDC_BENDS), row.bends);
         QLineEdit* edit = ControlWidget<QLineEdit>(dialog, row.field);
         const QString before = edit->text();
         TypeInto(edit, row.typed);
@@ -228,7 +331,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "Largest sweep: \"361\" is not a number from 1 to 360 (degrees)"},
         RefusalCase{"PaperTooSmall", IDC_PAPER_WIDTH, "100",
                     "Paper: \"100x%H\" is not a4, a3, letter, legal, tabloid or WIDTHxHEIGHT in "
-                    "mm (each side 150 to 5080)"}),
+                    "mm (each side 150 to 5080)"},
+        RefusalCase{"WeldGapBeyondTen", IDC_WELD_GAP, "11",
+                    "Weld gap: \"11\" is not a number from 0 to 10 (mm)"},
+        RefusalCase{"BendWithoutSegments", IDC_BENDS, "header=30/3 belly=45",
+                    "Bends: \"belly=45\" is not SECTION=ANGLE/SEGMENTS[@ROLL]"},
+        RefusalCase{"SectionBentTwice", IDC_BENDS, "header=30/3;header=20/2",
+                    "Bends: header is bent twice; give one bend for each section"},
+        // What the design cannot take is said while the bend can be mended.
+        RefusalCase{"BendTooTight", IDC_BENDS, "header=90/4",
+                    "Header: a 90 degree bend in 4 segments is too tight for its length: its "
+                    "joints cross on the inside of the bend; use fewer segments or a smaller "
+                    "angle"},
+        RefusalCase{"WeldGapWithBends", IDC_WELD_GAP, "1",
+                    "Weld gap applies to straight pieces; bent segments are cut without a gap, "
+                    "so leave out Weld gap or Bends",
+                    "header=30/3"}),
     CaseName());
 
 // A design tubrix-draw will not draw: its message, and no file.
@@ -318,6 +436,106 @@ TEST_F(SweepTest, AStepOfZeroKeepsTheDialogOpen) {
     });
   });
   EXPECT_EQ(FolderContent(folder_.path()), QStringList{});
+}
+
+// How the three dialogs look, at any scale (this runs again at scale 2):
+// the template's size, within a 480x640 screen, every control inside the
+// dialog and clear of the others, every text whole, and the tab order
+// down the form of each.
+class DialogLooksTest : public FormTest {
+ protected:
+  static void ExpectTidy(QDialog* window, int templateWidth, int templateHeight) {
+    SCOPED_TRACE(window->windowTitle().toStdString());
+    const HWND dialog = DialogRecordOfWidget(window);
+    RECT size{0, 0, templateWidth, templateHeight};
+    ASSERT_TRUE(MapDialogRect(dialog, &size));
+    EXPECT_EQ(window->size(), QSize(size.right, size.bottom));
+    EXPECT_LE(window->width(), 480);
+    EXPECT_LE(window->height(), 640);
+    std::vector<QWidget*> placed;
+    for (QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!control->isVisibleTo(window)) continue;
+      SCOPED_TRACE(control->metaObject()->className());
+      EXPECT_TRUE(window->rect().contains(control->geometry())) << "cut off by the dialog";
+      const QFontMetrics metrics(control->font());
+      if (auto* label = qobject_cast<QLabel*>(control); label != nullptr) {
+        if (label->text().isEmpty()) continue;  // a picture
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width()) << "text cut";
+      } else if (auto* combo = qobject_cast<QComboBox*>(control); combo != nullptr) {
+        for (int i = 0; i < combo->count(); ++i) {
+          SCOPED_TRACE(combo->itemText(i).toStdString());
+          // The text, its margins and the arrow.
+          EXPECT_LE(metrics.horizontalAdvance(combo->itemText(i)) + 2 * metrics.height(),
+                    combo->width())
+              << "item cut";
+        }
+      } else if (auto* button = qobject_cast<QAbstractButton*>(control); button != nullptr) {
+        SCOPED_TRACE(button->text().toStdString());
+        const int box = qobject_cast<QCheckBox*>(control) != nullptr ? metrics.height() + 4 : 4;
+        EXPECT_LE(metrics.horizontalAdvance(button->text()) + box, button->width()) << "text cut";
+      }
+      for (QWidget* other : placed) {
+        const QRect common = control->geometry().intersected(other->geometry());
+        EXPECT_TRUE(common.width() <= 1 || common.height() <= 1)
+            << "overlaps a " << other->metaObject()->className();
+      }
+      placed.push_back(control);
+    }
+  }
+
+  // Tab from the first control: the keys reach `ids` in that order and
+  // come back to the first.
+  static void ExpectTabOrder(QDialog* window, const std::vector<int>& ids) {
+    SCOPED_TRACE(window->windowTitle().toStdString());
+    const HWND dialog = DialogRecordOfWidget(window);
+    ControlWidget(dialog, ids.front())->setFocus(Qt::TabFocusReason);
+    for (std::size_t i = 1; i <= ids.size(); ++i) {
+      QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+      const int expected = ids[i % ids.size()];
+      EXPECT_EQ(window->focusWidget(), ControlWidget(dialog, expected)) << "Tab " << i;
+    }
+  }
+};
+
+TEST_F(DialogLooksTest, ResultsPatternsAndSweepAreTidy) {
+  RunForm([&] {
+    Click(IDC_COMPUTE);
+    answers_.Expect<QDialog>([&](QDialog* results) {
+      const HWND dialog = DialogRecordOfWidget(results);
+      ExpectTidy(results, 156, 129);
+      answers_.Expect<QDialog>([&](QDialog* patterns) {
+        ExpectTidy(patterns, 156, 219);
+        // The seams' place and the custom size take the keys only when
+        // they apply.
+        ExpectTabOrder(patterns, {IDC_SHEET_THICKNESS, IDC_SEAM_ALLOWANCE, IDC_WELD_GAP,
+                                  IDC_MAX_SWEEP, IDC_BENDS, IDC_PAPER, IDC_UNITS,
+                                  IDC_DXF_ENTITIES, IDC_CUT_ONLY, IDC_OPEN_WHEN_SAVED, IDOK,
+                                  IDCANCEL});
+        TypeInto(ControlWidget<QLineEdit>(DialogRecordOfWidget(patterns), IDC_BENDS),
+                 "header=30/3");
+        Choose(ControlWidget<QComboBox>(DialogRecordOfWidget(patterns), IDC_PAPER), 5);
+        ExpectTabOrder(patterns, {IDC_SHEET_THICKNESS, IDC_SEAM_ALLOWANCE, IDC_WELD_GAP,
+                                  IDC_MAX_SWEEP, IDC_BENDS, IDC_SEAM_AT, IDC_PAPER,
+                                  IDC_PAPER_WIDTH, IDC_PAPER_HEIGHT, IDC_UNITS,
+                                  IDC_DXF_ENTITIES, IDC_CUT_ONLY, IDC_OPEN_WHEN_SAVED, IDOK,
+                                  IDCANCEL});
+        ExpectTidy(patterns, 156, 219);
+        patterns->reject();
+      });
+      QTest::mouseClick(ControlWidget<QPushButton>(dialog, IDC_PATTERNS), Qt::LeftButton);
+      answers_.Expect<QDialog>([&](QDialog* sweep) {
+        ExpectTidy(sweep, 156, 105);
+        ExpectTabOrder(sweep, {IDC_SWEEP_INPUT, IDC_SWEEP_FROM, IDC_SWEEP_TO, IDC_SWEEP_STEP,
+                               IDC_OPEN_WHEN_SAVED, IDOK, IDCANCEL});
+        sweep->reject();
+      });
+      QTest::mouseClick(ControlWidget<QPushButton>(dialog, IDC_SWEEP), Qt::LeftButton);
+      QTest::mouseClick(ControlWidget<QPushButton>(dialog, IDOK), Qt::LeftButton);
+    });
+    Click(IDC_SHOW);
+    EXPECT_EQ(answers_.pending(), 0);
+  });
 }
 
 }  // namespace

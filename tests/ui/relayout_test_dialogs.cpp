@@ -2,7 +2,8 @@
 #include "tests/ui/relayout_test_dialogs.h"
 
 #include <gtest/gtest.h>
-
+#include <QComboBox>
+#include <algorithm>
 #include <map>
 
 #include "tests/support/dialog_template_writer.h"
@@ -128,4 +129,12 @@ QRect PixelRect(HWND dialog, DialogUnits units) {
   RECT rect{units.x, units.y, units.x + units.cx, units.y + units.cy};
   MapDialogRect(dialog, &rect);
   return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+QRect ShownRect(HWND dialog, WORD id, DialogUnits units) {
+  QRect rect = PixelRect(dialog, units);
+  if (const auto* combo = ControlWidget<QComboBox>(dialog, id)) {
+    rect.setHeight(std::min(rect.height(), combo->sizeHint().height()));
+  }
+  return rect;
 }

@@ -67,3 +67,6 @@ void WithTestDialog(const ResourceModule& module, const std::function<void(HWND)
 // rectangle in dialog units lies in the dialog's pixels.
 QRect ControlRect(HWND dialog, WORD id);
 QRect PixelRect(HWND dialog, DialogUnits rect);
+// Where control `id` shows when placed at `rect`: its pixels, but for a
+// drop-down list, which shows closed, as tall as its font makes it.
+QRect ShownRect(HWND dialog, WORD id, DialogUnits rect);

@@ -18,6 +18,14 @@
 #                                         hands over and says so; one on
 #                                         another display, or with no room
 #                                         for the lock, shows its own form
+#   tubrix_e2e.sh patterns TUBRIX WM_CLOSE TUBRIX_DRAW
+#                                         from the results, Patterns... and
+#                                         Sweep... filled with keys and
+#                                         mouse; the PDF, DXF, SVG and chart
+#                                         saved must be tubrix-draw's bytes,
+#                                         a refused value writes nothing,
+#                                         and "Open when saved" hands the
+#                                         file to the desktop's program
 #   tubrix_e2e.sh options TUBRIX WM_CLOSE --help (-h) and --version (-V)
 #                                         without a display; any other
 #                                         argument is a usage error; no
@@ -30,6 +38,7 @@ set -euo pipefail
 mode=$1
 program=$2
 wm_close=$3
+draw=${4:-}
 # The expected report: the tests' shared text of the defaults' report.
 report_header="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../support" && pwd)/default_report.h"
 
@@ -37,6 +46,7 @@ work=$(mktemp -d)
 xvfb=""
 app=""
 others=()  # further programs and X servers a flow starts
+program_env=()  # further NAME=VALUE the program starts with
 cleanup() {
   [[ -n $app ]] && kill "$app" 2>/dev/null || true
   for pid in "${others[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -80,7 +90,8 @@ start_display() {
 start_program() {
   mkdir -p "$work/tmp" "$work/runtime"
   chmod 700 "$work/runtime"
-  TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime" LC_ALL=C "$program" >"$work/program.log" 2>&1 &
+  env "${program_env[@]}" TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime" LC_ALL=C "$program" \
+    >"$work/program.log" 2>&1 &
   app=$!
   form=$(wait_window '^Tubrix 1\.2$')
 }
@@ -312,6 +323,192 @@ options_flow() {
   [[ ! -s $work/none.out ]] || fail "without a display it wrote to standard output"
 }
 
+# click_at WINDOW WIDTH HEIGHT X Y: a click of the mouse at X,Y in dialog
+# units of a window whose template is WIDTH by HEIGHT units: the window's
+# size on the screen gives the units' size in pixels, whatever the scale.
+click_at() {
+  local geometry left top width height
+  geometry=$(xwininfo -id "$1")
+  left=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
+  top=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
+  width=$(awk '/Width:/ {print $2}' <<<"$geometry")
+  height=$(awk '/Height:/ {print $2}' <<<"$geometry")
+  xdotool mousemove --sync $((left + $4 * width / $2)) $((top + $5 * height / $3)) click 1
+}
+
+# The desktop's default program for PDF and SVG (and, should one be asked
+# for, DXF and text) is a viewer of the test's own, found the way xdg-open
+# finds one: its desktop entry in the user's data folder, the default in
+# the user's mimeapps.list. It writes down every file it is asked to open.
+desktop_viewer() {
+  mkdir -p "$work/xdg/data/applications" "$work/xdg/config"
+  printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s/opened"\n' "$work" >"$work/viewer"
+  chmod +x "$work/viewer"
+  local types="application/pdf image/svg+xml image/vnd.dxf application/dxf text/plain"
+  {
+    echo "[Desktop Entry]"
+    echo "Type=Application"
+    echo "Name=Viewer of the tests"
+    echo "Exec=$work/viewer %f"
+    echo "MimeType=$(tr ' ' ';' <<<"$types");"
+  } >"$work/xdg/data/applications/tubrix-test-viewer.desktop"
+  {
+    echo "[Default Applications]"
+    for type in $types; do echo "$type=tubrix-test-viewer.desktop"; done
+  } >"$work/xdg/config/mimeapps.list"
+  # No desktop session: xdg-open and Qt take the generic, XDG way.
+  unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID BROWSER
+  program_env=(XDG_DATA_HOME="$work/xdg/data" XDG_CONFIG_HOME="$work/xdg/config")
+}
+
+# Waits up to 10 s for a file to be written.
+wait_file() {
+  for _ in $(seq 200); do
+    [[ -s $1 ]] && return 0
+    sleep 0.05
+  done
+  fail "$1 was not written"
+}
+
+# same_as_draw FILE OPTION...: FILE holds what tubrix-draw writes for the
+# default design and the options.
+same_as_draw() {
+  local file=$1 ending=${1##*.}
+  shift
+  "$draw" "$@" -o "$work/expected.$ending" || fail "tubrix-draw $* failed"
+  cmp -s "$file" "$work/expected.$ending" || fail "$(basename "$file") differs from tubrix-draw $*"
+}
+
+# Replaces the text of the edit that has the keys.
+retype() {
+  keys ctrl+a
+  type_text "$1"
+}
+
+# The templates' sizes in dialog units, for the mouse.
+results_size=(156 129)
+patterns_size=(156 219)
+
+# Patterns... from the results dialog, with the mouse. (With no window
+# manager, a closed dialog gives the keys back to no window: the mouse
+# goes where the keys cannot.)
+open_patterns() {
+  click_at "$results" "${results_size[@]}" 127 52
+  patterns=$(wait_window '^Patterns$')
+  wait_focus "$patterns"
+}
+
+# save_as NAME TYPES_DOWN: types the name and goes TYPES_DOWN entries down
+# the list of types, then saves.
+save_as() {
+  local save
+  save=$(wait_window '^Save As$')
+  wait_focus "$save"
+  type_text "$1"
+  if [[ $2 -gt 0 ]]; then
+    keys Tab
+    for _ in $(seq "$2"); do keys Down; done
+  fi
+  keys Return
+  wait_gone '^Save As$'
+}
+
+patterns_flow() {
+  xdotool windowfocus --sync "$form"
+  wait_focus "$form"
+  keys Return              # Compute, the defaults
+  keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Return   # Show
+  results=$(wait_window '^Tubrix Outputs$')
+  local bends=(--bend header=30/3 --bend belly=45/3@-90 --seam-at top)
+  local pieces=(--sheet-thickness 1 --seam-allowance 5 --max-sweep 120 "${bends[@]}" --units in)
+
+  # Every field, in the tab order, as a builder fills them; the PDF is
+  # named without an ending and takes the type's, the first offered.
+  open_patterns
+  retype 1                 # sheet thickness
+  keys Tab; retype 5       # seam allowance
+  keys Tab; retype 0       # weld gap
+  keys Tab; retype 120     # largest sweep
+  keys Tab; retype "header=30/3; belly=45/3@-90"
+  keys Tab Home Down Down  # seams: top
+  keys Tab Home Down Down  # paper: Letter
+  keys Tab Down            # units: in (the custom size is not taken)
+  keys Tab Home            # DXF outlines: polylines
+  click_at "$patterns" "${patterns_size[@]}" 20 191   # Open when saved
+  keys Return
+  wait_gone '^Patterns$'
+  save_as "$work/chamber" 0
+  wait_file "$work/chamber.pdf"
+  same_as_draw "$work/chamber.pdf" "${pieces[@]}" --paper letter
+
+  # The fields are remembered, "Open when saved" too; the SVG is named
+  # with its ending.
+  open_patterns
+  keys Return
+  save_as "$work/chamber.svg" 0
+  wait_file "$work/chamber.svg"
+  same_as_draw "$work/chamber.svg" "${pieces[@]}"
+
+  # A DXF of lines and arcs, its type chosen in the list, not opened.
+  open_patterns
+  keys Tab Tab Tab Tab Tab Tab Tab Tab Down   # DXF outlines: lines and arcs
+  click_at "$patterns" "${patterns_size[@]}" 20 191   # Open when saved, off
+  keys Return
+  save_as "$work/cutter" 1
+  wait_file "$work/cutter.dxf"
+  same_as_draw "$work/cutter.dxf" "${pieces[@]}" --dxf-entities lines
+
+  # A weld gap beyond 10 mm: the message, the dialog stays, nothing new.
+  local before
+  before=$(ls "$work")
+  open_patterns
+  keys Tab Tab; retype 12
+  keys Return
+  local message
+  message=$(wait_window '^tubrix$')
+  wait_focus "$message"
+  keys Return
+  wait_gone '^tubrix$'
+  xdotool search --onlyvisible --name '^Patterns$' >/dev/null || fail "the refusal closed the dialog"
+  xdotool windowfocus --sync "$patterns"
+  wait_focus "$patterns"
+  keys Escape
+  wait_gone '^Patterns$'
+  [[ $(ls "$work") == "$before" ]] || fail "a refused value wrote a file"
+
+  # Sweep...: the chart of the port width, saved as SVG from the list.
+  click_at "$results" "${results_size[@]}" 127 69
+  local sweep
+  sweep=$(wait_window '^Sweep$')
+  wait_focus "$sweep"
+  keys Home Down Down      # Exhaut port width
+  keys Tab; retype 30
+  keys Tab; retype 45
+  keys Tab; retype 0.5
+  keys Return
+  wait_gone '^Sweep$'
+  save_as "$work/width" 1
+  wait_file "$work/width.svg"
+  same_as_draw "$work/width.svg" --sweep port-width=30:45:0.5
+
+  # Opened: the PDF and the SVG, each once, and nothing else.
+  for _ in $(seq 200); do
+    [[ -f $work/opened && $(wc -l <"$work/opened") -ge 2 ]] && break
+    sleep 0.05
+  done
+  sleep 0.3                # time for an opening that should not be
+  diff <(printf '%s\n' "$work/chamber.pdf" "$work/chamber.svg") <(cat "$work/opened" 2>/dev/null) ||
+    fail "the files opened differ"
+
+  click_at "$results" "${results_size[@]}" 142 14   # OK
+  wait_gone '^Tubrix Outputs$'
+  xdotool windowfocus --sync "$form"
+  wait_focus "$form"
+  keys Escape
+  wait_exit
+  [[ $status -eq 0 ]] || fail "exit status $status"
+}
+
 if [[ $mode == options ]]; then
   options_flow
   echo "PASS: $mode"
@@ -319,12 +516,14 @@ if [[ $mode == options ]]; then
 fi
 
 start_display
+[[ $mode == patterns ]] && desktop_viewer
 start_program
 case $mode in
   save) save_flow ;;
   close) close_flow ;;
   enter) enter_flow ;;
   copies) copies_flow ;;
+  patterns) patterns_flow ;;
   *) fail "unknown mode $mode" ;;
 esac
 echo "PASS: $mode"
