@@ -138,12 +138,15 @@ function clearRefusals(container) {
 // them: each text that is not empty, as typed (an empty one, showing the
 // default, is left out), each choice other than the default (the first),
 // the flag when ticked, a bend per section that has one and, with bends,
-// the seam.
-function drawingWords() {
+// the seam. An option that shapes only some kinds of file (the PDF's paper,
+// the DXF's entities, the SVG's and DXF's cut outlines) goes with those
+// alone, as tubrix-draw refuses it with the others.
+function drawingWords(kind) {
   const words = [];
   const drawing = document.getElementById('drawing');
   let bent = false;
   for (const control of drawing.querySelectorAll('[data-option]')) {
+    if (control.dataset.kinds && !control.dataset.kinds.split(' ').includes(kind)) continue;
     const option = `--${control.dataset.option}`;
     if (control.type === 'checkbox') {
       if (control.checked) words.push(option);
@@ -257,7 +260,7 @@ async function start() {
       clearRefusals(drawing);
       if (!computeForm()) return;
       const kind = button.dataset.kind;
-      const drawn = core.draw(kind, drawingWords());
+      const drawn = core.draw(kind, drawingWords(kind));
       if (drawn.refusal) {
         showFieldRefusal(drawn.refusal, refusedControl(drawn.refusal), drawingRefusal);
         return;
