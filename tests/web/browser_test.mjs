@@ -301,11 +301,14 @@ test('the drawing options go to tubrix-draw\'s words: the files are its files', 
   await page.keyboard.press('Space');
   await page.focus('#bends summary');
   await page.keyboard.press('Enter');
-  await typeInto(page, 'bend-header', '90/4');
+  await typeInto(page, 'bend-diffuser-cone-3', '45/3');
   await typeInto(page, 'bend-stinger', '30/2@180');
   assert.equal(await choose(page, 'seamAt', 'o'), 'outside');
-  const words = ['--rpm=11500', '--sheet-thickness', '1.2', '--seam-allowance', '6',
-                 '--max-sweep', '90', '--paper', 'letter', '--units', 'in', '--cut-only', '--bend', 'header=90/4', '--bend', 'stinger=30/2@180', '--seam-at', 'outside'];
+  const words = (kind) => ['--rpm=11500', '--sheet-thickness', '1.2', '--seam-allowance', '6',
+                           '--max-sweep', '90', ...(kind === 'pdf' ? ['--paper', 'letter'] : []),
+                           '--units', 'in', ...(kind === 'pdf' ? [] : ['--cut-only']),
+                           '--bend', 'diffuser-cone-3=45/3', '--bend', 'stinger=30/2@180',
+                           '--seam-at', 'outside'];
   await page.focus('#draw-svg');
   await page.keyboard.press('Enter');
   const refusal = await page.$eval('#drawing-refusal', (p) => (p.hidden ? '' : p.textContent));
@@ -320,9 +323,9 @@ test('the drawing options go to tubrix-draw\'s words: the files are its files', 
   }
   assert.equal(refusal, '');
   const svg = await download(page, '#draw-svg', 'tubrix-patterns.svg');
-  assert.deepEqual(svg, nativeBytes(drawProgram, [...words, '-o', '-', '--format', 'svg']));
+  assert.deepEqual(svg, nativeBytes(drawProgram, [...words('svg'), '-o', '-', '--format', 'svg']));
   const dxf = await download(page, '#draw-dxf', 'tubrix-patterns.dxf');
-  assert.deepEqual(dxf, nativeBytes(drawProgram, [...words, '-o', '-', '--format', 'dxf']));
+  assert.deepEqual(dxf, nativeBytes(drawProgram, [...words('dxf'), '-o', '-', '--format', 'dxf']));
   // The module may not write PDFs: then it says so beside the buttons.
   await page.click('#draw-pdf');
   const pdfRefusal = await page.$eval('#drawing-refusal', (p) => (p.hidden ? '' : p.textContent));
