@@ -78,9 +78,10 @@ function showResults(core) {
   forget(fileUrls);
   offerFile('download-report', core.report(), 'text/plain');
   offerFile('download-json', json, 'application/json');
-  showProfile(core);
   results.hidden = false;
   results.classList.remove('stale');
+  // The figures first; the profile is drawn once they are on the screen.
+  setTimeout(() => showProfile(core), 0);
 }
 
 function blobUrl(urls, bytes, type) {
