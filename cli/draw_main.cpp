@@ -35,6 +35,7 @@
 #include "cli/sweep_option.h"
 #include "draw/drawing_request.h"
 #include "draw/paper.h"
+#include "nest/nest_drawing.h"
 #include "report/replace_file.h"
 
 namespace {
@@ -45,7 +46,7 @@ constexpr char kUsage[] =
     "                   [--weld-gap MM] [--max-sweep DEG] [--units mm|in]\n"
     "                   [--cut-only] [--dxf-entities polylines|lines]\n"
     "                   [--bend SECTION=ANGLE/SEGMENTS[@ROLL]]... [--seam-at WHERE]\n"
-    "                   [--INPUT NUMBER]...\n"
+    "                   [--stock WxH]... [--kerf MM] [--INPUT NUMBER]...\n"
     "       tubrix-draw -o - [--format svg|pdf|dxf] [the same options]...\n"
     "       tubrix-draw --profile-only -o FILE.svg [--INPUT NUMBER]...\n"
     "       tubrix-draw --sweep INPUT=FROM:TO:STEP -o CHART.svg|CHART.pdf|-\n"
@@ -118,6 +119,17 @@ constexpr char kHelpOutput[] =
     "                                how a DXF holds each outline: one closed\n"
     "                                LWPOLYLINE with its arcs as bulges (default), as\n"
     "                                most CAM programs want, or LINEs and ARCs\n"
+    "  --stock WIDTHxHEIGHT          draw the pieces nested on stock sheets of this\n"
+    "                                size in mm instead (\"1250x2500\"; repeat it to\n"
+    "                                offer several sizes): one sheet per PDF page,\n"
+    "                                the sheets side by side in an SVG or DXF, each\n"
+    "                                with its size, pieces and fill, every piece's\n"
+    "                                cut outline placed (turned by quarter turns)\n"
+    "                                and numbered; tubrix-calc --stock gives the\n"
+    "                                sheets, fill, offcut and masses\n"
+    "  --kerf MM                     the cutter's kerf, 0 to 50 (default 2): nested\n"
+    "                                pieces are kept at least this far apart and\n"
+    "                                from the sheet's edges\n"
     "  --profile-only                draw only the side profile, every diameter and\n"
     "                                length labelled, to a scale that fits it within\n"
     "                                180 mm: a small SVG diagram of the design\n"
@@ -145,6 +157,7 @@ constexpr char kHelpOutput[] =
     "  tubrix-draw --rpm 11500 --power 30 --cut-only -o patterns.dxf\n"
     "  tubrix-draw --max-sweep 30 --seam-allowance 8 --units in --paper letter -o p.pdf\n"
     "  tubrix-draw --profile-only -o profile.svg\n"
+    "  tubrix-draw --stock 1000x2000 --stock 1250x2500 --kerf 1.5 -o nest.dxf\n"
     "  tubrix-draw --format pdf -o - --rpm 11500 --power 30 | gzip >chamber.pdf.gz\n"
     "  tubrix-draw --sweep rpm=9000:11000:250 -o chart.svg\n"
     "\n"
@@ -183,6 +196,8 @@ struct Command {
   bool cutOnly = false;
   std::optional<DxfEntities> dxfEntities;  // polylines when not given
   std::optional<SweepRange> sweep;
+  std::vector<StockSize> stock;  // none: the patterns, not a nest
+  std::optional<double> kerf;    // mm; kDefaultKerf when not given
   bool help = false;
   bool version = false;
 
@@ -284,6 +299,8 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
                            return "--dxf-entities: " + EchoText(name) + " is not polylines or lines";
                          });
   AddSweepOption(options, command.sweep);
+  AddStockOption(options, command.stock);
+  AddKerfOption(options, command.kerf);
   options.AddWinningFlag("help", 'h', [&] { command.help = true; });
   options.AddWinningFlag("version", 'V', [&] { command.version = true; });
   if (auto error = options.Parse(args, command.design)) return error;
@@ -302,6 +319,13 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   }
   if (command.profileOnly && !command.bends.empty()) {
     return "--bend and --seam-at shape the flat patterns, which --profile-only leaves out";
+  }
+  if (command.kerf && command.stock.empty()) {
+    return "--kerf spaces the pieces nested on stock sheets; give a --stock WIDTHxHEIGHT";
+  }
+  if (!command.stock.empty() && (command.sweep || command.profileOnly || command.cutOnly)) {
+    return "--stock draws the pieces nested on stock sheets; leave out --sweep, --profile-only "
+           "and --cut-only";
   }
   if (command.sweep) return CheckSweep(command);
   if (command.profileOnly && command.OutputKind() != Kind::kSvg) {
@@ -371,7 +395,12 @@ int Draw(const CommandText& text, const Command& command) {
   options.cutOnly = command.cutOnly;
   options.profileOnly = command.profileOnly;
   options.dxfEntities = command.dxfEntities.value_or(options.dxfEntities);
-  const DrawingOutcome drawing = DrawChamber(command.design, options, DrawingKindOf(command));
+  NestOptions nest;
+  nest.stock = command.stock;
+  nest.kerf = command.kerf.value_or(nest.kerf);
+  const DrawingOutcome drawing =
+      command.stock.empty() ? DrawChamber(command.design, options, DrawingKindOf(command))
+                            : DrawNest(command.design, options, nest, DrawingKindOf(command));
   // A design that is drawn, though outside the model's range: say so here
   // as the drawing's own box does.
   if (drawing.status == DrawingOutcome::kDrawn) text.Warn(FindDesignProblems(command.design));
@@ -399,6 +428,10 @@ int main(int argc, char** argv) {
   }
   if (command.dxfEntities && (command.sweep || command.OutputKind() != Kind::kDxf)) {
     return text.Refusal("--dxf-entities chooses how a DXF holds its outlines; name a FILE.dxf");
+  }
+  if (command.paper && !command.stock.empty()) {
+    return text.Refusal("--paper applies to the patterns' PDF; a nest's PDF has a page the size "
+                        "of each stock sheet");
   }
   if (command.paper && !command.sweep && command.OutputKind() != Kind::kPdf) {
     return text.Refusal("--paper applies to PDF output; an SVG or a DXF is one sheet at true size");

@@ -45,6 +45,8 @@
 #include "cli/sweep_option.h"
 #include "report/sweep_text.h"
 #include "cli/table_text.h"
+#include "nest/nest_report.h"
+#include "nest/stock_nest.h"
 #include "report/parameter_report.h"
 #include "report/replace_file.h"
 
@@ -54,7 +56,8 @@ constexpr char kUsage[] =
     "usage: tubrix-calc [--format report|json|table] [--sheet-thickness MM] [-o FILE]\n"
     "                   [--seam-allowance MM | --weld-gap MM] [--max-sweep DEG]\n"
     "                   [--units mm|in] [--bend SECTION=ANGLE/SEGMENTS[@ROLL]]...\n"
-    "                   [--seam-at WHERE] [--INPUT NUMBER]...\n"
+    "                   [--seam-at WHERE] [--stock WxH]... [--kerf MM]\n"
+    "                   [--density G/CM3] [--INPUT NUMBER]...\n"
     "       tubrix-calc --batch [FILE] [--INPUT NUMBER]...\n"
     "       tubrix-calc --svg FILE.svg [--INPUT NUMBER]...\n"
     "       tubrix-calc --sweep INPUT=FROM:TO:STEP [--format table|json|csv]\n"
@@ -119,6 +122,19 @@ constexpr char kHelpOutput[] =
     "  --seam-at inside|outside|top|bottom\n"
     "                                where the seam of each bent segment lies\n"
     "                                (default inside the bend, where it is shortest)\n"
+    "  --stock WIDTHxHEIGHT          nest every piece by its outline on stock sheets\n"
+    "                                of this size in mm (\"1250x2500\"; repeat it to\n"
+    "                                offer several sizes); json (\"nest\") and table\n"
+    "                                give the sheets used of each size, their fill,\n"
+    "                                the offcut, where each piece lies and the mass\n"
+    "                                of the pieces and of the sheets bought;\n"
+    "                                tubrix-draw --stock draws the sheets\n"
+    "  --kerf MM                     the cutter's kerf, 0 to 50 (default 2): nested\n"
+    "                                pieces are kept at least this far apart and\n"
+    "                                from the sheet's edges\n"
+    "  --density G/CM3               the sheet's density, above 0 and at most 25\n"
+    "                                (default 7.85, steel), for the masses, which\n"
+    "                                also take --sheet-thickness\n"
     "  -o, --output FILE             write the parameter report to FILE instead of\n"
     "                                standard output (\"-o -\": standard output)\n"
     "  --svg FILE.svg                draw a diagram of the chamber into FILE.svg\n"
@@ -184,6 +200,8 @@ constexpr char kHelpOutput[] =
     "  tubrix-calc --format table --bend diffuser-cone-1=90/4 --bend stinger=30/2@90\n"
     "      the first diffuser cone bent down by 90 degrees in four segments, the\n"
     "      stinger bent sideways by 30 degrees in two\n"
+    "  tubrix-calc --format table --sheet-thickness 1 --stock 1000x2000\n"
+    "      the pieces nested on 1 x 2 m sheets of 1 mm steel, and their weight\n"
     "  tubrix-calc --rpm 11500 --power 30 --svg chamber.svg\n"
     "      a diagram of that chamber\n"
     "  tubrix-calc --sweep rpm=9000:11000:250\n"
@@ -211,6 +229,9 @@ struct Command {
   std::optional<LengthUnit> unit;        // mm when not given
   std::vector<SectionBend> bends;
   std::optional<SeamPlace> seamAt;  // inside when not given
+  std::vector<StockSize> stock;        // none: no nest
+  std::optional<double> kerf;          // mm; kDefaultKerf when not given
+  std::optional<double> density;       // g/cm^3; kDefaultDensity when not given
   std::optional<std::string> output;
   std::optional<std::string> svg;
   std::optional<SweepRange> sweep;
@@ -325,6 +346,9 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   AddUnitsOption(options, command.unit);
   AddBendOption(options, command.bends);
   AddSeamAtOption(options, command.seamAt);
+  AddStockOption(options, command.stock);
+  AddKerfOption(options, command.kerf);
+  AddDensityOption(options, command.density);
   options.AddFlag("batch", 0, [&] { command.batch = true; });
   options.AddWinningFlag("help", 'h', [&] { command.help = true; });
   options.AddWinningFlag("version", 'V', [&] { command.version = true; });
@@ -344,6 +368,12 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   if (!operands.empty()) command.batchFile = FileOrStandard(operands.front());
   if (auto error = CheckSweepAndTunedLength(command)) return error;
   if (auto error = CheckBends(command)) return error;
+  if (auto error = NestOptionsProblem(command.stock, command.kerf, command.density)) return error;
+  if (!command.stock.empty() &&
+      (command.svg || command.sweep || command.batch || command.output ||
+       command.format == Format::kReport || command.format == Format::kCsv)) {
+    return "--stock, --kerf and --density nest the pieces of --format json or table";
+  }
   const bool piecesShaped =
       command.seamAllowance || command.maxSweep || command.weldGap || command.unit;
   if (command.svg && piecesShaped) {
@@ -375,10 +405,15 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
 }
 
 std::string JsonText(const ChamberDesign& design, const ChamberDevelopment& development,
-                     const ChamberPieces& pieces, LengthUnit unit, const ChamberBends& bends) {
+                     const ChamberPieces& pieces, LengthUnit unit, const ChamberBends& bends,
+                     const std::optional<StockNest>& nest) {
   std::string text;
   JsonWriter json(text);
-  WriteDesignJson(json, design, development, pieces, unit, &bends);
+  WriteDesignJson(json, design, development, pieces, unit, &bends, [&](JsonWriter& writer) {
+    if (!nest) return;
+    writer.Key("nest");
+    WriteNestJson(writer, *nest, unit);
+  });
   return text;
 }
 
@@ -437,15 +472,27 @@ int RunSingle(Command& command) {
     return kExitUsage;
   }
   const ChamberPieces pieces = CutBentChamber(development, bends, pieceOptions);
+  std::optional<StockNest> nest;
+  if (!command.stock.empty()) {
+    NestOptions nestOptions;
+    nestOptions.stock = command.stock;
+    nestOptions.kerf = command.kerf.value_or(nestOptions.kerf);
+    nestOptions.density = command.density.value_or(nestOptions.density);
+    if (const std::string problem = NestProblem(pieces, nestOptions); !problem.empty()) {
+      return kCommand.Refusal("--stock: " + problem);
+    }
+    nest = NestPieces(pieces, nestOptions);
+  }
   switch (command.format) {
     case Format::kCsv:
       return kCommand.WriteStandardOutput(DesignCsvText(command.design));
     case Format::kJson:
       return kCommand.WriteStandardOutput(
-          JsonText(command.design, development, pieces, unit, bends));
+          JsonText(command.design, development, pieces, unit, bends, nest));
     case Format::kTable:
       return kCommand.WriteStandardOutput(TableText(command.design, development, pieces, unit) +
-                                          BendTableText(bends, unit));
+                                          BendTableText(bends, unit) +
+                                          (nest ? NestTableText(*nest, unit) : std::string()));
     case Format::kReport:
       break;
   }

@@ -40,6 +40,32 @@ void AddUnitsOption(DesignOptions& options, std::optional<LengthUnit>& unit) {
   AddReadOption(options, "units", ReadLengthUnit, unit);
 }
 
+void AddStockOption(DesignOptions& options, std::vector<StockSize>& stock) {
+  options.AddRepeatableValueOption("stock", 0, [&stock](std::string_view text) {
+    StockSize size;
+    std::optional<std::string> problem = ReadStockSize("--stock", text, size);
+    if (!problem) stock.push_back(size);
+    return problem;
+  });
+}
+
+void AddKerfOption(DesignOptions& options, std::optional<double>& kerf) {
+  AddReadOption(options, "kerf", ReadKerf, kerf);
+}
+
+void AddDensityOption(DesignOptions& options, std::optional<double>& density) {
+  AddReadOption(options, "density", ReadDensity, density);
+}
+
+std::optional<std::string> NestOptionsProblem(const std::vector<StockSize>& stock,
+                                              const std::optional<double>& kerf,
+                                              const std::optional<double>& density) {
+  if (stock.empty() && (kerf || density)) {
+    return "--kerf and --density shape the nest on stock sheets; give a --stock WIDTHxHEIGHT";
+  }
+  return std::nullopt;
+}
+
 void AddBendOption(DesignOptions& options, std::vector<SectionBend>& bends) {
   options.AddRepeatableValueOption("bend", 0, [&bends](std::string_view text) {
     return AddBend("--bend", text, bends);

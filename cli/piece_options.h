@@ -2,11 +2,13 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "calc/bent_chamber.h"
 
 #include "calc/length_unit.h"
+#include "calc/stock_sheet.h"
 #include "cli/design_options.h"
 
 // The options that shape the pieces a chamber is cut into and the unit its
@@ -33,6 +35,22 @@ void AddSeamAtOption(DesignOptions& options, std::optional<SeamPlace>& seam);
 // The bends as the options gave them, for BendChamber.
 BendOptions BendOptionsOf(const std::vector<SectionBend>& bends,
                           const std::optional<SeamPlace>& seam);
+
+// "--stock WIDTHxHEIGHT", repeatable: the sizes of stock sheet on offer,
+// in the order given.
+void AddStockOption(DesignOptions& options, std::vector<StockSize>& stock);
+
+// "--kerf MM": a number from 0 to kMaxKerf.
+void AddKerfOption(DesignOptions& options, std::optional<double>& kerf);
+
+// "--density G/CM3": a number above 0 and at most kMaxDensity.
+void AddDensityOption(DesignOptions& options, std::optional<double>& density);
+
+// What --kerf and --density go with: a nest on --stock sheets. Empty when
+// they are given with it or not at all.
+std::optional<std::string> NestOptionsProblem(const std::vector<StockSize>& stock,
+                                              const std::optional<double>& kerf,
+                                              const std::optional<double>& density);
 
 // "--units mm|in".
 void AddUnitsOption(DesignOptions& options, std::optional<LengthUnit>& unit);

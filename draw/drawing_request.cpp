@@ -98,23 +98,32 @@ std::string ShortestText(double value) {
 
 }  // namespace
 
-DrawingOutcome DrawChamber(const ChamberDesign& design, const DrawingOptions& options,
-                           DrawingKind kind) {
+PatternsToDraw CutPatterns(const ChamberDesign& design, const DrawingOptions& options) {
   if (std::optional<std::string> refused = ValidateDesignInputs(design)) {
-    return Refused(std::move(*refused));
+    return {std::nullopt, Refused(std::move(*refused))};
   }
   const ChamberDevelopment development = DevelopChamber(design, options.sheetThickness);
-  if (!development.MissingPatterns().empty()) return Refused(MissingPatterns(development));
+  if (!development.MissingPatterns().empty()) {
+    return {std::nullopt, Refused(MissingPatterns(development))};
+  }
   if (const std::string problem = PieceOptionsProblem(development, options.pieces);
       !problem.empty()) {
-    return Refused("--weld-gap: " + problem);
+    return {std::nullopt, Refused("--weld-gap: " + problem)};
   }
   const ChamberBends bends = BendChamber(development, options.bends);
-  if (!bends.refusal.empty()) return Refused(bends.refusal);
-  const PatternSet set(development, options.pieces, options.unit, bends);
+  if (!bends.refusal.empty()) return {std::nullopt, Refused(bends.refusal)};
+  PatternSet set(development, options.pieces, options.unit, bends);
   if (std::optional<std::string> refused = OversizedSheet(design, set)) {
-    return Refused(std::move(*refused));
+    return {std::nullopt, Refused(std::move(*refused))};
   }
+  return {std::move(set), {}};
+}
+
+DrawingOutcome DrawChamber(const ChamberDesign& design, const DrawingOptions& options,
+                           DrawingKind kind) {
+  const PatternsToDraw patterns = CutPatterns(design, options);
+  if (!patterns.set) return patterns.refusal;
+  const PatternSet& set = *patterns.set;
   if (kind == DrawingKind::kPdf && !options.profileOnly) {
     if (std::optional<std::string> refused = TooManyPages(set, options.paper)) {
       return Refused(std::move(*refused));

@@ -12,6 +12,7 @@
 #include "calc/length_unit.h"
 #include "draw/dxf_renderer.h"
 #include "draw/paper.h"
+#include "draw/pattern_set.h"
 
 // The one way a front end has a chamber drawn: tubrix-draw and the desktop
 // program both call these, so that the same design and options give the
@@ -45,6 +46,15 @@ struct DrawingOutcome {
   // its end), for the program's name to go before.
   std::string message;
 };
+
+// The pieces of a computed design as DrawChamber draws them, or its
+// refusal (in `refusal`) when there is no set: the same checks in the same
+// words, for the drawings made from the same pieces elsewhere (the nest).
+struct PatternsToDraw {
+  std::optional<PatternSet> set;
+  DrawingOutcome refusal;
+};
+PatternsToDraw CutPatterns(const ChamberDesign& design, const DrawingOptions& options);
 
 // Draws a computed design: refuses a design whose inputs are outside the
 // model's domain, one with a section that has no pattern (naming each), a

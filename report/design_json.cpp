@@ -32,7 +32,8 @@ void WriteWarningsJson(JsonWriter& json, const std::vector<DesignFinding>& findi
 
 void WriteDesignJson(JsonWriter& json, const ChamberDesign& design,
                      const ChamberDevelopment& development, const ChamberPieces& pieces,
-                     LengthUnit unit, const ChamberBends* bends) {
+                     LengthUnit unit, const ChamberBends* bends,
+                     const std::function<void(JsonWriter&)>& more) {
   json.BeginObject();
   for (const DesignField& field : kDesignFields) {
     json.Key(field.name);
@@ -58,6 +59,7 @@ void WriteDesignJson(JsonWriter& json, const ChamberDesign& design,
     json.Key("bends");
     WriteBendsJson(json, *bends, unit);
   }
+  if (more) more(json);
   json.Key("warnings");
   WriteWarningsJson(json, FindDesignProblems(design));
   json.EndObject();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
+
 #include "calc/bent_chamber.h"
 #include "calc/chamber_design.h"
 #include "calc/chamber_development.h"
@@ -16,10 +18,12 @@
 // sections' flat patterns, the pieces to cut, the material they take, with
 // bends a "bends" object (see WriteBendsJson), and "warnings": the design's
 // findings outside the model's range (empty when none), each an object of
-// id, section and message.
+// id, section and message. `more` writes members of its own (keys and
+// values) after the bends, before the warnings.
 void WriteDesignJson(JsonWriter& json, const ChamberDesign& design,
                      const ChamberDevelopment& development, const ChamberPieces& pieces,
-                     LengthUnit unit, const ChamberBends* bends = nullptr);
+                     LengthUnit unit, const ChamberBends* bends = nullptr,
+                     const std::function<void(JsonWriter&)>& more = {});
 
 // The same for a sheet of `sheetThickness` mm, with the pieces cut as the
 // default options cut them and every length in mm.

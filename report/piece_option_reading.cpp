@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "calc/chamber_pieces.h"
+#include "calc/stock_sheet.h"
 #include "report/echo_text.h"
 #include "report/number_reading.h"
 
@@ -74,4 +75,42 @@ std::optional<std::string> ReadLengthUnit(std::string_view name, std::string_vie
   if (!found) return std::string(name) + ": " + EchoText(text) + " is not mm or in";
   unit = *found;
   return std::nullopt;
+}
+
+std::optional<std::string> ReadStockSize(std::string_view name, std::string_view text,
+                                         StockSize& size) {
+  const std::size_t cross = text.find_first_of("xX");
+  if (cross != std::string_view::npos) {
+    const std::string_view sides[] = {text.substr(0, cross), text.substr(cross + 1)};
+    double values[2] = {};
+    bool fit = true;
+    for (int i = 0; i < 2; ++i) {
+      const NumberReading number = ReadNumber(sides[i]);
+      if (number.status == NumberReading::kOutOfRange) {
+        return NumberProblem(name, sides[i], number.status);
+      }
+      fit = fit && number.status == NumberReading::kNumber && number.value > 0.0 &&
+            number.value <= kMaxStockSide;
+      values[i] = number.value;
+    }
+    if (fit) {
+      size = {values[0], values[1]};
+      return std::nullopt;
+    }
+  }
+  return std::string(name) + ": " + EchoText(text) +
+         " is not WIDTHxHEIGHT in mm, each side above 0 and at most 100000";
+}
+
+std::optional<std::string> ReadKerf(std::string_view name, std::string_view text, double& kerf) {
+  return ReadFittingNumber(
+      name, text, "a number from 0 to 50 (mm)",
+      [](double value) { return value >= 0.0 && value <= kMaxKerf; }, kerf);
+}
+
+std::optional<std::string> ReadDensity(std::string_view name, std::string_view text,
+                                       double& density) {
+  return ReadFittingNumber(
+      name, text, "a number above 0 and at most 25 (g/cm3)",
+      [](double value) { return value > 0.0 && value <= kMaxDensity; }, density);
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "calc/length_unit.h"
+#include "calc/stock_sheet.h"
 
 // The values that shape a chamber's flat patterns and pieces, read from
 // text the same way wherever a person gives them: tubrix-calc's and
@@ -38,3 +39,16 @@ std::optional<std::string> ReadMaxSweep(std::string_view name, std::string_view 
 // The unit of the figures: "mm" or "in".
 std::optional<std::string> ReadLengthUnit(std::string_view name, std::string_view text,
                                           LengthUnit& unit);
+
+// A stock sheet's size, "WIDTHxHEIGHT" in mm ("1250x2500", "1250 X 2500"):
+// each side a number above 0 and at most kMaxStockSide.
+std::optional<std::string> ReadStockSize(std::string_view name, std::string_view text,
+                                         StockSize& size);
+
+// The cutter's kerf, the spacing kept between nested pieces: a number from
+// 0 to kMaxKerf (mm).
+std::optional<std::string> ReadKerf(std::string_view name, std::string_view text, double& kerf);
+
+// The sheet's density: a number above 0 and at most kMaxDensity (g/cm^3).
+std::optional<std::string> ReadDensity(std::string_view name, std::string_view text,
+                                       double& density);

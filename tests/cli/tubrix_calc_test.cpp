@@ -32,7 +32,8 @@ constexpr const char* kUsageLine =
     "usage: tubrix-calc [--format report|json|table] [--sheet-thickness MM] [-o FILE]\n"
     "                   [--seam-allowance MM | --weld-gap MM] [--max-sweep DEG]\n"
     "                   [--units mm|in] [--bend SECTION=ANGLE/SEGMENTS[@ROLL]]...\n"
-    "                   [--seam-at WHERE] [--INPUT NUMBER]...\n"
+    "                   [--seam-at WHERE] [--stock WxH]... [--kerf MM]\n"
+    "                   [--density G/CM3] [--INPUT NUMBER]...\n"
     "       tubrix-calc --batch [FILE] [--INPUT NUMBER]...\n"
     "       tubrix-calc --svg FILE.svg [--INPUT NUMBER]...\n"
     "       tubrix-calc --sweep INPUT=FROM:TO:STEP [--format table|json|csv]\n"
@@ -365,6 +366,9 @@ TEST_F(TubrixCalc, HelpAndVersion) {
       "  --units mm|in                 the unit of every length json and table\n",
       "  --bend SECTION=ANGLE/SEGMENTS[@ROLL]\n",
       "  --seam-at inside|outside|top|bottom\n",
+      "  --stock WIDTHxHEIGHT          nest every piece by its outline on stock sheets\n",
+      "  --kerf MM                     the cutter's kerf, 0 to 50 (default 2): nested\n",
+      "  --density G/CM3               the sheet's density, above 0 and at most 25\n",
       "  tubrix-calc --format table --bend diffuser-cone-1=90/4 --bend stinger=30/2@90\n",
       "  tubrix-calc --format table --max-sweep 30 --seam-allowance 6 --units in\n",
       "  --batch [FILE]                read CSV (RFC 4180, as spreadsheets save it)\n",
