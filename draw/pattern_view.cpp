@@ -142,7 +142,7 @@ PatternView::PatternView(const PatternSet& set, const ChamberPiece& piece, doubl
     outlineWidth_ = piece.cutWidth + allowance_;
     outlineHeight_ = piece.height;
   }
-  const std::vector<std::string> lines = Figures(set, piece);
+  const std::vector<std::string> lines = ::Figures(set, piece);
   double captionWidth = 0.0;
   for (const std::string& line : lines) {
     captionWidth = std::max(captionWidth, Sketch::TextWidth(line, text_));
@@ -163,7 +163,31 @@ PatternView::PatternView(const PatternSet& set, const ChamberPiece& piece, doubl
   } else {
     DrawPipe(piece, set);
   }
+  figuresFrom_ = drawing_.Shapes().size();
   DrawFigures(lines, centre);
+}
+
+Drawing PatternView::Outline() const {
+  Drawing outline;
+  outline.width = outlineWidth_;
+  outline.height = outlineHeight_;
+  outline.pieceNames = drawing_.pieceNames;
+  const std::vector<Shape>& shapes = drawing_.Shapes();
+  for (std::size_t i = 0; i < figuresFrom_; ++i) {
+    outline.AddShape(Moved(shapes[i], {-outlineOrigin_.x, -outlineOrigin_.y}));
+  }
+  return outline;
+}
+
+Drawing PatternView::Figures() const {
+  Drawing figures;
+  figures.width = caption_.right - caption_.left;
+  figures.height = caption_.bottom - caption_.top;
+  const std::vector<Shape>& shapes = drawing_.Shapes();
+  for (std::size_t i = figuresFrom_; i < shapes.size(); ++i) {
+    figures.AddShape(Moved(shapes[i], {-caption_.left, -caption_.top}));
+  }
+  return figures;
 }
 
 void PatternView::MeasureCone(const ChamberPiece& piece) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,12 @@ class PatternView {
     double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
   };
   Box Caption() const { return caption_; }
+  // The view in two parts, for a page that places them apart: the outline
+  // with its marks and texts, the outline's box's top-left corner at (0, 0)
+  // and the box as its size; and the figures beneath it, their box's
+  // top-left corner at (0, 0).
+  Drawing Outline() const;
+  Drawing Figures() const;
 
  private:
   void MeasureCone(const ChamberPiece& piece);
@@ -80,6 +87,7 @@ class PatternView {
   Point outlineOrigin_;
   Box caption_;
   Drawing drawing_;
+  std::size_t figuresFrom_ = 0;  // the first of the figures' shapes
 };
 
 // How near in mm below a sector's outline its apex may lie to be drawn as

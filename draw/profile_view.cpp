@@ -15,7 +15,7 @@ double RowHeight(double text) { return text * 1.3 + 2.5; }
 }  // namespace
 
 ProfileView::ProfileView(const ChamberDesign& design, double scale, double textSize,
-                         LengthUnit unit)
+                         LengthUnit unit, bool spreadDiameters)
     : scale_(scale), text_(textSize) {
   diameters_ = {design.D0, design.D1, design.D2, design.D3,
                 design.D4, design.D5, design.D6, design.D7};
@@ -27,8 +27,9 @@ ProfileView::ProfileView(const ChamberDesign& design, double scale, double textS
   for (int i = 0; i < 8; ++i) maxHalf_ = std::max(maxHalf_, HalfHeight(i));
   width_ = X(7);
   PlaceDiameterLabels();
+  if (spreadDiameters && diameterRows_ > 1) SpreadDiameterLabels();
   PlaceLengthLabels();
-  const double above = diameterRows_ * (labelLength_ + 3.0);
+  const double above = diameterRows_ * (labelLength_ + 3.0) + leaderBend_;
   axisY_ = above + maxHalf_;
   lengthsTop_ = axisY_ + maxHalf_ + 2.0;
   height_ = lengthsTop_ + (lengthRows_ + 1) * RowHeight(text_);
@@ -49,6 +50,46 @@ void ProfileView::PlaceDiameterLabels() {
     diameterLabels_.push_back(label);
   }
   diameterRows_ = rows.RowCount();
+}
+
+// One row: each label at least its width and 0.8 mm from the next, in the
+// stations' order, a crowd of them centred on their stations as far as the
+// view's left edge allows; the view grows to the right to hold them.
+void ProfileView::SpreadDiameterLabels() {
+  const double pitch = text_ + 0.8;
+  struct Cluster {
+    double first;  // the first label's position
+    int from, count;
+  };
+  std::vector<Cluster> clusters;
+  for (int i = 0; i < 8; ++i) {
+    clusters.push_back({X(i), i, 1});
+    // Merged with the cluster before while they crowd, centred on the
+    // mean of their stations.
+    while (clusters.size() > 1) {
+      Cluster& last = clusters.back();
+      const Cluster& before = clusters[clusters.size() - 2];
+      if (before.first + before.count * pitch <= last.first) break;
+      Cluster merged{0.0, before.from, before.count + last.count};
+      double sum = 0.0;
+      for (int k = merged.from; k < merged.from + merged.count; ++k) sum += X(k);
+      merged.first = sum / merged.count - (merged.count - 1) * pitch / 2.0;
+      clusters.pop_back();
+      clusters.back() = merged;
+    }
+  }
+  double low = text_ / 2.0;
+  for (const Cluster& cluster : clusters) {
+    const double first = std::max(cluster.first, low);
+    for (int k = 0; k < cluster.count; ++k) {
+      diameterLabels_[static_cast<std::size_t>(cluster.from + k)].x = first + k * pitch;
+      diameterLabels_[static_cast<std::size_t>(cluster.from + k)].row = 0;
+    }
+    low = first + cluster.count * pitch;
+  }
+  diameterRows_ = 1;
+  leaderBend_ = 4.0;
+  labelsRight_ = diameterLabels_.back().x + text_ / 2.0;
 }
 
 void ProfileView::PlaceLengthLabels() {
@@ -92,8 +133,16 @@ void ProfileView::DrawDiameters(Sketch& sketch, Point origin) const {
   const double rowPitch = labelLength_ + 3.0;
   for (int i = 0; i < 8; ++i) {
     const Label& label = diameterLabels_[i];
-    const double bottom = axis - maxHalf_ - 1.5 - label.row * rowPitch;
+    const double bottom = axis - maxHalf_ - 1.5 - leaderBend_ - label.row * rowPitch;
     sketch.SetInk(Ink::kDimension);
+    if (leaderBend_ > 0.0) {
+      // Up from the station, then slanting to the label.
+      const double bend = bottom + 0.5 + leaderBend_;
+      sketch.Line({origin.x + X(i), axis - HalfHeight(i)}, {origin.x + X(i), bend});
+      sketch.Line({origin.x + X(i), bend}, {origin.x + label.x, bottom + 0.5});
+      sketch.TextUp({origin.x + label.x + text_ * 0.36, bottom}, label.text, text_);
+      continue;
+    }
     sketch.Line({origin.x + X(i), axis - HalfHeight(i)}, {origin.x + X(i), bottom + 0.5});
     if (label.x != X(i)) {
       sketch.Line({origin.x + X(i), bottom + 0.5}, {origin.x + label.x, bottom + 0.5});

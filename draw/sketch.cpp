@@ -56,7 +56,7 @@ void Sketch::ScaleBar(Point at, std::string_view label, LengthUnit unit) {
   }
   Text({at.x, at.y + 8.5}, "0", 2.5, Align::kCentre);
   Text({at.x + length, at.y + 8.5}, inches ? "4 in" : "100 mm", 2.5, Align::kCentre);
-  Text({at.x + length + 6.0, at.y + 3.0}, label, 3.0);
+  if (!label.empty()) Text({at.x + length + 6.0, at.y + 3.0}, label, 3.0);
 }
 
 double Sketch::TextWidth(std::string_view text, double size) { return TextAdvance(text, size); }

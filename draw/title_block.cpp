@@ -27,14 +27,46 @@ std::vector<std::string> TitleLines(const ChamberDesign& design, const PatternSe
   return lines;
 }
 
-Drawing FindingsBox(const std::vector<DesignFinding>& findings, double size) {
+std::vector<std::string> WrappedText(const std::string& text, double size, double width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    at = end + 1;
+    if (word.empty()) continue;
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && Sketch::TextWidth(longer, size) > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+Drawing FindingsBox(const std::vector<DesignFinding>& findings, double size, double maxWidth) {
   Drawing box;
   if (findings.empty()) return box;
-  std::vector<std::string> lines{std::string("WARNING: ") + kOutsideRangeHeading};
-  for (const DesignFinding& finding : findings) lines.push_back("\u2022 " + finding.text);
-  lines.push_back("The figures are still the model's: check them before cutting any metal.");
+  std::vector<std::string> given{std::string("WARNING: ") + kOutsideRangeHeading};
+  for (const DesignFinding& finding : findings) given.push_back("\u2022 " + finding.text);
+  given.push_back("The figures are still the model's: check them before cutting any metal.");
   const double pad = size * 1.5;  // inside the inner frame
   const double gap = size * 0.5;  // between the two frames
+  std::vector<std::string> lines;
+  for (const std::string& text : given) {
+    if (maxWidth <= 0.0) {
+      lines.push_back(text);
+      continue;
+    }
+    for (const std::string& line : WrappedText(text, size, maxWidth - 2.0 * (pad + gap))) {
+      lines.push_back(line);
+    }
+  }
   const double line = size * 1.6;
   double textWidth = 0.0;
   for (const std::string& text : lines) textWidth = std::max(textWidth, Sketch::TextWidth(text, size));

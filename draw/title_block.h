@@ -24,5 +24,11 @@ inline constexpr char kOutsideRangeHeading[] =
 // round "WARNING", the heading, one line per finding and a last line that
 // the figures are still the model's, all in Ink::kWarning, text `size` mm
 // high. Its top-left corner at (0, 0); width and height as the text needs.
-// An empty drawing (0 by 0) for a design without findings.
-Drawing FindingsBox(const std::vector<DesignFinding>& findings, double size);
+// An empty drawing (0 by 0) for a design without findings. With maxWidth,
+// lines that would make the box wider are broken between words.
+Drawing FindingsBox(const std::vector<DesignFinding>& findings, double size,
+                    double maxWidth = 0.0);
+
+// The words of `text` in lines no wider than `width` mm at `size` (a word
+// wider than that on a line of its own).
+std::vector<std::string> WrappedText(const std::string& text, double size, double width);

@@ -4,8 +4,10 @@
 and the cut-only SVG as XML, the PDF's pattern pages from their content
 streams (and their labels through poppler's pdftotext). Each cone's outline must stay inside its
 annular sector with its corners at the sector's four corners, each pipe's
-must be its rectangle, and the PDF's tiles must cover every pattern and
-line up on their alignment crosses.
+must be its rectangle, and the PDF's tiles must cover every pattern, line
+up on their alignment crosses and each hold part of it. The PDF's overview
+pages must hold their blocks apart (run the OverviewLayout class alone for
+those).
 
 Needs TUBRIX_DRAW and TUBRIX_CALC (the programs' paths) in the environment
 and poppler-utils."""
@@ -33,6 +35,10 @@ LENGTH_TOLERANCE = 0.01  # mm
 # rounding grows by up to R / s: still far below any drawing fault.
 SECTOR_TOLERANCE = 0.05  # mm
 TILE_OVERLAP = 10.0  # mm
+# A 50 cc moped engine's chamber.
+FIFTY_CC = ["--displacement", "49.9", "--exhaust-duration", "185", "--port-height", "16",
+            "--port-width", "28", "--exhaust-in-cylinder", "40", "--power", "10",
+            "--rpm", "12000"]
 
 
 def run(*args, **kwargs):
@@ -196,6 +202,34 @@ def samples(path):
     return points
 
 
+def dense_samples(path, spacing=0.5):
+    """Points along the whole path no further apart than about `spacing`
+    mm (curves by their control polygon's length)."""
+    points = []
+    for segment in path:
+        if segment[0] == "L":
+            count = max(1, math.ceil(math.dist(segment[1], segment[2]) / spacing))
+            points += [(segment[1][0] + (segment[2][0] - segment[1][0]) * t / count,
+                        segment[1][1] + (segment[2][1] - segment[1][1]) * t / count)
+                       for t in range(count + 1)]
+        else:
+            length = sum(math.dist(a, b) for a, b in zip(segment[1:], segment[2:]))
+            count = max(8, math.ceil(length / spacing))
+            points += [bezier(*segment[1:], t / count) for t in range(count + 1)]
+    return points
+
+
+def encloses(polygon, point):
+    """Whether the point lies inside the polygon through the points (the
+    crossings of a ray towards +x)."""
+    inside = False
+    x, y = point
+    for (x1, y1), (x2, y2) in zip(polygon, polygon[1:] + polygon[:1]):
+        if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+            inside = not inside
+    return inside
+
+
 # --- reading PDF pages --------------------------------------------------------
 # poppler's pdftocairo -svg redraws paths at a slightly different scale, so
 # the pages' content streams are read here, with only what cairo writes:
@@ -219,6 +253,16 @@ def pdf_pages(path):
             stream = zlib.decompressobj().decompress(stream)
         pages.append((height, stream))
     return pages
+
+
+def first_pattern_page(path):
+    """The first page that names a piece, row and column: the overview's
+    pages come before it."""
+    text = run("pdftotext", path, "-").stdout
+    for number, page in enumerate(text.split("\f"), start=1):
+        if re.search(r"\d+\. .+: row \d+ of \d+,\s+column", page):
+            return number
+    raise AssertionError("no pattern page in " + path)
 
 
 def pdf_tokens(stream):
@@ -250,8 +294,9 @@ def pdf_tokens(stream):
             at = end
 
 
-def pdf_strokes(height, stream):
-    """[(stroke colour (r, g, b), segments in mm, y downwards)] of a page."""
+def pdf_strokes(height, stream, fills=None):
+    """[(stroke colour (r, g, b), segments in mm, y downwards)] of a page;
+    the filled paths' segments go into `fills` when it is given."""
     ctm, stack, colour, operands = (1.0, 0.0, 0.0, 1.0, 0.0, 0.0), [], (0.0, 0.0, 0.0), []
     path, at, start, strokes, in_text = [], None, None, [], False
 
@@ -300,6 +345,8 @@ def pdf_strokes(height, stream):
             strokes.append((colour, path))
             path = []
         elif op in (b"f", b"f*", b"n", b"B", b"b"):
+            if fills is not None and op != b"n":
+                fills.append(path)
             path = []
     return strokes
 
@@ -387,18 +434,22 @@ class Outlines(unittest.TestCase):
                                    delta=SECTOR_TOLERANCE, msg=name)
 
     def check_pipe(self, path, section):
+        """Four lines round a rectangle of the pipe's circumference by its
+        length, whichever way it is turned on the page."""
         name = section["name"]
         self.assertEqual([s[0] for s in path], ["L"] * 4, name)
-        points = [s[1] for s in path]
-        xs, ys = [x for x, _ in points], [y for _, y in points]
-        sides = sorted((max(xs) - min(xs), max(ys) - min(ys)))
-        self.assertAlmostEqual(sides[0], min(section["circumference"], section["length"]),
-                               delta=LENGTH_TOLERANCE, msg=name)
-        self.assertAlmostEqual(sides[1], max(section["circumference"], section["length"]),
-                               delta=LENGTH_TOLERANCE, msg=name)
-        for x, y in points:
-            self.assertTrue(min(abs(x - min(xs)), abs(x - max(xs))) < 1e-9, name)
-            self.assertTrue(min(abs(y - min(ys)), abs(y - max(ys))) < 1e-9, name)
+        sides = [(s[2][0] - s[1][0], s[2][1] - s[1][1]) for s in path]
+        for k in range(4):
+            self.assertLess(math.dist(path[k][2], path[(k + 1) % 4][1]), 1e-9, name)
+            u, v = sides[k], sides[(k + 1) % 4]
+            # Square corners, to the length tolerance along the side.
+            self.assertLess(abs(u[0] * v[0] + u[1] * v[1]) / math.hypot(*u),
+                            LENGTH_TOLERANCE, name)
+        lengths = sorted(math.hypot(*side) for side in sides)
+        small = min(section["circumference"], section["length"])
+        large = max(section["circumference"], section["length"])
+        for length, figure in zip(lengths, (small, small, large, large)):
+            self.assertAlmostEqual(length, figure, delta=LENGTH_TOLERANCE, msg=name)
 
     def check(self, path, section):
         (self.check_cone if section["kind"] == "cone" else self.check_pipe)(path, section)
@@ -437,7 +488,8 @@ class PdfTiles(Outlines):
         pdf = os.path.join(self.folder, "chamber.pdf")
         run(DRAW, "-o", pdf, *args)
         sections = {}
-        for page, (height, stream) in enumerate(pdf_pages(pdf)[1:], start=2):
+        first = first_pattern_page(pdf)
+        for page, (height, stream) in enumerate(pdf_pages(pdf)[first - 1:], start=first):
             text = run("pdftotext", "-f", str(page), "-l", str(page), pdf, "-").stdout
             label = re.search(r"\d+\. (.+): row (\d+) of (\d+),\s+column\s+(\d+)\s+of\s+(\d+)",
                               text)
@@ -453,7 +505,7 @@ class PdfTiles(Outlines):
                        any(s[0] == "C" for s in path) and len(path) <= 8]
             sections.setdefault(name, {})[(int(row) - 1, int(column) - 1)] = {
                 "outline": cuts[0], "area": box(samples(frames[0])), "crosses": sorted(crosses),
-                "rows": int(rows), "columns": int(columns)}
+                "rows": int(rows), "columns": int(columns), "page": page}
         return sections
 
     @staticmethod
@@ -467,11 +519,12 @@ class PdfTiles(Outlines):
         expected = {s["name"]: s for s in expected_sections(args)}
         self.assertEqual(set(sections), set(expected))
         for name, tiles in sections.items():
-            first = tiles[(0, 0)]
+            first = tiles[min(tiles)]
             rows, columns = first["rows"], first["columns"]
             if name in sizes:
-                self.assertEqual((rows, columns), sizes[name], name)
-            self.assertEqual(set(tiles), {(r, c) for r in range(rows) for c in range(columns)})
+                self.assertEqual((rows, columns, len(tiles)), sizes[name], name)
+            grid = {(r, c) for r in range(rows) for c in range(columns)}
+            self.assertLessEqual(set(tiles), grid, name)
             # Every tile shows the same outline, only moved.
             reference = first["outline"][0][1]
             shift = {}
@@ -502,8 +555,22 @@ class PdfTiles(Outlines):
                         point_there = (shift[neighbour][0] - b[0], shift[neighbour][1] - b[1])
                         self.assertLess(math.dist(point_here, point_there), 0.01,
                                         (name, (row, column), neighbour))
-            # Every point of the outline lies on some tile's printable area.
-            for point in samples(first["outline"]):
+            # Neighbours overlap by exactly 10 mm: the outline moves by the
+            # tile less the overlap from one to the next.
+            width = first["area"][2] - first["area"][0]
+            height = first["area"][3] - first["area"][1]
+            for (row, column) in tiles:
+                if (row, column + 1) in tiles:
+                    self.assertAlmostEqual(width - (shift[(row, column)][0] -
+                                                    shift[(row, column + 1)][0]),
+                                           TILE_OVERLAP, delta=0.002)
+                if (row + 1, column) in tiles:
+                    self.assertAlmostEqual(height - (shift[(row, column)][1] -
+                                                     shift[(row + 1, column)][1]),
+                                           TILE_OVERLAP, delta=0.002)
+            # Every point of the outline lies on some printed tile's area.
+            outline = dense_samples(first["outline"])
+            for point in outline:
                 covered = False
                 for place, tile in tiles.items():
                     x = point[0] + shift[place][0]
@@ -512,6 +579,23 @@ class PdfTiles(Outlines):
                     covered = covered or (left - 1e-3 <= x <= right + 1e-3 and
                                           top - 1e-3 <= y <= bottom + 1e-3)
                 self.assertTrue(covered, (name, point))
+            # No printed tile is empty: its area holds part of the outline
+            # or lies inside it; and no tile inside the outline is left out.
+            # A tile k columns on shows the outline moved k steps (its width
+            # less the overlap) to the left.
+            left, top, right, bottom = first["area"]
+            step = (right - left - TILE_OVERLAP, bottom - top - TILE_OVERLAP)
+            origin = min(tiles)
+            for place in grid:
+                dx = shift[origin][0] - (place[1] - origin[1]) * step[0]
+                dy = shift[origin][1] - (place[0] - origin[0]) * step[1]
+                holds = any(left <= x + dx <= right and top <= y + dy <= bottom
+                            for x, y in outline)
+                inside = encloses(outline, ((left + right) / 2 - dx, (top + bottom) / 2 - dy))
+                if place in tiles:
+                    self.assertTrue(holds or inside, (name, place, "printed but empty"))
+                else:
+                    self.assertFalse(inside, (name, place, "inside the outline but not printed"))
 
     def test_cut_lines_stay_clear_of_the_outer_frames(self):
         """Where a tile has no neighbour, the cut line keeps 5 mm from its
@@ -542,11 +626,12 @@ class PdfTiles(Outlines):
             pdf = os.path.join(self.folder, "lines.pdf")
             run(DRAW, "-o", pdf, *args)
             pages = pdf_pages(pdf)
-            html = run("pdftotext", "-bbox-layout", "-f", "2", "-l", str(len(pages)), pdf,
+            first = first_pattern_page(pdf)
+            html = run("pdftotext", "-bbox-layout", "-f", str(first), "-l", str(len(pages)), pdf,
                        "-").stdout
             count = len(expected_sections(args))
             whole = {}  # piece number: pages on which its figures lie whole
-            for page, text in enumerate(re.split(r"<page ", html)[1:], start=2):
+            for page, text in enumerate(re.split(r"<page ", html)[1:], start=first):
                 height, stream = pages[page - 1]
                 frame = [path for colour, path in pdf_strokes(height, stream)
                          if is_frame(*(100 * v for v in colour))][0]
@@ -564,13 +649,173 @@ class PdfTiles(Outlines):
                     whole.setdefault(head[0], []).append(page)
             self.assertEqual(sorted(whole), list(range(1, count + 1)), (args, whole))
 
-    def test_patterns_narrower_than_a_tile(self):
-        self.check_tiles([], {"Header": (1, 1), "Stinger": (2, 1), "Diffuser cone 1": (2, 1),
-                              "Belly": (1, 2)})
+    # (rows, columns, tiles printed) of a piece's grid.
+    def test_patterns_that_fit_a_page_take_one(self):
+        """Diffuser cone 2 is turned onto one page (it once left a sliver
+        on a second), the stinger's figures go beside it."""
+        self.check_tiles([], {"Header": (1, 1, 1), "Diffuser cone 1": (2, 1, 2),
+                              "Diffuser cone 2": (1, 1, 1), "Diffuser cone 3": (1, 2, 2),
+                              "Belly": (1, 2, 2), "Baffle cone": (1, 2, 2),
+                              "Stinger": (1, 1, 1)})
 
     def test_patterns_of_three_rows_and_columns_and_more(self):
-        self.check_tiles(["--rpm", "5000"], {"Diffuser cone 2": (4, 7),
-                                              "Diffuser cone 3": (4, 6), "Baffle cone": (3, 5)})
+        """The baffle cone's corner tile, with nothing of it, is left out."""
+        self.check_tiles(["--rpm", "5000"], {"Diffuser cone 2, piece 1 of 2": (3, 4, 12),
+                                              "Diffuser cone 3, piece 1 of 2": (2, 5, 10),
+                                              "Baffle cone": (3, 4, 11)})
+
+    def test_a_fifty_cc_design_on_letter_paper(self):
+        self.check_tiles(FIFTY_CC + ["--paper", "letter", "--sheet-thickness", "0.8"], {})
+
+
+# --- the overview pages --------------------------------------------------------
+
+FIVE_HUNDRED_CC = ["--displacement", "499", "--exhaust-duration", "190", "--port-height", "38",
+                   "--port-width", "62", "--exhaust-in-cylinder", "60", "--power", "85",
+                   "--rpm", "7500"]
+PAPERS = ["a4", "a3", "letter", "legal", "tabloid", "150x150"]
+
+
+def is_profile(r, g, b):
+    return r < 1.0 and abs(g - 20.0) < 0.5 and abs(b - 60.0) < 0.5
+
+
+def is_warning(r, g, b):
+    return abs(r - 85.0) < 0.5 and abs(g - 20.0) < 0.5 and b < 1.0
+
+
+def overlap(a, b):
+    """How far two boxes (left, top, right, bottom) overlap, in mm: the
+    smaller of the two extents of their common part, 0 when apart."""
+    return max(0.0, min(min(a[2], b[2]) - max(a[0], b[0]), min(a[3], b[3]) - max(a[1], b[1])))
+
+
+def union(boxes):
+    return (min(b[0] for b in boxes), min(b[1] for b in boxes),
+            max(b[2] for b in boxes), max(b[3] for b in boxes))
+
+
+class OverviewLayout(unittest.TestCase):
+    """The overview pages' blocks, read back from the PDF: the title, the
+    findings' box, the profile (its labels and outline), the table of
+    sections, the notes on joining pages and the scale bar with its label.
+    Each text line is given to a block by what it says, or (a wrapped line,
+    a table row) to the block of the line above it."""
+
+    MARKERS = [(r"^Tubrix expansion chamber", "title"), (r"^WARNING", "findings"),
+               (r"^Section\b", "table"), (r"^The profile (and the views )?(is|are) reduced", "notes"),
+               (r"^Print at 100 %", "bar"), (r"^page \d+ of \d+$", "page number")]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="tubrix-overview-")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder)
+
+    def blocks(self, pdf, page, height, stream):
+        """{block: box in mm} on one overview page."""
+        html = run("pdftotext", "-bbox-layout", "-f", str(page), "-l", str(page), pdf,
+                   "-").stdout
+        lines = []
+        for line in re.findall(r'<line xMin="([^"]*)" yMin="([^"]*)" xMax="([^"]*)" '
+                               r'yMax="([^"]*)">(.*?)</line>', html, re.S):
+            x0, y0, x1, y1 = (float(v) * MM_PER_PT for v in line[:4])
+            lines.append(((x0, y0, x1, y1), " ".join(re.findall(r">([^<]*)</word>", line[4]))))
+        found, current = {}, None
+        for area, text in sorted(lines, key=lambda line: (line[0][1], line[0][0])):
+            kind = None
+            # The profile's diameters read upwards; the table's ends do not.
+            upright = area[3] - area[1] > area[2] - area[0]
+            if re.match(r"^(L\d\d|LT) [0-9.]+$", text) or \
+                    (re.match(r"^D\d [0-9.]+$", text) and upright):
+                kind = "profile"
+            elif re.match(r"^(0|100 mm|4 in)$", text) and current in ("bar", "page number"):
+                kind = "bar"
+            else:
+                for pattern, block in self.MARKERS:
+                    if re.match(pattern, text):
+                        current = kind = block
+                if kind is None:
+                    kind = current
+            self.assertIsNotNone(kind, (page, text))
+            found.setdefault(kind, []).append(area)
+            if kind == "profile":
+                self.labels.append((text.split()[0], area))
+        for colour, path in pdf_strokes(height, stream):
+            colour = tuple(100 * v for v in colour)
+            kind = "profile" if is_profile(*colour) else "findings" if is_warning(*colour) else None
+            if kind:
+                found.setdefault(kind, []).append(box(samples(path)))
+        return {kind: union(boxes) for kind, boxes in found.items()}
+
+    def check(self, args):
+        pdf = os.path.join(self.folder, "overview.pdf")
+        run(DRAW, "-o", pdf, *args)
+        pages = pdf_pages(pdf)
+        seen = set()
+        self.labels = []
+        for page in range(1, first_pattern_page(pdf)):
+            height, stream = pages[page - 1]
+            width = float(re.search(rb"/MediaBox\s*\[\s*\S+\s+\S+\s+(\S+)",
+                                    open(pdf, "rb").read()).group(1)) * MM_PER_PT
+            blocks = self.blocks(pdf, page, height, stream)
+            # The scale bar is on every page.
+            self.assertIn("bar", blocks, (args, page))
+            names = sorted(blocks)
+            for i, a in enumerate(names):
+                left, top, right, bottom = blocks[a]
+                # Within the page's 10 mm margins (the profile's axis runs
+                # 3 mm past its ends, the bar's "0" is centred on its end).
+                spare = {"profile": 3.1, "bar": 1.0}.get(a, 0.1)
+                self.assertGreaterEqual(left, 10.0 - spare, (args, a))
+                self.assertGreaterEqual(top, 10.0 - 0.5, (args, a))
+                self.assertLessEqual(right, width - 10.0 + spare, (args, a))
+                self.assertLessEqual(bottom, height * MM_PER_PT - 10.0 + 0.5, (args, a))
+                for b in names[i + 1:]:
+                    self.assertEqual(overlap(blocks[a], blocks[b]), 0.0, (args, page, a, b))
+            seen.update(blocks)
+        self.assertLessEqual({"title", "profile", "table", "notes", "bar"}, seen, args)
+        # Every label of the profile, once, none over another, and the
+        # diameters' in one row, not piled up.
+        for i, (name, area) in enumerate(self.labels):
+            for other, there in self.labels[i + 1:]:
+                self.assertEqual(overlap(area, there), 0.0, (args, name, other))
+        rows = {round(area[3]) for name, area in self.labels if name.startswith("D")}
+        self.assertLessEqual(max(rows) - min(rows), 1, (args, rows))
+        self.assertEqual(sorted(name for name, _ in self.labels),
+                         sorted(["D%d" % i for i in range(8)] +
+                                ["L01", "L12", "L23", "L34", "L45", "L56", "L67", "LT"]), args)
+        return first_pattern_page(pdf) - 1
+
+    def test_the_scale_bars_measure_100_millimetres(self):
+        """The bar on the overview and on a pattern page, read from the
+        filled rectangle in the PDF."""
+        pdf = os.path.join(self.folder, "bar.pdf")
+        run(DRAW, "-o", pdf, "--power", "60")
+        pages = pdf_pages(pdf)
+        for page in (1, first_pattern_page(pdf), len(pages)):
+            fills = []
+            pdf_strokes(*pages[page - 1], fills=fills)
+            bars = [box(samples(path)) for path in fills if len(path) == 4]
+            bars = [b for b in bars if abs(b[3] - b[1] - 3.0) < 0.01]
+            self.assertEqual(len(bars), 1, page)
+            self.assertAlmostEqual(bars[0][2] - bars[0][0], 100.0, delta=0.002, msg=page)
+
+    def test_large_designs_on_every_paper(self):
+        """With --power 60 the scale bar and its label once printed over the
+        table, the notes were lost and the profile's labels piled up."""
+        for paper in PAPERS:
+            for design in (["--power", "60"], FIVE_HUNDRED_CC):
+                with self.subTest(paper=paper, design=design):
+                    self.check(design + ["--paper", paper])
+
+    def test_the_default_design_keeps_one_overview_page(self):
+        for args in ([], ["--units", "in"], ["--paper", "letter"]):
+            with self.subTest(args=args):
+                self.assertEqual(self.check(args), 1)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -98,10 +98,12 @@ TEST_F(TubrixDraw, PdfOfTheDefaultDesignOnA4) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
   // Page 1: the profile, landscape. Then the patterns, each kept 5 mm
-  // clear of its tiles' outer frames: header 1 page, diffuser cones
-  // 2 + 2 + 2, belly 2, baffle cone 4, stinger 2.
+  // clear of its tiles' outer frames, turned and their figures placed so
+  // that they take the fewest pages: header 1 page, diffuser cones
+  // 2 + 1 + 2, belly 2, baffle cone 2, stinger 1 (once 15 in all, with a
+  // sliver of cone 2 and a baffle cone page of figures alone).
   std::string expected = "Page    1 size:  841.89 x 595.276 pts (A4)\n";
-  for (int page = 2; page <= 16; ++page) {
+  for (int page = 2; page <= 12; ++page) {
     char line[64];
     std::snprintf(line, sizeof line, "Page %4d size:  595.276 x 841.89 pts (A4)\n", page);
     expected += line;
@@ -124,7 +126,7 @@ TEST_F(TubrixDraw, LetterPaper) {
 TEST_F(TubrixDraw, ScaleBarMeasures100MillimetresOnEveryKindOfPage) {
   const fs::path pdf = folder_ / "chamber.pdf";
   ASSERT_EQ(Draw({"-o", pdf.string()}).status, 0);
-  for (const int page : {1, 2, 13}) {
+  for (const int page : {1, 2, 12}) {
     const fs::path stem = folder_ / ("page" + std::to_string(page));
     const Result r =
         Shell("pdftoppm -gray -r 254 -f " + std::to_string(page) + " -l " + std::to_string(page) +
@@ -315,16 +317,16 @@ TEST_F(TubrixDraw, PatternsOfMoreThanAThousandPagesAreRefusedAndNothingIsWritten
   EXPECT_EQ(r.err,
             "tubrix-draw: the patterns of this design would take more than 1000 pages:\n"
             "  Header: 34 pages\n"
-            "  Diffuser cone 1, piece 1 of 2: 170 pages\n"
-            "  Diffuser cone 1, piece 2 of 2: 170 pages\n"
-            "  Diffuser cone 2, piece 1 of 2: 294 pages\n"
-            "  Diffuser cone 2, piece 2 of 2: 294 pages\n"
-            "  Diffuser cone 3, piece 1 of 2: 504 pages\n"
-            "  Diffuser cone 3, piece 2 of 2: 504 pages\n"
+            "  Diffuser cone 1, piece 1 of 2: 83 pages\n"
+            "  Diffuser cone 1, piece 2 of 2: 83 pages\n"
+            "  Diffuser cone 2, piece 1 of 2: 155 pages\n"
+            "  Diffuser cone 2, piece 2 of 2: 155 pages\n"
+            "  Diffuser cone 3, piece 1 of 2: 207 pages\n"
+            "  Diffuser cone 3, piece 2 of 2: 207 pages\n"
             "  Belly: 85 pages\n"
-            "  Baffle cone, piece 1 of 2: 504 pages\n"
-            "  Baffle cone, piece 2 of 2: 504 pages\n"
-            "  Stinger: 38 pages\n");
+            "  Baffle cone, piece 1 of 2: 390 pages\n"
+            "  Baffle cone, piece 2 of 2: 390 pages\n"
+            "  Stinger: 25 pages\n");
   EXPECT_FALSE(fs::exists(pdf));
   // Wider still: a section alone beyond the limit.
   const Result wider =
