@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 
 namespace {
@@ -42,6 +43,58 @@ class SegmentFlat {
     const double length = std::hypot(b.x - a.x, b.y - a.y);
     const double f = std::min(along, length / 2.0) / length;
     return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f};
+  }
+  // Where the piece's second straight edge (the generator at `to`), moved
+  // into the piece parallel to itself by `gap` mm, meets the cut: the turn
+  // nearest `to` at which the cut lies `gap` from that edge's line, found by
+  // bisection to the last bit; nothing when the cut keeps nearer the edge
+  // all the way back to `from`.
+  std::optional<double> GapTurn(const SegmentCut& cut, double from, double to, double gap) const {
+    const FlatPoint a = On(segment_.start, to);
+    const FlatPoint b = On(segment_.end, to);
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    if (!(length > 0.0)) return std::nullopt;
+    FlatPoint inward{(b.y - a.y) / length, -(b.x - a.x) / length};
+    const FlatPoint c = On(cut, from);
+    if ((c.x - a.x) * inward.x + (c.y - a.y) * inward.y < 0.0) inward = {-inward.x, -inward.y};
+    const auto depth = [&](double turn) {
+      const FlatPoint p = On(cut, turn);
+      return (p.x - a.x) * inward.x + (p.y - a.y) * inward.y;
+    };
+    // Back from the edge in growing steps until the cut lies deeper than
+    // the gap, then halve the bracket.
+    double near = to;
+    double far = to;
+    for (double step = (to - from) / 4096.0;; step *= 2.0) {
+      far = std::max(from, to - step);
+      if (depth(far) >= gap) break;
+      if (far == from) return std::nullopt;
+      near = far;
+    }
+    for (int i = 0; i < 200; ++i) {
+      const double middle = (near + far) / 2.0;
+      if (middle == near || middle == far) break;
+      (depth(middle) >= gap ? far : near) = middle;
+    }
+    return std::abs(depth(far) - gap) <= std::abs(depth(near) - gap) ? far : near;
+  }
+  // The length in mm of the cut in the flat over [from, to]: chords of 256
+  // and 512 equal steps, whose error falls as the square of the step,
+  // extrapolated (to far below a micrometre on a smooth curve).
+  double Length(const SegmentCut& cut, double from, double to) const {
+    const auto chords = [&](int steps) {
+      double sum = 0.0;
+      FlatPoint a = On(cut, from);
+      for (int i = 1; i <= steps; ++i) {
+        const FlatPoint b = On(cut, from + (to - from) * i / steps);
+        sum += std::hypot(b.x - a.x, b.y - a.y);
+        a = b;
+      }
+      return sum;
+    };
+    const double coarse = chords(256);
+    const double fine = chords(512);
+    return fine + (fine - coarse) / 3.0;
   }
   // The turn from the seam at which the azimuth psi (radians) lies, 0 to 2 pi.
   double TurnOf(double psi) const {
@@ -103,7 +156,7 @@ struct Extent {
 
 ChamberPiece SegmentPiece(const ChamberPiece& straight, const BentSection& section,
                           const BentSegment& segment, int part, int parts, SeamPlace seam,
-                          double sheet, double allowance) {
+                          double sheet, double allowance, double gap) {
   ChamberPiece piece;
   piece.section = section.section;
   piece.name = section.name + ", segment " + std::to_string(segment.number) + " of " +
@@ -143,9 +196,31 @@ ChamberPiece SegmentPiece(const ChamberPiece& straight, const BentSection& secti
   const SegmentFlat flat(section, segment);
   const double from = 2.0 * kPi * (part - 1) / parts;
   const double to = 2.0 * kPi * part / parts;
-  outline->startCurve = flat.Curve(segment.start, from, to);
-  outline->endCurve = flat.Curve(segment.end, from, to);
-  const auto within = [&](double turn) { return turn >= from - 1e-12 && turn <= to + 1e-12; };
+  // A weld gap takes the second edge in, parallel to itself, as on a
+  // straight piece: each cut then ends where the moved edge meets it.
+  double startTo = to;
+  double endTo = to;
+  if (gap > 0.0) {
+    const std::optional<double> startGap = flat.GapTurn(segment.start, from, to, gap);
+    const std::optional<double> endGap = flat.GapTurn(segment.end, from, to, gap);
+    if (startGap && endGap) {
+      startTo = *startGap;
+      endTo = *endGap;
+      outline->weldGap = gap;
+    }
+  }
+  outline->startCurve = flat.Curve(segment.start, from, startTo);
+  outline->endCurve = flat.Curve(segment.end, from, endTo);
+  outline->startCurveLength = flat.Length(segment.start, from, to);
+  outline->endCurveLength = flat.Length(segment.end, from, to);
+  outline->startCurveCutLength =
+      startTo == to ? outline->startCurveLength : flat.Length(segment.start, from, startTo);
+  outline->endCurveCutLength =
+      endTo == to ? outline->endCurveLength : flat.Length(segment.end, from, endTo);
+  // A generator's stretch between the cuts is on the piece as cut when it
+  // lies before the moved edge at both cuts.
+  const double last = std::min(startTo, endTo);
+  const auto within = [&](double turn) { return turn >= from - 1e-12 && turn <= last + 1e-12; };
   for (const double psi : {0.0, kPi}) {
     double turn = flat.TurnOf(psi);
     // The seam's own generator is both edges; draw it on both.
@@ -174,6 +249,12 @@ ChamberPiece SegmentPiece(const ChamberPiece& straight, const BentSection& secti
   std::vector<FlatPoint> polygon = outline->startCurve;
   polygon.insert(polygon.end(), outline->endCurve.rbegin(), outline->endCurve.rend());
   piece.area = PolygonArea(polygon);
+  if (outline->weldGap > 0.0) {
+    std::vector<FlatPoint> whole = flat.Curve(segment.start, from, to);
+    const std::vector<FlatPoint> back = flat.Curve(segment.end, from, to);
+    whole.insert(whole.end(), back.rbegin(), back.rend());
+    piece.gapArea = PolygonArea(whole) - piece.area;
+  }
   Extent extent;
   for (const FlatPoint p : polygon) extent.Take(p);
   piece.box = extent.Box();
@@ -210,11 +291,17 @@ ChamberPieces CutBentChamber(const ChamberDevelopment& development, const Chambe
       continue;
     }
     if (piece.part != 1) continue;
+    // The gap where the straight pieces of the section take it: a segment's
+    // pieces sweep as those do and lie on the same cone, no nearer its apex.
+    const double gap = piece.gapArea > 0.0 || piece.cutWidth < piece.width
+                           ? cut.options.weldGap
+                           : 0.0;
     const int parts = bent->cone ? PieceCount(bent->sweepDegrees, cut.options.maxSweep) : 1;
     for (const BentSegment& segment : bent->segments) {
       for (int part = 1; part <= parts; ++part) {
         pieces.push_back(SegmentPiece(piece, *bent, segment, part, parts, bends.seam,
-                                      development.sheetThickness, cut.options.seamAllowance));
+                                      development.sheetThickness, cut.options.seamAllowance,
+                                      gap));
       }
     }
   }

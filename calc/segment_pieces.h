@@ -12,12 +12,14 @@
 // its segments, each cut from its own stretch of the section's cone between
 // its two cut curves and closed along the seam; a cone segment that sweeps
 // more than PieceOptions::maxSweep is split into equal pieces as a straight
-// cone is, and every piece takes the seam allowance along one straight edge.
+// cone is, and every piece takes the seam allowance along one straight edge
+// or has the weld gap taken off it, as a straight piece does.
 
 // A segment piece in the flat, mm, in the segment's flat frame (see
 // FlatPoint: a cone's apex at the origin, y upwards; a pipe's x round it and
 // y along it). Each polyline runs from the piece's first straight edge to
-// its second and keeps within kCurveTolerance of the true cut curve.
+// its second (as cut: the moved edge with a weld gap) and keeps within
+// kCurveTolerance of the true cut curve.
 struct SegmentOutline {
   int segment = 1;  // its number in the section, 1 = header side
   int segments = 1;
@@ -30,6 +32,16 @@ struct SegmentOutline {
   double longestGenerator = 0.0;   // outside
   double sweepDegrees = 0.0;  // cones: this piece's sweep in the flat
   std::string seam;           // where the seam lies: "inside" and so on
+  // The weld gap taken off the piece's second straight edge, mm (0 for
+  // none): that edge moved into the piece parallel to itself by the gap,
+  // as on a straight piece, the cut curves ending where it meets them.
+  double weldGap = 0.0;
+  // Along the cut curves in the flat, mm: over the whole piece, and as cut
+  // (short of the weld gap; the same without one).
+  double startCurveLength = 0.0;
+  double endCurveLength = 0.0;
+  double startCurveCutLength = 0.0;
+  double endCurveCutLength = 0.0;
   std::vector<FlatPoint> startCurve;  // the header-side cut
   std::vector<FlatPoint> endCurve;    // the outlet-side cut
   // Generator lines from the start to the end curve: the inside and the

@@ -29,7 +29,6 @@
 #include "cli/command_text.h"
 #include "cli/design_options.h"
 #include "report/echo_text.h"
-#include "report/piece_option_reading.h"
 #include "cli/piece_options.h"
 #include "cli/sheet_thickness_option.h"
 #include "cli/sweep_option.h"
@@ -313,7 +312,6 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   if (command.seamAt && command.bends.empty()) {
     return "--seam-at places the seams of bent segments; give a --bend";
   }
-  if (command.weldGap && !command.bends.empty()) return WeldGapWithBends("--weld-gap", "--bend");
   if (command.sweep && !command.bends.empty()) {
     return "--sweep draws a chart; leave out --bend and --seam-at";
   }

@@ -35,7 +35,6 @@
 #include "report/number_reading.h"
 #include "report/number_text.h"
 #include "report/piece_json.h"
-#include "report/piece_option_reading.h"
 #include "cli/bend_table.h"
 #include "calc/segment_pieces.h"
 #include "cli/piece_options.h"
@@ -296,7 +295,6 @@ std::optional<std::string> CheckBends(const Command& command) {
     return "--seam-at places the seams of bent segments; give a --bend";
   }
   if (command.bends.empty()) return std::nullopt;
-  if (command.weldGap) return WeldGapWithBends("--weld-gap", "--bend");
   if (command.svg) return "--svg draws one straight design; leave out --bend and --seam-at";
   if (command.sweep) return "--sweep lists designs; leave out --bend and --seam-at";
   if (command.batch) return "--batch writes CSV; leave out --bend and --seam-at";

@@ -219,6 +219,13 @@ std::string CutArcs(const ChamberPiece& p, LengthUnit unit) {
          ", inner " + Plain(p.inner.cutLength, unit);
 }
 
+// What a weld gap leaves of a segment's cut curves, for the line under it.
+std::string CutCurves(const ChamberPiece& p, LengthUnit unit) {
+  return "curves as cut, short of the weld gap: start " +
+         Plain(p.segment->startCurveCutLength, unit) + ", end " +
+         Plain(p.segment->endCurveCutLength, unit);
+}
+
 std::string BoxText(const PieceBox& box, LengthUnit unit) {
   return Plain(box.width, unit) + " x " + Plain(box.height, unit);
 }
@@ -279,6 +286,9 @@ void Pieces(std::string& out, const ChamberPieces& pieces, LengthUnit unit) {
     }
     out += line + "\n";
     if (gap > 0.0 && p.shape == PieceShape::kSector) out += "        " + CutArcs(p, unit) + "\n";
+    if (p.shape == PieceShape::kSegment && p.segment->weldGap > 0.0) {
+      out += "        " + CutCurves(p, unit) + "\n";
+    }
     if (p.longArcs) {
       out += "        chord / rise of the arcs (radius over 1 m): outer " +
              Plain(p.outer.chord, unit) + " / " + Plain(p.outer.rise, unit) + ", inner " +

@@ -684,8 +684,7 @@ Drawing SectionTable(const PatternSet& set, const std::vector<PatternPages>& pat
       area += pages.piece->area;
     }
     if (own.empty()) continue;
-    const ChamberPiece& first = *own.front()->piece;
-    const bool cone = first.shape == PieceShape::kSector;
+    const SectionConeCells cone = ConeCells(set, index);
     const std::string ends =
         std::string(s.startLabel) + " " + L(s.startDiameter) +
         (s.startLabel == s.endLabel ? ""
@@ -693,10 +692,8 @@ Drawing SectionTable(const PatternSet& set, const std::vector<PatternPages>& pat
     const int firstPage = own.front()->FirstPage();
     const int lastPage = own.back()->LastPage();
     rows.push_back(
-        {s.name, ends, L(s.length), cone ? L(first.outer.radius) : "",
-         cone ? L(first.inner.radius) : "",
-         cone ? Figure(first.sweepDegrees) + "\u00b0" : (s.straightened ? "straightened" : ""),
-         std::to_string(own.size()), Figure(AreaToUnit(area, unit)),
+        {SectionRowName(set, index), ends, L(s.length), cone.outerRadius, cone.innerRadius,
+         cone.sweep, std::to_string(own.size()), Figure(AreaToUnit(area, unit)),
          firstPage == lastPage ? std::to_string(firstPage)
                                : std::to_string(firstPage) + "\u2013" + std::to_string(lastPage)});
   }
@@ -730,6 +727,14 @@ Drawing SectionTable(const PatternSet& set, const std::vector<PatternPages>& pat
     y += pitch;
   }
   table.width = total * size;
+  // What the mark of a bent section means, under the rows.
+  if (const std::string note = BentSectionsNote(set); !note.empty()) {
+    for (const std::string& line : WrappedText(note, size, width)) {
+      sketch.Text({0.0, y}, line, size);
+      table.width = std::max(table.width, Sketch::TextWidth(line, size));
+      y += pitch;
+    }
+  }
   table.height = y - pitch + size * 0.3 + 0.4;
   return table;
 }

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <iterator>
 
+#include "draw/sketch.h"
+
 namespace {
 
 std::string Fixed(double value, int decimals) {
@@ -48,4 +50,28 @@ std::string MaterialLine(const PatternSet& set) {
     line += "; butt seams with a weld gap of " + LengthWithUnit(pieces.options.weldGap, set.unit);
   }
   return line;
+}
+
+SectionConeCells ConeCells(const PatternSet& set, std::size_t section) {
+  const SectionDevelopment& s = set.development.sections[section];
+  if (s.kind != SectionKind::kCone) return {"", "", s.straightened ? "straightened" : ""};
+  double sweep = s.sweepDegrees;
+  for (const ChamberPiece& piece : set.pieces.pieces) {
+    if (piece.section != section) continue;
+    sweep = piece.sweepDegrees;
+    break;
+  }
+  return {Length(s.outerRadius, set.unit), Length(s.innerRadius, set.unit),
+          Figure(sweep) + "\u00b0"};
+}
+
+std::string SectionRowName(const PatternSet& set, std::size_t section) {
+  const std::string& name = set.development.sections[section].name;
+  return set.bends.Find(section) != nullptr ? name + " *" : name;
+}
+
+std::string BentSectionsNote(const PatternSet& set) {
+  if (set.bends.sections.empty()) return {};
+  return "* Bent: cut into segments, each from the development in its row (R, r and sweep as "
+         "for a straight cone); each segment's figures give its cut curves.";
 }

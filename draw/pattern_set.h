@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "calc/chamber_development.h"
@@ -43,6 +44,23 @@ std::string Length(double millimetres, LengthUnit unit);
 std::string LengthWithUnit(double millimetres, LengthUnit unit);
 // An area in mm^2 in the unit's square, with it ("4528.79 mm\u00b2").
 std::string AreaWithUnit(double squareMillimetres, LengthUnit unit);
+
+// The R, r and sweep a section's row of the PDF's section table gives: a
+// cone's flat development, bent or not (a bent cone's segments are cut from
+// that same development), with the sweep of each of its pieces; blank for a
+// pipe, "straightened" in the sweep for a cone rolled as a pipe.
+struct SectionConeCells {
+  std::string outerRadius;
+  std::string innerRadius;
+  std::string sweep;
+};
+SectionConeCells ConeCells(const PatternSet& set, std::size_t section);
+
+// The section's name in that table, marked " *" when it is bent.
+std::string SectionRowName(const PatternSet& set, std::size_t section);
+// The note under the table that says what the mark means, or "" when no
+// section is bent.
+std::string BentSectionsNote(const PatternSet& set);
 
 // One line on the sheet the pieces take altogether: "Material: 7 pieces,
 // 176805.18 mm² of sheet (0.18 m²); 187554.16 mm² with seam allowances".

@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 
+#include "calc/segment_pieces.h"
 #include "draw/pattern_segment.h"
 #include "draw/sketch.h"
 
@@ -102,14 +103,22 @@ std::vector<std::string> Figures(const PatternSet& set, const ChamberPiece& p) {
   const double allowance = set.pieces.options.seamAllowance;
   const double gap = set.pieces.options.weldGap;
   if (gap > 0.0) {
-    sheet += ",  weld gap " + LengthWithUnit(gap, unit) + " off the left edge (butt seam)";
+    // A pipe segment runs round from left to right, its second edge (the
+    // one the gap is taken off) on the right; every other piece's on the left.
+    const bool right = p.shape == PieceShape::kSegment && !p.segment->cone;
+    sheet += ",  weld gap " + LengthWithUnit(gap, unit) + " off the " +
+             (right ? "right" : "left") + " edge (butt seam)";
   } else {
     sheet += allowance > 0.0 ? ",  seam allowance " + LengthWithUnit(allowance, unit) +
                                    " beyond the dashed fold / weld line"
                              : ",  no seam allowance";
   }
   lines.push_back(sheet);
-  if (gap > 0.0) {
+  if (gap > 0.0 && p.shape == PieceShape::kSegment) {
+    lines.push_back("curves as cut: start " + L(p.segment->startCurveCutLength) + ", end " +
+                    L(p.segment->endCurveCutLength) + " (the whole curves " +
+                    L(p.segment->startCurveLength) + ", " + L(p.segment->endCurveLength) + ")");
+  } else if (gap > 0.0) {
     lines.push_back(p.shape == PieceShape::kSector
                         ? "arcs as cut: outer " + L(p.outer.cutLength) + ", inner " +
                               L(p.inner.cutLength) + " (the whole arcs " +

@@ -25,7 +25,8 @@
 // calc/segment_pieces.h): the two cut curves as chains of lines within
 // 0.01 mm of the true curves and the straight seam edges, one closed Path in
 // Ink::kCut, a cone's apex below it and a pipe's header-side end at the
-// top; the seam allowance's strip along its second edge; dashed lines on
+// top; the seam allowance's strip along its second edge (a cone's left, a
+// pipe's right), or the weld gap taken off it; dashed lines on
 // the inside and the outside of the bend, clocking ticks at each mitred end
 // and its name, "Diffuser cone 1, segment 2 of 4".
 //

@@ -58,6 +58,10 @@ class PieceWriter : public UnitJson {
       Length("longestGenerator", s.longestGenerator);
       if (s.cone) Plain("sweepDegrees", s.sweepDegrees);
       Text("seamAt", s.seam);
+      Length("startCurveLength", s.startCurveLength);
+      Length("endCurveLength", s.endCurveLength);
+      Length("startCurveCutLength", s.startCurveCutLength);
+      Length("endCurveCutLength", s.endCurveCutLength);
     } else if (sector) {
       Length("slantLength", piece.slantLength);
       Plain("sweepDegrees", piece.sweepDegrees);

@@ -8,7 +8,7 @@
 // Writes the pieces as a JSON array, header to stinger. Each element has
 // "number", "name", "id", "section" (its index in the sections, from 0),
 // "part" and "parts",
-// "shape" ("rectangle" or "sector"), "start" and "end" (each "label",
+// "shape" ("rectangle", "sector" or "segment"), "start" and "end" (each "label",
 // inner "diameter" and the "neighbour" it joins), then "width", "height"
 // and "cutWidth" (less the weld gap) for a rectangle, or "slantLength",
 // "sweepDegrees", "outerRadius", "outerChord", "outerRise",
@@ -17,10 +17,13 @@
 // R is beyond a trammel's reach) for a sector, or for a segment of a bent
 // section "segment" and "segments" (its number in the section and their
 // count), "axisLength", "startJoint" and "endJoint" (degrees),
-// "shortestGenerator", "longestGenerator", "sweepDegrees" (cones) and
-// "seamAt"; then "area" (as cut), "allowanceArea", "gapArea" and the boxes "box" and
-// "boxWithAllowance" ("width", "height"). Lengths in the unit, areas in its
-// square, angles in degrees.
+// "shortestGenerator", "longestGenerator", "sweepDegrees" (cones),
+// "seamAt", and the cut curves' lengths in the flat over the whole piece,
+// "startCurveLength" and "endCurveLength", and as cut, short of the weld
+// gap, "startCurveCutLength" and "endCurveCutLength"; then "area" (as cut),
+// "allowanceArea", "gapArea" and the boxes "box" and "boxWithAllowance"
+// ("width", "height"). Lengths in the unit, areas in its square, angles in
+// degrees.
 void WritePiecesJson(JsonWriter& json, const ChamberPieces& pieces, LengthUnit unit);
 
 // Writes the material the pieces take as a JSON object: "pieces" (their

@@ -57,11 +57,6 @@ std::optional<std::string> ReadWeldGap(std::string_view name, std::string_view t
       [](double value) { return value >= 0.0 && value <= kMaxWeldGap; }, gap);
 }
 
-std::string WeldGapWithBends(std::string_view gap, std::string_view bends) {
-  return std::string(gap) + " applies to straight pieces; bent segments are cut without a gap, " +
-         "so leave out " + std::string(gap) + " or " + std::string(bends);
-}
-
 std::optional<std::string> ReadMaxSweep(std::string_view name, std::string_view text,
                                         double& maxSweep) {
   return ReadFittingNumber(

@@ -26,11 +26,6 @@ std::optional<std::string> ReadSeamAllowance(std::string_view name, std::string_
 std::optional<std::string> ReadWeldGap(std::string_view name, std::string_view text,
                                        double& gap);
 
-// Bent segments are cut without a weld gap as yet, so a gap and bends are
-// refused together rather than the gap being left out without a word: the
-// message, naming the gap's option or field and the bends'.
-std::string WeldGapWithBends(std::string_view gap, std::string_view bends);
-
 // The largest sweep of a piece: a number from kMinMaxSweep to kMaxMaxSweep
 // (degrees).
 std::optional<std::string> ReadMaxSweep(std::string_view name, std::string_view text,

@@ -214,9 +214,6 @@ BOOL CPatternsDlg::ReadFields(DrawingOptions& options) {
   }
   options.bends.seam = ItemOf(kSeamPlaces, fields_.seamAt);
   if (!options.bends.bends.empty()) {
-    if (options.pieces.weldGap != 0.0) {
-      return Refuse(WeldGapWithBends("Weld gap", "Bends"), IDC_WELD_GAP);
-    }
     // A bend this design cannot take is named while it can be mended.
     const ChamberDevelopment development = DevelopChamber(design_, options.sheetThickness);
     if (development.MissingPatterns().empty()) {

@@ -129,4 +129,64 @@ TEST(SegmentPieces, MarksOnTheGeneratorsOfTheBend) {
   }
 }
 
+// A weld gap takes each segment piece's second edge in, parallel to itself,
+// by the gap, as it does a straight piece's: its ends lie the gap from the
+// true edge's line and on their own cuts, the first edge stays, and what the
+// gap takes is the area lost. Where a cut is an arc (the square ends), it
+// comes out as long as the straight sector's arc as cut.
+TEST(SegmentPieces, WeldGapTakesTheSecondEdgeInByTheGap) {
+  const std::vector<SectionBend> bends = {{"header", 30.0, 2, 0.0},
+                                          {"diffuser-cone-1", 90.0, 4, 0.0},
+                                          {"baffle-cone", 40.0, 3, 0.0}};
+  for (const double maxSweep : {180.0, 25.0}) {
+    PieceOptions whole;
+    whole.maxSweep = maxSweep;
+    PieceOptions gapped = whole;
+    gapped.weldGap = 1.0;
+    const ChamberPieces plain = Cut(bends, whole);
+    const ChamberPieces cut = Cut(bends, gapped);
+    const ChamberPieces straight = CutChamber(Development(), gapped);
+    ASSERT_EQ(plain.pieces.size(), cut.pieces.size());
+    for (std::size_t i = 0; i < cut.pieces.size(); ++i) {
+      const ChamberPiece& piece = cut.pieces[i];
+      if (!piece.segment) continue;
+      SCOPED_TRACE(piece.name);
+      const SegmentOutline& s = *piece.segment;
+      const SegmentOutline& t = *plain.pieces[i].segment;
+      EXPECT_EQ(s.weldGap, 1.0);
+      // The true second edge, and the inward normal to it.
+      const FlatPoint a = t.startCurve.back(), b = t.endCurve.back();
+      const double length = std::hypot(b.x - a.x, b.y - a.y);
+      FlatPoint n{(b.y - a.y) / length, -(b.x - a.x) / length};
+      const FlatPoint c = t.startCurve.front();
+      if ((c.x - a.x) * n.x + (c.y - a.y) * n.y < 0.0) n = {-n.x, -n.y};
+      for (const FlatPoint p : {s.startCurve.back(), s.endCurve.back()}) {
+        EXPECT_NEAR((p.x - a.x) * n.x + (p.y - a.y) * n.y, 1.0, 1e-9);
+      }
+      EXPECT_EQ(s.startCurve.front().x, t.startCurve.front().x);
+      EXPECT_EQ(s.endCurve.front().y, t.endCurve.front().y);
+      EXPECT_GT(piece.gapArea, 0.0);
+      EXPECT_NEAR(piece.area + piece.gapArea, plain.pieces[i].area, 1e-6);
+      EXPECT_EQ(s.startCurveLength, t.startCurveLength);
+      EXPECT_LT(s.startCurveCutLength, s.startCurveLength);
+      // Seams on the inside: its line on the second edge is cut away.
+      EXPECT_EQ(s.insideLines.size() + (piece.part == piece.parts ? 1u : 0u), t.insideLines.size());
+      // The square ends: the first segment's start, the last's end.
+      const bool first = s.segment == 1;
+      if (!first && s.segment != s.segments) continue;
+      const double squareCut = first ? s.startCurveCutLength : s.endCurveCutLength;
+      for (const ChamberPiece& other : straight.pieces) {
+        if (other.section != piece.section || other.part != piece.part) continue;
+        if (other.shape == PieceShape::kRectangle) {
+          EXPECT_NEAR(squareCut, other.cutWidth, 1e-6);
+          continue;
+        }
+        // The start is the outer arc where the cone narrows towards the outlet.
+        const bool narrowing = other.start.diameter > other.end.diameter;
+        EXPECT_NEAR(squareCut, (first == narrowing ? other.outer : other.inner).cutLength, 1e-6);
+      }
+    }
+  }
+}
+
 }  // namespace

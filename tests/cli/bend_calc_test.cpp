@@ -109,4 +109,43 @@ TEST_F(BendCalc, TableListsTheSegments) {
   EXPECT_NE(tail.find("    Joint gaps: 0.000\n"), std::string::npos) << tail;
 }
 
+// A weld gap goes with bends: each segment's curves come out short of it,
+// in the table and the JSON, and its area less what the gap takes.
+TEST_F(BendCalc, WeldGapShortensTheSegmentsCurves) {
+  const std::vector<std::string> args = {"--bend", "stinger=30/2", "--weld-gap", "1"};
+  std::vector<std::string> json = {"--format", "json"};
+  json.insert(json.end(), args.begin(), args.end());
+  const ProgramResult r = Calc(json);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Json design = Json::parse(r.out);
+  EXPECT_EQ(design.at("weldGap"), 1.0);
+  int segments = 0;
+  for (const Json& piece : design.at("pieces")) {
+    if (piece.at("shape") != "segment") continue;
+    ++segments;
+    // The stinger's square ends: the pipe's width as cut.
+    const double whole = piece.at(piece.at("segment") == 1 ? "startCurveLength" : "endCurveLength");
+    const double cut =
+        piece.at(piece.at("segment") == 1 ? "startCurveCutLength" : "endCurveCutLength");
+    EXPECT_NEAR(whole - cut, 1.0, 1e-9);
+    // A strip the gap wide along the seam on the inside of the bend, where
+    // the cuts run level to within a few micrometres over the gap.
+    EXPECT_NEAR(piece.at("gapArea").get<double>(), piece.at("shortestGenerator").get<double>(),
+                0.01);
+  }
+  EXPECT_EQ(segments, 2);
+
+  std::vector<std::string> table = {"--format", "table"};
+  table.insert(table.end(), args.begin(), args.end());
+  const ProgramResult t = Calc(table);
+  ASSERT_EQ(t.status, 0) << t.err;
+  const std::size_t row = t.out.find("Stinger, segment 1 of 2");
+  ASSERT_NE(row, std::string::npos) << t.out;
+  const std::size_t next = t.out.find('\n', row) + 1;
+  EXPECT_EQ(t.out.substr(next, t.out.find('\n', next) - next).find(
+                "        curves as cut, short of the weld gap: start "),
+            0u)
+      << t.out;
+}
+
 }  // namespace

@@ -58,4 +58,26 @@ TEST_F(BendDraw, EverySegmentIsNamedOnTheDrawings) {
   EXPECT_GE(std::stoi(pdf.out), 4);
 }
 
+// A weld gap on segments is named under each, with the edge it is taken off
+// (a pipe segment's right, a cone segment's left) and the curves as cut.
+TEST_F(BendDraw, SegmentFiguresGiveTheWeldGap) {
+  const ProgramResult svg = Shell("\"$TUBRIX_DRAW\" -o bent.svg --bend header=30/2 --bend "
+                                  "diffuser-cone-1=90/4 --weld-gap 1 && cat bent.svg");
+  ASSERT_EQ(svg.status, 0) << svg.err;
+  const auto count = [&svg](const std::string& text) {
+    int found = 0;
+    for (std::size_t at = svg.out.find(text); at != std::string::npos;
+         at = svg.out.find(text, at + 1)) {
+      ++found;
+    }
+    return found;
+  };
+  EXPECT_EQ(count("weld gap 1.00 mm off the right edge (butt seam)"), 2);  // the header's
+  // The cone's four segments and the five straight pieces.
+  EXPECT_EQ(count("weld gap 1.00 mm off the left edge (butt seam)"), 4 + 5);
+  // The header's first segment starts square: the pipe's width, 1 mm short.
+  EXPECT_NE(svg.out.find("curves as cut: start 116.53, end "), std::string::npos) << svg.out;
+  EXPECT_EQ(count("curves as cut: start "), 2 + 4);
+}
+
 }  // namespace

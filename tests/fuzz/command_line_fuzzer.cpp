@@ -17,7 +17,14 @@
 //   at which the inputs are in the model's domain, or is refused in a
 //   sentence;
 // - inputs are refused in a sentence, or the report has its 26 lines and
-//   the table is plain ASCII lines.
+//   the table is plain ASCII lines;
+// - the pieces' options (seam allowance, weld gap, largest sweep, units)
+//   and the bends (--bend, --seam-at) are refused with a message, a bend's
+//   naming its section, or cut the chamber into pieces of finite, positive
+//   area, every segment's cut curves of finite points ending on its seam
+//   edges (short of them by an accepted weld gap, never longer than the
+//   whole curves), and the table with its bends is plain ASCII lines and the
+//   JSON is written.
 
 #include <algorithm>
 #include <cmath>
@@ -29,11 +36,17 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/bent_chamber.h"
 #include "calc/chamber_development.h"
+#include "calc/chamber_pieces.h"
+#include "calc/segment_pieces.h"
 #include "calc/compute_chamber.h"
 #include "calc/design_inputs.h"
 #include "calc/tuned_speed.h"
+#include "cli/bend_table.h"
 #include "cli/design_options.h"
+#include "cli/piece_options.h"
+#include "report/design_json.h"
 #include "report/echo_text.h"
 #include "report/json_writer.h"
 #include "report/number_reading.h"
@@ -89,7 +102,74 @@ bool IsPlainAsciiLines(const std::string& text) {
   return true;
 }
 
-void RunDesign(ChamberDesign design, double sheetThickness) {
+// What the command line asks of the pieces: the options as given.
+struct PieceRequest {
+  std::optional<double> seamAllowance;
+  std::optional<double> maxSweep;
+  std::optional<double> weldGap;
+  std::optional<LengthUnit> unit;
+  std::vector<SectionBend> bends;
+  std::optional<SeamPlace> seamAt;
+};
+
+bool Finite(FlatPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+void CheckSegment(const ChamberPiece& piece, double gap) {
+  const SegmentOutline& s = *piece.segment;
+  Require(s.startCurve.size() >= 2 && s.endCurve.size() >= 2, "a segment without its cut curves");
+  for (const std::vector<FlatPoint>* curve : {&s.startCurve, &s.endCurve}) {
+    for (const FlatPoint p : *curve) Require(Finite(p), "a cut curve's point not finite");
+  }
+  Require(s.weldGap == gap, "an accepted weld gap left off a segment");
+  // 1e-9 of the length: the same sums, one of them cut short.
+  const double slack = 1e-9 * std::max(1.0, s.startCurveLength + s.endCurveLength);
+  Require(std::isfinite(s.startCurveLength) && std::isfinite(s.endCurveLength) &&
+              s.startCurveCutLength > 0.0 && s.endCurveCutLength > 0.0 &&
+              s.startCurveCutLength <= s.startCurveLength + slack &&
+              s.endCurveCutLength <= s.endCurveLength + slack,
+          "a cut curve as cut longer than the whole, or not finite");
+  for (const auto* lines : {&s.insideLines, &s.outsideLines, &s.ticks}) {
+    for (const auto& [from, to] : *lines) Require(Finite(from) && Finite(to), "a mark not finite");
+  }
+}
+
+void RunPieces(const ChamberDesign& design, const ChamberDevelopment& development,
+               const PieceRequest& request) {
+  PieceOptions options;
+  options.seamAllowance = request.seamAllowance.value_or(options.seamAllowance);
+  options.maxSweep = request.maxSweep.value_or(options.maxSweep);
+  options.weldGap = request.weldGap.value_or(options.weldGap);
+  if (!PieceOptionsProblem(development, options).empty()) return;
+  const ChamberBends bends = BendChamber(development, BendOptionsOf(request.bends, request.seamAt));
+  if (!bends.refusal.empty()) {
+    bool named = false;
+    for (const SectionBend& bend : request.bends) {
+      for (const SectionDevelopment& section : development.sections) {
+        if (section.id != bend.section) continue;
+        named = named || bends.refusal.find(section.name) != std::string::npos ||
+                bends.refusal.find(section.id) != std::string::npos;
+      }
+    }
+    Require(named, "a bend refused without naming its section");
+    return;
+  }
+  const ChamberPieces pieces = CutBentChamber(development, bends, options);
+  for (const ChamberPiece& piece : pieces.pieces) {
+    Require(std::isfinite(piece.area) && piece.area > 0.0 && piece.gapArea >= 0.0 &&
+                std::isfinite(piece.box.width) && std::isfinite(piece.box.height),
+            "a piece of no area, or not finite");
+    if (piece.segment) CheckSegment(piece, options.seamAllowance > 0.0 ? 0.0 : options.weldGap);
+  }
+  const LengthUnit unit = request.unit.value_or(LengthUnit::kMillimetre);
+  Require(IsPlainAsciiLines(TableText(design, development, pieces, unit) +
+                            BendTableText(bends, unit)),
+          "a table of pieces and bends that is not ASCII lines");
+  std::string json;
+  JsonWriter writer(json);
+  WriteDesignJson(writer, design, development, pieces, unit, &bends);
+}
+
+void RunDesign(ChamberDesign design, double sheetThickness, const PieceRequest& request) {
   if (const std::optional<std::string> refused = ValidateDesignInputs(design)) {
     Require(!refused->empty() && refused->back() == '.', "a refusal that is not a sentence");
     return;
@@ -102,6 +182,7 @@ void RunDesign(ChamberDesign design, double sheetThickness) {
   std::string json;
   JsonWriter writer(json);
   WriteSectionsJson(writer, development);
+  if (development.MissingPatterns().empty()) RunPieces(design, development, request);
 }
 
 void RunTunedLength(const ChamberDesign& design, double length) {
@@ -161,6 +242,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tunedLength = number.value;
     return std::optional<std::string>();
   });
+  PieceRequest request;
+  AddSeamAllowanceOption(options, request.seamAllowance);
+  AddMaxSweepOption(options, request.maxSweep);
+  AddWeldGapOption(options, request.weldGap);
+  AddUnitsOption(options, request.unit);
+  AddBendOption(options, request.bends);
+  AddSeamAtOption(options, request.seamAt);
   for (const char* flag : {"batch", "help", "version"}) options.AddFlag(flag, 0, [] {});
 
   ChamberDesign design;
@@ -173,6 +261,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "a sheet thickness accepted that is not a finite number of 0 or more");
   if (sweep) RunSweep(design, *sweep);
   if (tunedLength) RunTunedLength(design, *tunedLength);
-  RunDesign(design, sheetThickness.value_or(0.0));
+  RunDesign(design, sheetThickness.value_or(0.0), request);
   return 0;
 }

@@ -207,6 +207,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--bend", "diffuser-cone-2=20/2", "--bend", "stinger=60/3@90",
                      "--dxf-entities", "lines"},
                     "0", "diffuser-cone-2=20/2   stinger=60/3@90", 0, 1},
+        // A weld gap on bent segments as on straight pieces.
+        PatternCase{"BentDxfWithWeldGap", "1", "0", "180", 0, "", "", 0, false, "bentgap.dxf",
+                    {"--sheet-thickness", "1", "--weld-gap", "0.8", "--bend",
+                     "diffuser-cone-1=90/4", "--bend", "header=30/2"},
+                    "0.8", "diffuser-cone-1=90/4 header=30/2", 0, 0},
         PatternCase{"BentCutSvgSeamsOutside", "0", "0", "180", 0, "", "", 1, true, "bent.svg",
                     {"--bend", "stinger=60/3@90", "--seam-at", "outside", "--units", "in",
                      "--cut-only"},
@@ -342,11 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"BendTooTight", IDC_BENDS, "header=90/4",
                     "Header: a 90 degree bend in 4 segments is too tight for its length: its "
                     "joints cross on the inside of the bend; use fewer segments or a smaller "
-                    "angle"},
-        RefusalCase{"WeldGapWithBends", IDC_WELD_GAP, "1",
-                    "Weld gap applies to straight pieces; bent segments are cut without a gap, "
-                    "so leave out Weld gap or Bends",
-                    "header=30/3"}),
+                    "angle"}),
     CaseName());
 
 // A design tubrix-draw will not draw: its message, and no file.
