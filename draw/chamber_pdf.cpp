@@ -12,6 +12,7 @@
 
 #include "draw/cairo_bytes.h"
 #include "draw/cairo_renderer.h"
+#include "draw/chamber_views.h"
 #include "draw/outline_geometry.h"
 #include "draw/pattern_view.h"
 #include "draw/pdf_preferences.h"
@@ -857,8 +858,8 @@ void PdfBook::TileMarks(const TileGrid& grid, int row, int column) {
 }
 
 // The overview's blocks, top to bottom: the title, the findings, the
-// profile (filling the room its page leaves), the table of sections and
-// the notes on joining pages.
+// profile (filling the room its page leaves), a bent chamber's views (the
+// same), the table of sections and the notes on joining pages.
 std::vector<Block> OverviewBlocks(const ChamberDesign& design, const PatternSet& set,
                                   const std::vector<PatternPages>& patterns, double width,
                                   double pageHeight) {
@@ -887,9 +888,23 @@ std::vector<Block> OverviewBlocks(const ChamberDesign& design, const PatternSet&
   profile.most = tall(1.0);
   profile.least = tall(1.0 / 3.0);
   blocks.push_back(std::move(profile));
+  // A bent chamber's side and top views, to the largest standard scale that
+  // the room given fits: at most as tall as they are drawn across the page,
+  // at least as tall as they are in a third of a page.
+  const ChamberViews views(set, 3.0);
+  if (!views.Empty()) {
+    Block block;
+    block.fill = [views](double w, double h) { return views.Block(views.FitScale(w, h)); };
+    block.most = std::min(pageHeight, views.BlockHeight(views.FitScale(width, pageHeight)));
+    block.least =
+        std::min(block.most, views.BlockHeight(views.FitScale(width, pageHeight / 3.0)));
+    blocks.push_back(std::move(block));
+  }
   blocks.push_back({SectionTable(set, patterns, width, unit), {}, 0.0, 0.0});
   blocks.push_back(
-      {TextBlock({"The profile is reduced to fit the page; the patterns follow at 1:1.",
+      {TextBlock({views.Empty() ? "The profile is reduced to fit the page; the patterns follow at 1:1."
+                                : "The profile and the views are reduced to fit the page; the "
+                                  "patterns follow at 1:1.",
                   "Joining pattern pages: pages of one pattern overlap by 10 mm. Cut a page along "
                   "its dashed line, lay that edge on the same dashed line of the next page, "
                   "match the crosses and tape. Rows run top to bottom, columns left to right; "

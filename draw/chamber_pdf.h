@@ -12,7 +12,8 @@
 // The design as a printable PDF on the given paper. The first pages
 // (landscape) hold the title with the material the pieces take, the
 // findings of a design outside the model's range, the side profile fitted
-// to the room left, a table of the sections with their pieces and the pages
+// to the room left, for a bent chamber its side and top views
+// (ChamberViews) to a standard scale, a table of the sections with their pieces and the pages
 // of their patterns and notes on joining pages: measured blocks flowing
 // from page to page, none over another. Then each piece's pattern at
 // exactly 1:1 on as few portrait pages as hold it: turned (a quarter turn,

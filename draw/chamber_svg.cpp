@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "draw/chamber_views.h"
 #include "draw/pattern_sheet.h"
 #include "draw/profile_view.h"
 #include "draw/sketch.h"
@@ -28,6 +29,8 @@ struct SheetLayout {
   double patternsTop = 0.0;
   Drawing warnings;  // the findings' box under the title, if any
   double warningsTop = 0.0;
+  Drawing views;  // a bent chamber's side and top views under the profile, 1:1
+  double viewsTop = 0.0;
   Drawing patterns;
 };
 
@@ -41,8 +44,15 @@ SheetLayout Layout(const ChamberDesign& design, const ProfileView& profile,
   layout.profileTop = kMargin + kTitle + titleLines * kText * 1.6 + 10.0;
   if (layout.warnings.height > 0.0) layout.profileTop += layout.warnings.height + 6.0;
   layout.patternsTop = layout.profileTop + profile.Height() + 2.0 * kGap;
+  const ChamberViews views(set, kText);
+  if (!views.Empty()) {
+    layout.views = views.Block(1.0);
+    layout.viewsTop = layout.profileTop + profile.Height() + kGap;
+    layout.patternsTop += layout.views.height + kGap;
+  }
   layout.patterns = PatternSheet(set, RowWidth(profile));
-  layout.width = std::max({RowWidth(profile), layout.patterns.width, layout.warnings.width}) +
+  layout.width = std::max({RowWidth(profile), layout.patterns.width, layout.warnings.width,
+                           layout.views.width}) +
                  2.0 * kMargin;
   layout.height = layout.patternsTop + kText * 2.0 + layout.patterns.height + kMargin;
   return layout;
@@ -66,6 +76,7 @@ Drawing Sheet(const ChamberDesign& design, const PatternSet& set,
   DrawTitle(sketch, TitleLines(design, set));
   sheet.Append(layout.warnings, {kMargin, layout.warningsTop});
   profile.Draw(sketch, {kMargin, layout.profileTop});
+  sheet.Append(layout.views, {kMargin, layout.viewsTop});
   sketch.Text({kMargin, layout.patternsTop}, "Flat patterns, 1:1", kText * 1.4);
   sheet.Append(layout.patterns, {kMargin, layout.patternsTop + kText * 2.0});
   return sheet;

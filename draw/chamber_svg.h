@@ -23,7 +23,8 @@ struct SheetSize {
 SheetSize ChamberSheetSize(const ChamberDesign& design, const PatternSet& set);
 
 // The whole design on one sheet in true millimetres: a title, the side
-// profile at 1:1 with every diameter and length labelled, and beneath it
+// profile at 1:1 with every diameter and length labelled, for a bent
+// chamber its side and top views at 1:1 (ChamberViews), and beneath them
 // the flat pattern of every piece at 1:1, side by side without overlaps.
 // The title block says the unit of the figures and the material the
 // pieces take. Pattern outlines are the only strokes in the cut colour,

@@ -82,13 +82,14 @@ Shape Moved(const Shape& shape, Point offset) {
           std::visit([&](const auto& geometry) -> decltype(Shape::geometry) {
             return Mover{offset}(geometry);
           }, shape.geometry),
-          shape.piece};
+          shape.piece, shape.layer};
 }
 
 void Drawing::Append(const Drawing& other, Point offset) {
   shapes_.reserve(shapes_.size() + other.shapes_.size());
   for (const Shape& shape : other.shapes_) shapes_.push_back(Moved(shape, offset));
   pieceNames.insert(other.pieceNames.begin(), other.pieceNames.end());
+  layerNames.insert(other.layerNames.begin(), other.layerNames.end());
 }
 
 void Drawing::AppendPiece(const Drawing& other, Point offset, int piece, const std::string& name) {
@@ -100,16 +101,27 @@ void Drawing::AppendPiece(const Drawing& other, Point offset, int piece, const s
   pieceNames[piece] = name;
 }
 
+void Drawing::AppendLayer(const Drawing& other, Point offset, const std::string& id,
+                          const std::string& label) {
+  shapes_.reserve(shapes_.size() + other.shapes_.size());
+  for (const Shape& shape : other.shapes_) {
+    shapes_.push_back(Moved(shape, offset));
+    shapes_.back().layer = id;
+  }
+  layerNames[id] = label;
+}
+
 Drawing TurnedClockwise(const Drawing& drawing) {
   Drawing turned;
   turned.width = drawing.height;
   turned.height = drawing.width;
   turned.pieceNames = drawing.pieceNames;
+  turned.layerNames = drawing.layerNames;
   const Turner turn{drawing.height};
   for (const Shape& shape : drawing.Shapes()) {
     std::visit(
         [&](const auto& geometry) {
-          turned.AddShape({shape.ink, turn(geometry), shape.piece});
+          turned.AddShape({shape.ink, turn(geometry), shape.piece, shape.layer});
         },
         shape.geometry);
   }
@@ -121,6 +133,7 @@ Drawing OnlyInk(const Drawing& drawing, Ink ink) {
   only.width = drawing.width;
   only.height = drawing.height;
   only.pieceNames = drawing.pieceNames;
+  only.layerNames = drawing.layerNames;
   for (const Shape& shape : drawing.Shapes()) {
     if (shape.ink == ink) only.AddShape(shape);
   }

@@ -110,6 +110,10 @@ struct Shape {
   // 0 for none: an SVG groups each piece's shapes, so that an editor moves
   // a pattern with its names and marks as one.
   int piece = 0;
+  // The id of the named layer of no piece that the shape belongs to
+  // ("side-view"), or empty for the sheet's own: an SVG groups each such
+  // layer's shapes under Drawing::layerNames' label for it.
+  std::string layer = std::string();
 };
 
 // An ordered list of shapes (later ones are drawn over earlier ones), with
@@ -122,6 +126,8 @@ class Drawing {
   // What each piece of the drawing is called ("Diffuser cone 2"), by its
   // number, for the layer names an editor shows.
   std::map<int, std::string> pieceNames;
+  // What each named layer (Shape::layer) is called ("Side view"), by its id.
+  std::map<std::string, std::string> layerNames;
 
   void Add(Ink ink, Line line) { shapes_.push_back({ink, line}); }
   void Add(Ink ink, Arc arc) { shapes_.push_back({ink, arc}); }
@@ -134,6 +140,10 @@ class Drawing {
   // The same, every shape then belonging to the piece of that number and
   // name.
   void AppendPiece(const Drawing& other, Point offset, int piece, const std::string& name);
+  // The same, every shape then belonging to the named layer of that id and
+  // label.
+  void AppendLayer(const Drawing& other, Point offset, const std::string& id,
+                   const std::string& label);
 
   const std::vector<Shape>& Shapes() const { return shapes_; }
 

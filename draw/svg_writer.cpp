@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "draw/svg_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <iterator>
 #include <map>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -267,15 +269,29 @@ std::string WriteSvg(const Drawing& drawing, const SvgHeading& heading) {
   if (heading.whiteBackground) {
     out += "<rect width=\"100%\" height=\"100%\" style=\"fill:rgb(100%,100%,100%);stroke:none\"/>\n";
   }
-  // The shapes of no piece first, then each piece's in the order of the
-  // pieces' numbers.
+  // The shapes of no piece first, then each named layer's in the order
+  // they first come, then each piece's in the order of the pieces' numbers.
   std::map<int, std::vector<const Shape*>> groups;
-  for (const Shape& shape : drawing.Shapes()) groups[shape.piece].push_back(&shape);
-  for (const auto& [piece, shapes] : groups) {
-    if (piece == 0) {
-      WriteLayer(out, "sheet", "Sheet", shapes);
+  std::vector<std::pair<std::string, std::vector<const Shape*>>> layers;
+  for (const Shape& shape : drawing.Shapes()) {
+    if (shape.piece != 0 || shape.layer.empty()) {
+      groups[shape.piece].push_back(&shape);
       continue;
     }
+    auto layer = std::find_if(layers.begin(), layers.end(),
+                              [&](const auto& named) { return named.first == shape.layer; });
+    if (layer == layers.end()) layer = layers.insert(layer, {shape.layer, {}});
+    layer->second.push_back(&shape);
+  }
+  if (const auto sheet = groups.find(0); sheet != groups.end()) {
+    WriteLayer(out, "sheet", "Sheet", sheet->second);
+  }
+  for (const auto& [id, shapes] : layers) {
+    const auto label = drawing.layerNames.find(id);
+    WriteLayer(out, id, label == drawing.layerNames.end() ? id : label->second, shapes);
+  }
+  for (const auto& [piece, shapes] : groups) {
+    if (piece == 0) continue;
     const auto name = drawing.pieceNames.find(piece);
     WriteLayer(out, "piece-" + std::to_string(piece),
                "Piece " + std::to_string(piece) +

@@ -21,7 +21,9 @@ struct SvgHeading {
 // circles <circle>), paths one <path> each.
 //
 // Shapes are grouped as an editor shows layers: one <g id="piece-N"> per
-// piece (Shape::piece), one for the shapes of no piece (id "sheet"), and
+// piece (Shape::piece), one for the shapes of no piece (id "sheet"), one
+// per named layer of no piece (Shape::layer: its id, Drawing::layerNames'
+// label), and
 // inside each one <g> per ink ("piece-3-cut", "piece-3-text", ...), every
 // group an Inkscape layer. Inks are painted in a fixed order (guides,
 // dimensions, outline, marks, chart lines, cut, texts last so that halos

@@ -80,4 +80,32 @@ TEST_F(BendDraw, SegmentFiguresGiveTheWeldGap) {
   EXPECT_EQ(count("curves as cut: start "), 2 + 4);
 }
 
+// Page 1 of the PDF draws the bent chamber's views beside the profile, with
+// the box the SVG gives too; a top view only when a bend is rolled, and no
+// views at all for a straight chamber.
+TEST_F(BendDraw, PdfFirstPageShowsTheViews) {
+  struct Case {
+    std::string bends;
+    bool views;
+    bool top;
+  };
+  for (const Case& c : {Case{"", false, false}, Case{"--bend diffuser-cone-1=90/4", true, false},
+                        Case{"--bend diffuser-cone-1=90/4@90", true, true}}) {
+    SCOPED_TRACE(c.bends);
+    const ProgramResult page = Shell("\"$TUBRIX_DRAW\" -o c.pdf " + c.bends +
+                                     " && pdftotext -f 1 -l 1 -layout c.pdf -");
+    ASSERT_EQ(page.status, 0) << page.err;
+    EXPECT_EQ(page.out.find("Side view, first bend's plane, 1:") != std::string::npos, c.views);
+    EXPECT_EQ(page.out.find("Top view 1:") != std::string::npos, c.top);
+    const ProgramResult box =
+        Shell("\"$TUBRIX_DRAW\" -o c.svg " + c.bends + " && grep -o 'Box L[^<]*' c.svg");
+    if (!c.views) {
+      EXPECT_EQ(box.out, "");
+      continue;
+    }
+    ASSERT_FALSE(box.out.empty());
+    EXPECT_NE(page.out.find(box.out.substr(0, box.out.size() - 1)), std::string::npos) << box.out;
+  }
+}
+
 }  // namespace

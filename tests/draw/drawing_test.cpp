@@ -92,4 +92,25 @@ TEST(Drawing, TurningMovesPointsAndAnglesAlike) {
   EXPECT_EQ(text.rotationDegrees, -90.0);
 }
 
+// A named layer's shapes stay in it, with its label, whatever is done to
+// the drawing they are in.
+TEST(Drawing, NamedLayersSurviveMovesTurnsAndInkFilters) {
+  Drawing view;
+  view.Add(Ink::kOutline, Line{{0.0, 0.0}, {10.0, 0.0}});
+  view.Add(Text{{1.0, 4.0}, "Top view 1:5", 3.0});
+  Drawing block;
+  block.AppendLayer(view, {2.0, 3.0}, "top-view", "Top view");
+  Drawing sheet;
+  sheet.Add(Ink::kMark, Line{{0.0, 0.0}, {1.0, 1.0}});
+  sheet.Append(block, {5.0, 5.0});
+  for (const Drawing& d : {sheet, TurnedClockwise(sheet), OnlyInk(sheet, Ink::kOutline)}) {
+    EXPECT_EQ(d.layerNames.at("top-view"), "Top view");
+    for (const Shape& shape : d.Shapes()) {
+      EXPECT_EQ(shape.layer, shape.ink == Ink::kMark ? "" : "top-view");
+      EXPECT_EQ(shape.piece, 0);
+    }
+  }
+  ExpectNear(std::get<Line>(sheet.Shapes()[1].geometry).to, {17.0, 8.0});
+}
+
 }  // namespace

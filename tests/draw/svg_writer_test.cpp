@@ -232,7 +232,9 @@ void ExpectModel(const std::string& svg, const Drawing& model, std::set<std::str
   EXPECT_TRUE(AttributeOf(root, "height").ends_with("mm"));
   std::map<std::string, std::vector<const Shape*>> expected;
   for (const Shape& shape : model.Shapes()) {
-    const std::string piece = shape.piece == 0 ? "sheet" : "piece-" + std::to_string(shape.piece);
+    const std::string piece = shape.piece != 0      ? "piece-" + std::to_string(shape.piece)
+                              : shape.layer.empty() ? std::string("sheet")
+                                                    : shape.layer;
     expected[piece + "-" + LayerName(shape.ink)].push_back(&shape);
   }
   std::size_t matched = 0;
@@ -343,12 +345,21 @@ TEST(SvgWriter, EveryKindOfShapeReadsBack) {
   piece.Add(Ink::kCut, Path::Through({{0, 0}, {10, 0}, {10, 5}}, true));
   piece.Add(Text{{1.0, 4.0}, "Header", 4.0});
   drawing.AppendPiece(piece, {100.0, 60.0}, 3, "Header & <belly>");
+  Drawing view;
+  view.Add(Ink::kGuide, Path::Through({{0, 0}, {10, 0}, {20, 5}}, false));
+  view.Add(Text{{1.0, 4.0}, "Side view, 1:5", 3.0});
+  drawing.AppendLayer(view, {5.0, 40.0}, "side-view", "Side view & <more>");
   std::set<std::string> ids;
   ExpectModel(WriteSvg(drawing, {"A <title>", "", true}), drawing, ids);
   EXPECT_TRUE(ids.contains("piece-3-cut") && ids.contains("sheet-mark")) << ids.size();
+  EXPECT_TRUE(ids.contains("side-view-guide") && ids.contains("side-view-text")) << ids.size();
 
   const std::string svg = WriteSvg(drawing, {"A <title>", "", true});
   EXPECT_NE(svg.find("inkscape:label=\"Piece 3: Header &amp; &lt;belly&gt;\""), std::string::npos);
+  // The named layer after the sheet's and before the pieces'.
+  EXPECT_LT(svg.find("<g id=\"sheet\""), svg.find("<g id=\"side-view\""));
+  EXPECT_LT(svg.find("<g id=\"side-view\""), svg.find("<g id=\"piece-3\""));
+  EXPECT_NE(svg.find("inkscape:label=\"Side view &amp; &lt;more&gt;\""), std::string::npos);
   // Malformed UTF-8 and control characters come out as U+FFFD, so that the
   // document stays well-formed.
   Drawing bad;
