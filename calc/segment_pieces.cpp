@@ -53,7 +53,7 @@ class SegmentFlat {
   std::optional<double> GapTurn(const SegmentCut& cut, double from, double to, double gap) const {
     const FlatPoint a = On(segment_.start, to);
     const FlatPoint b = On(segment_.end, to);
-    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    const double length = tubrix::Hypot(b.x - a.x, b.y - a.y);
     if (!(length > 0.0)) return std::nullopt;
     FlatPoint inward{(b.y - a.y) / length, -(b.x - a.x) / length};
     const FlatPoint c = On(cut, from);
@@ -88,7 +88,7 @@ class SegmentFlat {
       FlatPoint a = On(cut, from);
       for (int i = 1; i <= steps; ++i) {
         const FlatPoint b = On(cut, from + (to - from) * i / steps);
-        sum += std::hypot(b.x - a.x, b.y - a.y);
+        sum += tubrix::Hypot(b.x - a.x, b.y - a.y);
         a = b;
       }
       return sum;

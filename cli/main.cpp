@@ -42,7 +42,7 @@
 #include "report/section_json.h"
 #include "report/sheet_thickness_option.h"
 #include "cli/sweep_option.h"
-#include "cli/sweep_text.h"
+#include "report/sweep_text.h"
 #include "cli/table_text.h"
 #include "nest/nest_report.h"
 #include "nest/stock_nest.h"

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "calc/char_conv.h"
+#include "calc/portable_math.h"
 #include "draw/sketch.h"
 
 namespace {
@@ -235,7 +236,7 @@ void ChamberViews::DrawView(Drawing& view, Vector3 right, Vector3 up, double lef
     points.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
       const double phi = 2.0 * std::numbers::pi * i / count;
-      points.push_back(Plus(c, Plus(Times(a, std::cos(phi)), Times(b, std::sin(phi)))));
+      points.push_back(Plus(c, Plus(Times(a, tubrix::Cos(phi)), Times(b, tubrix::Sin(phi)))));
     }
     sketch.Add(Path::Through(points, true));
   };

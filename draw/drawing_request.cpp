@@ -82,16 +82,9 @@ DrawingOutcome DrawChamber(const ChamberDesign& design, const DrawingOptions& op
 }
 
 DrawingOutcome DrawSweep(const ChamberDesign& design, const SweepRange& range, DrawingKind kind) {
-  if (std::optional<std::string> refused = ValidateFixedInputs(design, *range.input)) {
-    return Refused(std::move(*refused));
-  }
-  std::vector<double> values;
-  SweepValues(range, values);  // checked when the range was read
-  const std::vector<SweepPoint> points = ComputeSweep(design, *range.input, values);
   std::string why;
-  const std::optional<SweepChart> chart =
-      BuildSweepChart(range, points, design.*range.input->member, why);
-  if (!chart) return Refused("this sweep cannot be charted: " + why);
+  const std::optional<SweepChart> chart = ChartSweep(design, range, why);
+  if (!chart) return Refused(std::move(why));
   if (kind == DrawingKind::kPdf && !DrawingFontReadable()) return FontMissing();
   return Drawn(kind == DrawingKind::kPdf ? RenderSweepChartPdf(*chart)
                                          : RenderSweepChartSvg(*chart),

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 #include "calc/char_conv.h"
 #include "draw/sketch.h"
@@ -370,6 +371,22 @@ double SweepChart::X(double value) const {
 double SweepChart::Y(const ChartPanel& panel, double millimetres) {
   return panel.top + panel.height - (millimetres - panel.y.low) / (panel.y.high - panel.y.low) *
                                         panel.height;
+}
+
+std::optional<SweepChart> ChartSweep(const ChamberDesign& design, const SweepRange& range,
+                                     std::string& why) {
+  if (std::optional<std::string> refused = ValidateFixedInputs(design, *range.input)) {
+    why = std::move(*refused);
+    return std::nullopt;
+  }
+  std::vector<double> values;
+  SweepValues(range, values);  // checked when the range was read
+  const std::vector<SweepPoint> points = ComputeSweep(design, *range.input, values);
+  std::string unchartable;
+  std::optional<SweepChart> chart =
+      BuildSweepChart(range, points, design.*range.input->member, unchartable);
+  if (!chart) why = "this sweep cannot be charted: " + unchartable;
+  return chart;
 }
 
 std::optional<SweepChart> BuildSweepChart(const SweepRange& range,

@@ -73,6 +73,15 @@ std::optional<SweepChart> BuildSweepChart(const SweepRange& range,
                                           const std::vector<SweepPoint>& points, double current,
                                           std::string& why);
 
+// The chart of a sweep of one input over `range` (already checked, as
+// SweepValues accepts it), the rest of the design as given: the designs
+// computed as a sweep computes them and BuildSweepChart's chart, with
+// `current` the design's own value of the input. Gives nothing, and says
+// why in `why`, when another input lies outside the model's domain or the
+// sweep has nothing to chart.
+std::optional<SweepChart> ChartSweep(const ChamberDesign& design, const SweepRange& range,
+                                     std::string& why);
+
 // The chart as an SVG document in mm (WriteSvg), with the title and what
 // the chart shows named as text in its <title> and <desc>. The PDF is
 // RenderSweepChartPdf (draw/sweep_chart_pdf.h).

@@ -53,7 +53,7 @@
 #include "report/section_json.h"
 #include "report/sheet_thickness_option.h"
 #include "cli/sweep_option.h"
-#include "cli/sweep_text.h"
+#include "report/sweep_text.h"
 #include "cli/table_text.h"
 #include "report/parameter_report.h"
 

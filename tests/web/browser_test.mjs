@@ -18,6 +18,7 @@ import puppeteer from 'puppeteer-core';
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 const site = path.resolve(process.env.TUBRIX_SITE ?? 'build/web/site');
 const calc = path.resolve(process.env.TUBRIX_CALC ?? 'build/ci/cli/tubrix-calc');
+const drawProgram = path.resolve(process.env.TUBRIX_DRAW ?? path.join(path.dirname(calc), 'tubrix-draw'));
 const shots = path.resolve(process.env.TUBRIX_SCREENSHOTS ?? path.join(site, '..', 'screenshots'));
 const scratch = mkdtempSync(path.join(os.tmpdir(), 'tubrix-web-'));
 
@@ -63,9 +64,15 @@ after(async () => {
   rmSync(scratch, { recursive: true, force: true });
 });
 
-function native(args) {
-  const run = spawnSync(calc, args, { encoding: 'utf8', env: { ...process.env, LC_ALL: 'C' } });
+function native(args, program = calc) {
+  const run = spawnSync(program, args, { encoding: 'utf8', env: { ...process.env, LC_ALL: 'C' } });
   assert.equal(run.status, 0, run.stderr);
+  return run.stdout;
+}
+
+function nativeBytes(program, args) {
+  const run = spawnSync(program, args, { env: { ...process.env, LC_ALL: 'C' } });
+  assert.equal(run.status, 0, String(run.stderr));
   return run.stdout;
 }
 
@@ -171,11 +178,16 @@ test('a refusal names the input in the form\'s words, as text, and keeps the fig
 test('every control has a name and the figures are typed on a decimal keyboard', async () => {
   const page = await openPage(1280, 800);
   await load(page);
-  const unnamed = await page.$$eval('input, button, a', (elements) => elements
+  const unnamed = await page.$$eval('input, select, button, a, summary', (elements) => elements
     .filter((e) => !(e.labels?.length || e.textContent.trim() || e.getAttribute('aria-label')))
     .map((e) => e.outerHTML));
   assert.deepEqual(unnamed, []);
-  assert.deepEqual(await page.$$eval('input', (inputs) => [...new Set(inputs.map((i) => i.inputMode))]), ['decimal']);
+  // Figures on a decimal keyboard; the paper's name and the bends take
+  // letters and signs.
+  assert.deepEqual(await page.$$eval('input:not([type=checkbox])', (inputs) => inputs
+    .filter((i) => i.inputMode !== 'decimal').map((i) => i.id)),
+  ['paper', 'bend-header', 'bend-diffuser-cone-1', 'bend-diffuser-cone-2', 'bend-diffuser-cone-3',
+   'bend-belly', 'bend-baffle-cone', 'bend-stinger']);
   await page.click('#compute');
   await page.waitForSelector('#results:not([hidden])');
   await page.screenshot({ path: path.join(shots, 'desktop-results.png'), fullPage: true });
@@ -198,5 +210,175 @@ test('after the first visit the page computes with the server gone', { timeout: 
   assert.equal(await text(page, '#D0'), /^D0 : +(\S+) mm$/m.exec(report)[1]);
   assert.deepEqual(String(await download(page, '#download-report', 'tubrix-report.txt')), report);
   assert.deepEqual(page.problems.filter((p) => !p.startsWith('another host')), []);
+  await page.close();
+});
+
+// Presses Tab until the element with this id has the focus.
+async function tabTo(page, id, most = 80) {
+  for (let i = 0; i < most; ++i) {
+    await page.keyboard.press('Tab');
+    if (await page.evaluate(() => document.activeElement?.id) === id) return;
+  }
+  assert.fail(`Tab never reached #${id}`);
+}
+
+// Picks an option of a select from the keyboard: focus it, type the start
+// of the option's text.
+async function choose(page, id, text) {
+  await page.focus(`#${id}`);
+  await page.keyboard.type(text);
+  return page.$eval(`#${id}`, (select) => select.value);
+}
+
+test('the tuned-length solve sets the speed, and its refusals stand beside the field', async () => {
+  const page = await openPage(360, 640);
+  await load(page);
+  await typeInto(page, 'power', '32');
+  await typeInto(page, 'rpm', 'not needed');
+  await typeInto(page, 'tunedLength', '1100');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.getElementById('tuned-result').textContent !== '');
+  const solved = native(['--power=32', '--tuned-length', '1100']);
+  const [line, report] = [solved.slice(0, solved.indexOf('\n')), solved.slice(solved.indexOf('\n\n') + 2)];
+  assert.equal(await text(page, '#tuned-result'), `${line}. Engine RPM is set to it.`);
+  assert.equal(await page.$eval('#rpm', (input) => input.value), line.split(': ')[1]);
+  assert.deepEqual(String(await download(page, '#download-report', 'tubrix-report.txt')), report);
+  await typeInto(page, 'tunedLength', '10');
+  await page.keyboard.press('Enter');
+  assert.match(await text(page, '#tunedLength-refusal'), /^No engine speed from 100 to 100000 rpm gives a tuned length of 10 mm/);
+  assert.equal(await page.$eval('#tunedLength', (input) => input.getAttribute('aria-invalid')), 'true');
+  assert.equal(await text(page, '#tuned-result'), '');
+  await page.screenshot({ path: path.join(shots, 'phone-tuned-length.png') });
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('a sweep shows the table tubrix-calc writes and the chart tubrix-draw draws', async (t) => {
+  const page = await openPage(1280, 800);
+  await load(page);
+  await typeInto(page, 'power', '30');
+  assert.equal(await choose(page, 'sweepInput', 'Exhaust d'), 'exhaustDuration');
+  await typeInto(page, 'sweepFrom', '170');
+  await typeInto(page, 'sweepTo', '200');
+  await typeInto(page, 'sweepStep', '0');
+  await page.keyboard.press('Enter');
+  assert.equal(await text(page, '#sweepStep-refusal'), 'Sweep: the step must not be 0.');
+  await typeInto(page, 'sweepStep', '2.5');
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('#sweep-results:not([hidden])');
+  assert.equal(await page.$eval('#sweepStep-refusal', (p) => p.hidden), true);
+  const args = ['--power=30', '--sweep', 'exhaust-duration=170:200:2.5'];
+  assert.equal(await text(page, '#sweep-table'), native(args));
+  assert.equal(String(await download(page, '#download-sweep', 'tubrix-sweep.txt')), native(args));
+  assert.equal(String(await download(page, '#download-sweep-csv', 'tubrix-sweep.csv')),
+               native([...args, '--format', 'csv']));
+  await page.screenshot({ path: path.join(shots, 'desktop-sweep.png'), fullPage: true });
+  assert.deepEqual(page.problems, []);
+  if (await page.$eval('#chart-figure', (figure) => figure.hidden)) {
+    assert.equal(await text(page, '#chart-refusal'), 'No chart: not built yet');
+    await page.close();
+    t.skip('the module has no drawings yet: the chart was not compared');
+    return;
+  }
+  const chart = await download(page, '#download-chart', 'tubrix-sweep.svg');
+  assert.deepEqual(chart, nativeBytes(drawProgram, [...args, '-o', '-']));
+  assert.equal(await page.$eval('#chart', (image) => image.complete && image.naturalWidth > 0), true);
+  await page.close();
+});
+
+test('the drawing options go to tubrix-draw\'s words: the files are its files', async (t) => {
+  const page = await openPage(360, 640);
+  await load(page);
+  await typeInto(page, 'rpm', '11500');
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('#results:not([hidden])');
+  await typeInto(page, 'sheetThickness', '1.2');
+  await typeInto(page, 'seamAllowance', '6');
+  await typeInto(page, 'maxSweep', '90');
+  await typeInto(page, 'paper', 'letter');
+  assert.equal(await choose(page, 'units', 'i'), 'in');
+  await tabTo(page, 'cutOnly', 4);
+  await page.keyboard.press('Space');
+  await page.focus('#bends summary');
+  await page.keyboard.press('Enter');
+  await typeInto(page, 'bend-diffuser-cone-3', '45/3');
+  await typeInto(page, 'bend-stinger', '30/2@180');
+  assert.equal(await choose(page, 'seamAt', 'o'), 'outside');
+  const words = (kind) => ['--rpm=11500', '--sheet-thickness', '1.2', '--seam-allowance', '6',
+                           '--max-sweep', '90', ...(kind === 'pdf' ? ['--paper', 'letter'] : []),
+                           '--units', 'in', ...(kind === 'pdf' ? [] : ['--cut-only']),
+                           '--bend', 'diffuser-cone-3=45/3', '--bend', 'stinger=30/2@180',
+                           '--seam-at', 'outside'];
+  await page.focus('#draw-svg');
+  await page.keyboard.press('Enter');
+  const refusal = await page.$eval('#drawing-refusal', (p) => (p.hidden ? '' : p.textContent));
+  await page.screenshot({ path: path.join(shots, 'phone-drawing.png'), fullPage: true });
+  assert.deepEqual(page.problems, []);
+  if (refusal === 'not built yet') {
+    assert.equal(await page.$eval('#profile-refusal', (p) => p.textContent),
+                 'The profile cannot be drawn: not built yet');
+    await page.close();
+    t.skip('the module has no drawings yet: the files were not compared');
+    return;
+  }
+  assert.equal(refusal, '');
+  const svg = await download(page, '#draw-svg', 'tubrix-patterns.svg');
+  assert.deepEqual(svg, nativeBytes(drawProgram, [...words('svg'), '-o', '-', '--format', 'svg']));
+  const dxf = await download(page, '#draw-dxf', 'tubrix-patterns.dxf');
+  assert.deepEqual(dxf, nativeBytes(drawProgram, [...words('dxf'), '-o', '-', '--format', 'dxf']));
+  // The module may not write PDFs: then it says so beside the buttons.
+  await page.click('#draw-pdf');
+  const pdfRefusal = await page.$eval('#drawing-refusal', (p) => (p.hidden ? '' : p.textContent));
+  if (pdfRefusal) {
+    assert.match(pdfRefusal, /^PDF is not available/);
+    t.diagnostic(`the PDF was refused: ${pdfRefusal}`);
+  } else {
+    const pdf = await download(page, '#draw-pdf', 'tubrix-patterns.pdf');
+    assert.equal(String(pdf.subarray(0, 5)), '%PDF-');
+  }
+  // The profile, as an image of tubrix-draw's own diagram.
+  assert.equal(await page.$eval('#profile', (image) => image.complete && image.naturalWidth > 0), true);
+  assert.equal(String(await download(page, '#download-profile', 'tubrix-profile.svg')),
+               native(['--rpm=11500', '--profile-only', '-o', '-'], drawProgram));
+  // A refusal in tubrix-draw's words beside the field it names.
+  await typeInto(page, 'sheetThickness', 'abc');
+  await page.click('#draw-dxf');
+  assert.equal(await text(page, '#sheetThickness-refusal'),
+               '--sheet-thickness: "abc" is not a number of 0 or more (mm)');
+  await typeInto(page, 'sheetThickness', '1.2');
+  await typeInto(page, 'bend-stinger', '30');
+  await page.click('#draw-svg');
+  assert.match(await text(page, '#bend-stinger-refusal'), /^--bend: "stinger=30" is not SECTION=ANGLE/);
+  await page.close();
+});
+
+test('at 200 % zoom on a phone nothing runs off the side, and Tab reaches every control', async () => {
+  const page = await openPage(180, 320);
+  await load(page);
+  await page.keyboard.press('Enter');
+  await page.focus('#displacement');
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('#results:not([hidden])');
+  await page.focus('#bends summary');
+  await page.keyboard.press('Enter');
+  await page.focus('#sweepStep');
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('#sweep-results:not([hidden])');
+  // A phone's browser widens its layout to content that does not fit:
+  // the page must stay at the screen's 180 px.
+  assert.deepEqual(await page.evaluate(() => [window.innerWidth, document.scrollingElement.scrollWidth]),
+                   [180, 180]);
+  const controls = await page.$$eval('input, select, button, a[href], summary, pre[tabindex]',
+    (elements) => elements.filter((e) => e.offsetParent !== null &&
+                                         (e.tagName === 'SUMMARY' || !e.closest('details:not([open])')))
+      .map((e) => e.id || e.textContent));
+  const reached = new Set();
+  await page.focus('#displacement');
+  for (let i = 0; i < controls.length + 5; ++i) {
+    reached.add(await page.evaluate(() => document.activeElement.id || document.activeElement.textContent));
+    await page.keyboard.press('Tab');
+  }
+  assert.deepEqual(controls.filter((c) => !reached.has(c)), []);
+  await page.screenshot({ path: path.join(shots, 'phone-zoom-200.png'), fullPage: true });
   await page.close();
 });

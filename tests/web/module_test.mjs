@@ -17,6 +17,7 @@ import { pathToFileURL } from 'node:url';
 
 const site = path.resolve(process.env.TUBRIX_SITE ?? 'build/web/site');
 const calc = path.resolve(process.env.TUBRIX_CALC ?? 'build/ci/cli/tubrix-calc');
+const drawProgram = path.resolve(process.env.TUBRIX_DRAW ?? path.join(path.dirname(calc), 'tubrix-draw'));
 const { loadCore } = await import(pathToFileURL(path.join(site, 'core.js')).href);
 const core = await loadCore({ wasmBinary: readFileSync(path.join(site, 'tubrix.wasm')) });
 const inputs = core.inputs();
@@ -127,7 +128,8 @@ test('typed texts that are not one number are refused in the form\'s words', () 
 });
 
 test('the page shows the module\'s inputs with their labels and defaults', () => {
-  const page = readFileSync(path.join(site, 'index.html'), 'utf8');
+  const whole = readFileSync(path.join(site, 'index.html'), 'utf8');
+  const page = /<form id="design"[^]*?<\/form>/.exec(whole)[0];
   for (const input of inputs) {
     assert.match(page, new RegExp(`<label for="${input.field}">${input.label}</label>`));
     assert.match(page, new RegExp(`<input id="${input.field}"[^>]* inputmode="decimal"[^>]* value="${input.default}"`));
@@ -140,4 +142,102 @@ test('the module was built as the figures require: -O2 or -O3, no fp contraction
     path.join(site, '..', 'build.ninja')], { encoding: 'utf8' });
   assert.doesNotMatch(flags, /-O[sz]|-ffast-math/);
   assert.match(flags, /-ffp-contract=off/);
+});
+
+// The tuned-length solve of the module against tubrix-calc --tuned-length:
+// the line that gives the speed, then the report of the design at it; the
+// solver's refusals in its words.
+test('the tuned-length solve finds the speed tubrix-calc finds', () => {
+  const cases = [
+    [defaults, '1100'], [defaults, '796.7'], [defaults, '+500 '], [defaults, '1e9'],
+    [withInput('power', '60'), '650'], [withInput('hornCoefficient', '0'), '900.5'],
+    [defaults, '0'], [defaults, '-3'], [defaults, '1e-300'], [withInput('power', '0'), '800'],
+  ];
+  for (const [texts, length] of cases) {
+    assert.equal(core.compute(texts).refusal, '');
+    const before = core.report();
+    const answer = core.tunedLength(length);
+    const args = inputs.map((input, i) => `--${options[input.field]}=${texts[i]}`)
+      .filter((arg) => !arg.startsWith('--rpm='));
+    const run = spawnSync(calc, [...args, '--tuned-length', length], { env: genericMaths, encoding: 'utf8' });
+    if (answer.refusal) {
+      assert.equal(run.status, 2, `${length}: native found ${run.stdout}`);
+      assert.equal(run.stderr, `tubrix-calc: ${answer.refusal}\n`, length);
+      assert.equal(core.report(), before, 'a refusal keeps the design');
+      continue;
+    }
+    assert.equal(run.status, 0, `${length}: ${run.stderr}`);
+    assert.equal(`${answer.line}\n\n${core.report()}`, run.stdout, length);
+    assert.equal(String(Number(answer.rpm)), answer.rpm);
+    assert.match(core.report(), new RegExp(`^Engine RPM : +${Number(answer.rpm).toFixed(2)}$`, 'm'));
+  }
+  core.compute(defaults);
+  for (const [text, message] of [['abc', 'Tuned length: "abc" is not a number.'],
+                                 ['', 'Tuned length: "" is not a number.'],
+                                 ['1e999', 'Tuned length: "1e999" is out of range.']]) {
+    assert.deepEqual(core.tunedLength(text), { refusal: message, input: 0 });
+  }
+});
+
+// Sweeps of the module against tubrix-calc --sweep (table and CSV) and
+// tubrix-draw --sweep (the chart), on the design last computed.
+test('a sweep gives the table, CSV and chart the programs give', (t) => {
+  const sweeps = [
+    [defaults, 'rpm', '9000', '11000', '250'],
+    [defaults, 'exhaustDuration', '150', '200', '12.5'],
+    [withInput('power', '48'), 'hornCoefficient', '0', '0.003', '0.001'],
+    [defaults, 'power', '-10', '10', '5'],
+    [defaults, 'portWidth', '40', '30', '-2.5'],
+    [defaults, 'displacement', '50', '50', '7'],
+    [withInput('rpm', '12000'), 'exhaustInCylinder', '0', '0.3', '0.1'],
+  ];
+  let charts = 0;
+  for (const [texts, field, from, to, step] of sweeps) {
+    const spec = `${options[field]}=${from}:${to}:${step}`;
+    assert.equal(core.compute(texts).refusal, '');
+    const answer = core.sweep(field, from, to, step);
+    const args = inputs.map((input, i) => `--${options[input.field]}=${texts[i]}`)
+      .filter((arg) => !arg.startsWith(`--${options[field]}=`));
+    const table = spawnSync(calc, [...args, '--sweep', spec], { env: genericMaths, encoding: 'utf8' });
+    assert.equal(table.status, 0, table.stderr);
+    assert.equal(answer.table, table.stdout, spec);
+    assert.equal(answer.csv, spawnSync(calc, [...args, '--sweep', spec, '--format', 'csv'],
+                                       { env: genericMaths, encoding: 'utf8' }).stdout, spec);
+    const chart = core.sweepChart();
+    if (chart.refusal === 'not built yet') continue;
+    const drawn = spawnSync(drawProgram, [...args, '--sweep', spec, '-o', '-'], { env: genericMaths });
+    if (chart.refusal) {
+      assert.equal(String(drawn.stderr).split('\n').find((line) => !line.includes('warning')),
+                   `tubrix-draw: ${chart.refusal}`, spec);
+      continue;
+    }
+    assert.equal(drawn.status, 0, String(drawn.stderr));
+    assert.equal(chart.svg, String(drawn.stdout), spec);
+    ++charts;
+  }
+  if (charts === 0) t.skip('the module has no drawings yet: the charts were not compared');
+});
+
+test('a sweep that cannot run is refused, naming its field', () => {
+  core.compute(defaults);
+  const cases = [
+    [['nonsense', '1', '2', '1'], 0, 'Sweep: choose the input to sweep.'],
+    [['rpm', '9,000', '2', '1'], 1, 'From: "9,000" is not a number.'],
+    [['rpm', '9000', '', '1'], 2, 'To: "" is not a number.'],
+    [['rpm', '9000', '10000', 'x'], 3, 'Step: "x" is not a number.'],
+    [['rpm', '9000', '10000', '0'], 3, 'Sweep: the step must not be 0.'],
+    [['rpm', '9000', '10000', '-250'], 3, 'Sweep: a step of -250 does not lead from 9000 to 10000.'],
+    [['rpm', '0', '1e9', '1'], 3, 'Sweep: the range has more than 10000 values; take a larger step.'],
+  ];
+  for (const [texts, input, message] of cases) {
+    assert.deepEqual(core.sweep(...texts), { refusal: message, input }, String(texts));
+    assert.match(core.sweepChart().refusal, /no sweep has been run/);
+  }
+  // Its refusals are tubrix-calc's own.
+  const native2 = spawnSync(calc, ['--sweep', 'rpm=9000:10000:-250'], { encoding: 'utf8' });
+  assert.match(native2.stderr, /: a step of -250 does not lead from 9000 to 10000\n/);
+  // A design computed after a sweep is not the sweep's.
+  core.sweep('rpm', '9000', '10000', '500');
+  core.compute(defaults);
+  assert.match(core.sweepChart().refusal, /no sweep has been run/);
 });

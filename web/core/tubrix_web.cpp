@@ -14,6 +14,8 @@
 #include "calc/chamber_pieces.h"
 #include "calc/compute_chamber.h"
 #include "calc/design_inputs.h"
+#include "calc/design_sweep.h"
+#include "calc/tuned_speed.h"
 #include "draw/chamber_drawing.h"
 #include "report/design_field.h"
 #include "report/design_options.h"
@@ -23,6 +25,9 @@
 #include "report/number_reading.h"
 #include "report/number_text.h"
 #include "report/parameter_report.h"
+#include "report/sweep_text.h"
+
+#include "draw/sweep_chart.h"
 
 namespace {
 
@@ -51,6 +56,7 @@ struct Module {
   std::string report;
   std::string json;
   std::string figures;
+  std::optional<SweepRange> sweep;  // the last sweep run, on `design`
   std::string drawing;  // the last drawing's bytes
   std::string drawingRefusal;
 };
@@ -69,6 +75,76 @@ const char* Return(std::string text) {
 std::string Figure(double value) {
   const std::string text = FormatValue(value);
   return text.substr(text.find_first_not_of(' '));
+}
+
+// Computes the design and keeps it, with its report, JSON and figures.
+void Keep(ChamberDesign design) {
+  Module& state = State();
+  ComputeChamber(design);
+  state.design = design;
+  state.sweep.reset();
+  state.report = ParameterReportText(design);
+  state.json.clear();
+  JsonWriter json(state.json);
+  const ChamberDevelopment development = DevelopChamber(design, 0.0);
+  const ChamberPieces pieces = CutChamber(development, PieceOptions());
+  WriteDesignJson(json, design, development, pieces, LengthUnit::kMillimetre);
+  state.figures.clear();
+  JsonWriter figures(state.figures);
+  figures.BeginObject();
+  bool dimension = false;  // the fields from D0 on
+  for (const DesignField& field : kDesignFields) {
+    dimension = dimension || field.name == "D0";
+    if (!dimension) continue;
+    figures.Key(field.name);
+    figures.String(Figure(field.Value(design)));
+  }
+  figures.Key("pieces");
+  figures.BeginArray();
+  for (const ChamberPiece& piece : pieces.pieces) {
+    figures.BeginObject();
+    figures.Key("number");
+    figures.Number(static_cast<double>(piece.number));
+    figures.Key("name");
+    figures.String(piece.name);
+    figures.Key("from");
+    figures.String(piece.start.label);
+    figures.Key("to");
+    figures.String(piece.end.label);
+    figures.Key("box");
+    figures.String(Figure(piece.boxWithAllowance.width) + " x " +
+                   Figure(piece.boxWithAllowance.height));
+    figures.EndObject();
+  }
+  figures.EndArray();
+  figures.EndObject();
+}
+
+// Reads one typed number, or says why it is none in the form's words.
+std::optional<std::string> ReadTyped(std::string_view label, std::string_view text, double& value) {
+  const NumberReading reading = ReadNumber(text);
+  if (reading.status != NumberReading::kNumber) return NumberProblem(label, text, reading.status) + ".";
+  value = reading.value;
+  return std::nullopt;
+}
+
+std::string Shortest(double value) {
+  std::string text;
+  AppendNumberText(text, value);
+  return text;
+}
+
+// {"refusal": message} and, when it names one, {"input": index}.
+std::string RefusalJson(std::string_view message, int input) {
+  std::string text;
+  JsonWriter json(text);
+  json.BeginObject();
+  json.Key("refusal");
+  json.String(message);
+  json.Key("input");
+  json.Number(static_cast<double>(input));
+  json.EndObject();
+  return text;
 }
 
 // Reads the option words and draws; the refusal in tubrix-draw's words.
@@ -168,43 +244,7 @@ EMSCRIPTEN_KEEPALIVE const char* tubrix_compute(const char* texts, int length) {
     }
     return Return(*refusal);
   }
-  ComputeChamber(design);
-  state.design = design;
-  state.report = ParameterReportText(design);
-  state.json.clear();
-  JsonWriter json(state.json);
-  const ChamberDevelopment development = DevelopChamber(design, 0.0);
-  const ChamberPieces pieces = CutChamber(development, PieceOptions());
-  WriteDesignJson(json, design, development, pieces, LengthUnit::kMillimetre);
-  state.figures.clear();
-  JsonWriter figures(state.figures);
-  figures.BeginObject();
-  bool dimension = false;  // the fields from D0 on
-  for (const DesignField& field : kDesignFields) {
-    dimension = dimension || field.name == "D0";
-    if (!dimension) continue;
-    figures.Key(field.name);
-    figures.String(Figure(field.Value(design)));
-  }
-  figures.Key("pieces");
-  figures.BeginArray();
-  for (const ChamberPiece& piece : pieces.pieces) {
-    figures.BeginObject();
-    figures.Key("number");
-    figures.Number(static_cast<double>(piece.number));
-    figures.Key("name");
-    figures.String(piece.name);
-    figures.Key("from");
-    figures.String(piece.start.label);
-    figures.Key("to");
-    figures.String(piece.end.label);
-    figures.Key("box");
-    figures.String(Figure(piece.boxWithAllowance.width) + " x " +
-                   Figure(piece.boxWithAllowance.height));
-    figures.EndObject();
-  }
-  figures.EndArray();
-  figures.EndObject();
+  Keep(design);
   return Return("");
 }
 
@@ -215,6 +255,89 @@ EMSCRIPTEN_KEEPALIVE const char* tubrix_report(void) { return State().report.c_s
 EMSCRIPTEN_KEEPALIVE const char* tubrix_design_json(void) { return State().json.c_str(); }
 
 EMSCRIPTEN_KEEPALIVE const char* tubrix_figures(void) { return State().figures.c_str(); }
+
+EMSCRIPTEN_KEEPALIVE const char* tubrix_tuned_length(const char* text, int length) {
+  const std::string_view typed(text, length < 0 ? 0 : static_cast<std::size_t>(length));
+  double tunedLength = 0.0;
+  if (std::optional<std::string> refused = ReadTyped("Tuned length", typed, tunedLength)) {
+    return Return(RefusalJson(*refused, 0));
+  }
+  const TunedSpeed solved = SolveTunedSpeed(State().design, tunedLength);
+  if (!solved.rpm) return Return(RefusalJson(solved.refusal, 0));
+  ChamberDesign design = State().design;
+  design.rpm = *solved.rpm;
+  Keep(design);
+  std::string line = "Engine RPM for a tuned length of ";
+  AppendNumberText(line, tunedLength);
+  line += " mm: ";
+  AppendNumberText(line, *solved.rpm);
+  std::string answer;
+  JsonWriter json(answer);
+  json.BeginObject();
+  json.Key("rpm");
+  json.String(Shortest(*solved.rpm));
+  json.Key("line");
+  json.String(line);
+  json.EndObject();
+  return Return(std::move(answer));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tubrix_sweep(const char* texts, int length) {
+  Module& state = State();
+  state.sweep.reset();
+  std::string_view rest(texts, length < 0 ? 0 : static_cast<std::size_t>(length));
+  std::array<std::string_view, 4> parts;
+  for (std::string_view& part : parts) {
+    const std::size_t end = rest.find('\n');
+    part = rest.substr(0, end);
+    rest = end == rest.npos ? std::string_view() : rest.substr(end + 1);
+  }
+  SweepRange range;
+  range.input = FindDesignInput(parts[0]);
+  if (range.input == nullptr) return Return(RefusalJson("Sweep: choose the input to sweep.", 0));
+  constexpr std::array<std::string_view, 3> kLabels = {"From", "To", "Step"};
+  std::array<double*, 3> numbers = {&range.from, &range.to, &range.step};
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    if (std::optional<std::string> refused = ReadTyped(kLabels[i], parts[i + 1], *numbers[i])) {
+      return Return(RefusalJson(*refused, static_cast<int>(i + 1)));
+    }
+  }
+  std::vector<double> values;
+  if (std::optional<std::string> refused = SweepValues(range, values)) {
+    return Return(RefusalJson("Sweep: " + *refused + ".", 3));
+  }
+  if (std::optional<std::string> refused = ValidateFixedInputs(state.design, *range.input)) {
+    return Return(RefusalJson(*refused, -1));
+  }
+  const std::vector<SweepPoint> points = ComputeSweep(state.design, *range.input, values);
+  state.sweep = range;
+  std::string answer;
+  JsonWriter json(answer);
+  json.BeginObject();
+  json.Key("table");
+  json.String(SweepTableText(range, points));
+  json.Key("csv");
+  json.String(SweepCsvText(points));
+  json.EndObject();
+  return Return(std::move(answer));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tubrix_sweep_chart(void) {
+  const Module& state = State();
+  if (!state.sweep) return Return(RefusalJson("no sweep has been run", -1));
+  std::string why;
+  const std::optional<SweepChart> chart = ChartSweep(state.design, *state.sweep, why);
+  if (!chart) return Return(RefusalJson(why, -1));
+  const std::optional<std::string> svg = RenderSweepChartSvg(*chart);
+  if (!svg) return Return(RefusalJson("the chart could not be made (out of memory?)", -1));
+  std::string answer;
+  JsonWriter json(answer);
+  json.BeginObject();
+  json.Key("svg");
+  json.String(*svg);
+  json.EndObject();
+  return Return(std::move(answer));
+}
 
 EMSCRIPTEN_KEEPALIVE const char* tubrix_draw(const char* kind, const char* options, int length) {
   Module& state = State();

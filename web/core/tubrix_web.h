@@ -46,6 +46,31 @@ const char* tubrix_design_json(void);
 // "" before the first computation.
 const char* tubrix_figures(void);
 
+// Finds the engine speed at which the last computed design, its other
+// inputs as they are, has the tuned length typed (mm, piston face to the
+// middle of the baffle cone), as `tubrix-calc --tuned-length` does, and
+// computes the design at that speed. Returns a JSON object: {"rpm": the
+// speed as the shortest text that reads back to it, "line": the line
+// tubrix-calc writes above the report ("Engine RPM for a tuned length of
+// 1100 mm: 7689.904519775354")}, or {"refusal": why there is none, in the
+// command's words, or the form's when the text is not a number}; then
+// nothing changes.
+const char* tubrix_tuned_length(const char* text, int length);
+
+// Runs one input of the last computed design over a range, as
+// `tubrix-calc --sweep INPUT=FROM:TO:STEP` does: four texts each ended by a
+// line feed, the input's field name as tubrix_inputs() gives it, then
+// from, to and step. Returns a JSON object: {"table": the table
+// tubrix-calc writes, "csv": its CSV}, or {"refusal": the message, "input":
+// the index (0 input, 1 from, 2 to, 3 step) of the text it names, or -1}.
+const char* tubrix_sweep(const char* texts, int length);
+
+// The chart of the last sweep as a JSON object: {"svg": the SVG document,
+// byte for byte as `tubrix-draw --sweep INPUT=FROM:TO:STEP -o chart.svg`
+// writes it for the same design}, or {"refusal": why there is none (no
+// sweep run, nothing to chart), "input": -1}.
+const char* tubrix_sweep_chart(void);
+
 // Draws the last computed design as tubrix-draw does for the same
 // options. kind: "svg", "dxf", "pdf" or "profile" (the profile diagram
 // alone, as `tubrix-draw --profile-only` writes it). options: tubrix-draw's

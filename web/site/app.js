@@ -9,6 +9,8 @@ const refusal = document.getElementById('refusal');
 const status = document.getElementById('status');
 const results = document.getElementById('results');
 const fileUrls = [];
+const drawingUrls = [];
+const sweepUrls = [];
 
 function fields(core) {
   return core.inputs().map((input) => document.getElementById(input.field));
@@ -73,11 +75,122 @@ function showResults(core) {
   showPieces(figures.pieces);
   const json = core.designJson();
   showWarnings(JSON.parse(json));
-  while (fileUrls.length) URL.revokeObjectURL(fileUrls.pop());
+  forget(fileUrls);
   offerFile('download-report', core.report(), 'text/plain');
   offerFile('download-json', json, 'application/json');
   results.hidden = false;
   results.classList.remove('stale');
+  // The figures first; the profile is drawn once they are on the screen.
+  setTimeout(() => showProfile(core), 0);
+}
+
+function blobUrl(urls, bytes, type) {
+  const url = URL.createObjectURL(new Blob([bytes], { type }));
+  urls.push(url);
+  return url;
+}
+
+function forget(urls) {
+  while (urls.length) URL.revokeObjectURL(urls.pop());
+}
+
+// The profile diagram, drawn by the module, as an image: its text never
+// becomes part of the page.
+function showProfile(core) {
+  const figure = document.getElementById('profile-figure');
+  const note = document.getElementById('profile-refusal');
+  forget(drawingUrls);
+  const drawn = core.draw('profile', []);
+  if (drawn.bytes) {
+    const url = blobUrl(drawingUrls, drawn.bytes, 'image/svg+xml');
+    document.getElementById('profile').src = url;
+    document.getElementById('download-profile').href = url;
+    figure.hidden = false;
+    note.hidden = true;
+  } else {
+    figure.hidden = true;
+    note.textContent = `The profile cannot be drawn: ${drawn.refusal}`;
+    note.hidden = false;
+  }
+}
+
+// A refusal shown beside the control it names (its element "ID-refusal"),
+// or in `fallback` when it names none.
+function showFieldRefusal(message, control, fallback) {
+  const place = control ? document.getElementById(`${control.id}-refusal`) : fallback;
+  place.textContent = message;
+  place.hidden = false;
+  if (control) {
+    control.setAttribute('aria-invalid', 'true');
+    control.closest('details')?.setAttribute('open', '');
+    control.focus();
+  }
+}
+
+function clearRefusals(container) {
+  for (const place of container.querySelectorAll('.refusal')) {
+    place.hidden = true;
+    place.textContent = '';
+  }
+  for (const control of container.querySelectorAll('[aria-invalid]')) control.removeAttribute('aria-invalid');
+}
+
+// The drawing options as tubrix-draw's option words, as a person types
+// them: each text that is not empty, as typed (an empty one, showing the
+// default, is left out), each choice other than the default (the first),
+// the flag when ticked, a bend per section that has one and, with bends,
+// the seam. An option that shapes only some kinds of file (the PDF's paper,
+// the DXF's entities, the SVG's and DXF's cut outlines) goes with those
+// alone, as tubrix-draw refuses it with the others.
+function drawingWords(kind) {
+  const words = [];
+  const drawing = document.getElementById('drawing');
+  let bent = false;
+  for (const control of drawing.querySelectorAll('[data-option]')) {
+    if (control.dataset.kinds && !control.dataset.kinds.split(' ').includes(kind)) continue;
+    const option = `--${control.dataset.option}`;
+    if (control.type === 'checkbox') {
+      if (control.checked) words.push(option);
+    } else if (control.dataset.section) {
+      if (control.value.trim() !== '') {
+        words.push(option, `${control.dataset.section}=${control.value}`);
+        bent = true;
+      }
+    } else if (control.tagName === 'SELECT') {
+      if (control.id !== 'seamAt' && control.selectedIndex > 0) words.push(option, control.value);
+    } else if (control.value !== '') {
+      words.push(option, control.value);
+    }
+  }
+  if (bent) words.push('--seam-at', document.getElementById('seamAt').value);
+  return words;
+}
+
+// The control a refusal of tubrix-draw's names by its option
+// ("--weld-gap: ..."; a bend's by its section too).
+function refusedControl(message) {
+  const option = /^--([a-z-]+)/.exec(message)?.[1];
+  if (!option) return null;
+  const controls = [...document.querySelectorAll('#drawing [data-option]')]
+    .filter((control) => control.dataset.option === option);
+  if (option === 'bend') {
+    return controls.find((control) => message.includes(`"${control.dataset.section}=`)) ??
+           controls.find((control) => control.value.trim() !== '') ?? controls[0];
+  }
+  return controls[0] ?? null;
+}
+
+const drawingTypes = { svg: 'image/svg+xml', dxf: 'application/dxf', pdf: 'application/pdf' };
+
+// Hands a file to the browser to save, as a link to it would.
+function save(bytes, type, name) {
+  const link = document.createElement('a');
+  link.href = blobUrl(fileUrls, bytes, type);
+  link.download = name;
+  link.hidden = true;
+  document.body.append(link);
+  link.click();
+  link.remove();
 }
 
 async function start() {
@@ -90,21 +203,105 @@ async function start() {
   }
   const inputs = fields(core);
   status.textContent = '';
-  form.addEventListener('submit', (event) => {
-    event.preventDefault();
+
+  // Computes what the form holds; false, with the refusal shown, when it
+  // cannot.
+  function computeForm() {
     clearRefusal(inputs);
     const answer = core.compute(inputs.map((input) => input.value));
     if (answer.refusal) {
       showRefusal(answer.refusal, inputs[answer.input]);
-      return;
+      return false;
     }
     showResults(core);
-    status.textContent = 'Computed.';
+    return true;
+  }
+
+  form.addEventListener('submit', (event) => {
+    event.preventDefault();
+    if (computeForm()) status.textContent = 'Computed.';
   });
   // Figures of other inputs than those on the form are marked as old.
   form.addEventListener('input', () => {
     if (!results.hidden) results.classList.add('stale');
     status.textContent = '';
+  });
+
+  const tuned = document.getElementById('tuned');
+  const tunedResult = document.getElementById('tuned-result');
+  tuned.addEventListener('submit', (event) => {
+    event.preventDefault();
+    clearRefusals(tuned);
+    clearRefusal(inputs);
+    tunedResult.textContent = '';
+    // The speed is what is sought: the other inputs are read as typed, the
+    // RPM field's text is left aside.
+    const texts = inputs.map((input, i) => (input.id === 'rpm' ? core.inputs()[i].default : input.value));
+    const computed = core.compute(texts);
+    if (computed.refusal) {
+      showRefusal(computed.refusal, inputs[computed.input]);
+      return;
+    }
+    const field = document.getElementById('tunedLength');
+    const answer = core.tunedLength(field.value);
+    if (answer.refusal) {
+      showFieldRefusal(answer.refusal, field);
+      return;
+    }
+    document.getElementById('rpm').value = answer.rpm;
+    showResults(core);
+    tunedResult.textContent = `${answer.line}. Engine RPM is set to it.`;
+  });
+
+  const drawing = document.getElementById('drawing');
+  const drawingRefusal = document.getElementById('drawing-refusal');
+  drawing.addEventListener('submit', (event) => event.preventDefault());
+  for (const button of drawing.querySelectorAll('button[data-kind]')) {
+    button.addEventListener('click', () => {
+      clearRefusals(drawing);
+      if (!computeForm()) return;
+      const kind = button.dataset.kind;
+      const drawn = core.draw(kind, drawingWords(kind));
+      if (drawn.refusal) {
+        showFieldRefusal(drawn.refusal, refusedControl(drawn.refusal), drawingRefusal);
+        return;
+      }
+      save(drawn.bytes, drawingTypes[kind], `tubrix-patterns.${kind}`);
+    });
+  }
+
+  const sweep = document.getElementById('sweep');
+  const sweepControls = ['sweepInput', 'sweepFrom', 'sweepTo', 'sweepStep']
+    .map((id) => document.getElementById(id));
+  sweep.addEventListener('submit', (event) => {
+    event.preventDefault();
+    clearRefusals(sweep);
+    if (!computeForm()) return;
+    const answer = core.sweep(...sweepControls.map((control) => control.value));
+    if (answer.refusal) {
+      showFieldRefusal(answer.refusal, sweepControls[answer.input],
+                       document.getElementById('sweep-refusal'));
+      return;
+    }
+    forget(sweepUrls);
+    document.getElementById('sweep-table').textContent = answer.table;
+    document.getElementById('download-sweep').href = blobUrl(sweepUrls, answer.table, 'text/plain');
+    document.getElementById('download-sweep-csv').href = blobUrl(sweepUrls, answer.csv, 'text/csv');
+    const chart = core.sweepChart();
+    const chartLink = document.getElementById('download-chart');
+    const chartNote = document.getElementById('chart-refusal');
+    if (chart.svg !== undefined) {
+      const url = blobUrl(sweepUrls, chart.svg, 'image/svg+xml');
+      document.getElementById('chart').src = url;
+      chartLink.href = url;
+      chartNote.hidden = true;
+    } else {
+      chartNote.textContent = `No chart: ${chart.refusal}`;
+    }
+    document.getElementById('chart-figure').hidden = chart.svg === undefined;
+    chartLink.hidden = chart.svg === undefined;
+    chartNote.hidden = chart.svg !== undefined;
+    document.getElementById('sweep-results').hidden = false;
   });
   document.documentElement.dataset.ready = 'true';
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/sweep_text.h"
+#include "report/sweep_text.h"
 
 #include <algorithm>
 #include <array>
@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc/char_conv.h"
 #include "calc/design_findings.h"
 #include "report/design_field.h"
 #include "report/design_json.h"
@@ -89,17 +90,18 @@ std::string OtherInputs(const SweepRange& range, const ChamberDesign& design) {
 }
 
 // The decimals a value needs to be written exactly: those of its shortest
-// text ("0.001" 3, "2.5e-07" 8, "250" 0).
+// text, fixed or scientific ("0.001" 3, "2.5e-07" 8, "250" 0, "1e+20" 0).
 int DecimalsOf(double value) {
   char text[32];
-  const auto end = std::to_chars(std::begin(text), std::end(text), value,
-                                 std::chars_format::scientific).ptr;
+  const auto end = tubrix::ToChars(std::begin(text), std::end(text), value).ptr;
   const std::string_view written(text, static_cast<std::size_t>(end - text));
-  const std::size_t e = written.find('e');
+  const std::size_t e = std::min(written.find('e'), written.size());
   const std::size_t point = written.find('.');
   const int fraction = point < e ? static_cast<int>(e - point - 1) : 0;
   int exponent = 0;
-  std::from_chars(written.data() + e + 1 + (written[e + 1] == '+' ? 1 : 0), end, exponent);
+  if (e < written.size()) {
+    std::from_chars(written.data() + e + 1 + (written[e + 1] == '+' ? 1 : 0), end, exponent);
+  }
   return std::max(0, fraction - exponent);
 }
 
@@ -115,7 +117,7 @@ std::string SweptValueText(const SweepRange& range, double value) {
                                  range.from != range.to ? DecimalsOf(range.step) : 0});
   if (decimals > kMostDecimals) return Shortest(value);
   char text[400];
-  const auto end = std::to_chars(std::begin(text), std::end(text), value,
+  const auto end = tubrix::ToChars(std::begin(text), std::end(text), value,
                                  std::chars_format::fixed, decimals).ptr;
   return std::string(text, end);
 }
