@@ -48,3 +48,13 @@ std::optional<std::string> RenderPdfPage(double width, double height,
       AppendCairoBytes, &bytes, width * kPointsPerMm, height * kPointsPerMm);
   return Finish(surface, bytes, draw, kPointsPerMm);
 }
+
+std::optional<std::string> RenderPdfDocument(
+    const std::function<void(cairo_surface_t*, cairo_t*)>& draw) {
+  if (!DrawingFontReadable()) return std::nullopt;
+  std::string bytes;
+  cairo_surface_t* surface =
+      cairo_pdf_surface_create_for_stream(AppendCairoBytes, &bytes, 100.0, 100.0);
+  return Finish(
+      surface, bytes, [&](cairo_t* cairo) { draw(surface, cairo); }, 1.0);
+}

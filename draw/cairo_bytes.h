@@ -19,3 +19,9 @@ cairo_status_t AppendCairoBytes(void* closure, const unsigned char* data, unsign
 // be read.
 std::optional<std::string> RenderPdfPage(double width, double height,
                                          const std::function<void(cairo_t*)>& draw);
+
+// A PDF document of the pages draw shows on the surface it is given, each
+// sized by draw (cairo_pdf_surface_set_size, in points) before it is drawn;
+// its bytes, or nothing as for RenderPdfPage.
+std::optional<std::string> RenderPdfDocument(
+    const std::function<void(cairo_surface_t*, cairo_t*)>& draw);

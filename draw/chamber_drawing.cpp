@@ -5,8 +5,8 @@
 #include <iterator>
 #include <utility>
 
-#include "calc/char_conv.h"
 #include "calc/chamber_development.h"
+#include "calc/char_conv.h"
 #include "calc/design_inputs.h"
 #include "draw/chamber_dxf.h"
 #include "draw/chamber_svg.h"
@@ -16,19 +16,20 @@
 #include "report/piece_options.h"
 #include "report/sheet_thickness_option.h"
 
-namespace {
-
-DrawingOutcome Refused(std::string message) {
-  return DrawingOutcome{DrawingOutcome::kRefused, {}, std::move(message)};
+DrawingOutcome DrawingOutcome::Refused(std::string message) {
+  return DrawingOutcome{kRefused, {}, std::move(message)};
 }
 
-DrawingOutcome Drawn(const std::optional<std::string>& bytes, std::string_view what) {
+DrawingOutcome DrawingOutcome::Drawn(const std::optional<std::string>& bytes,
+                                     std::string_view what) {
   if (!bytes) {
-    return DrawingOutcome{DrawingOutcome::kFailed, {},
-                          "the " + std::string(what) + " could not be made (out of memory?)"};
+    return DrawingOutcome{
+        kFailed, {}, "the " + std::string(what) + " could not be made (out of memory?)"};
   }
-  return DrawingOutcome{DrawingOutcome::kDrawn, *bytes, {}};
+  return DrawingOutcome{kDrawn, *bytes, {}};
 }
+
+namespace {
 
 // Names every section without a pattern, one line each.
 std::string MissingPatterns(const ChamberDevelopment& development) {
@@ -93,13 +94,13 @@ void AddChamberDrawingOptions(DesignOptions& options, ChamberDrawingWords& words
   AddSeamAtOption(options, words.seamAt);
   options.AddFlag("profile-only", 0, [&words] { words.profileOnly = true; });
   options.AddFlag("cut-only", 0, [&words] { words.cutOnly = true; });
-  options.AddValueOption("dxf-entities", 0,
-                         [&words](std::string_view name) -> std::optional<std::string> {
-                           if (name == "polylines") words.dxfEntities = DxfEntities::kPolylines;
-                           if (name == "lines") words.dxfEntities = DxfEntities::kLinesAndArcs;
-                           if (words.dxfEntities) return std::nullopt;
-                           return "--dxf-entities: " + EchoText(name) + " is not polylines or lines";
-                         });
+  options.AddValueOption(
+      "dxf-entities", 0, [&words](std::string_view name) -> std::optional<std::string> {
+        if (name == "polylines") words.dxfEntities = DxfEntities::kPolylines;
+        if (name == "lines") words.dxfEntities = DxfEntities::kLinesAndArcs;
+        if (words.dxfEntities) return std::nullopt;
+        return "--dxf-entities: " + EchoText(name) + " is not polylines or lines";
+      });
 }
 
 std::optional<std::string> BendWordsProblem(const ChamberDrawingWords& words) {
@@ -130,8 +131,7 @@ std::optional<std::string> ChamberDrawingProblem(const ChamberDrawingWords& word
   if (words.profileOnly && words.sheetThickness) {
     return "--sheet-thickness shapes the flat patterns, which --profile-only leaves out";
   }
-  if (words.profileOnly &&
-      (words.seamAllowance || words.maxSweep || words.weldGap || words.unit)) {
+  if (words.profileOnly && (words.seamAllowance || words.maxSweep || words.weldGap || words.unit)) {
     return "--seam-allowance, --weld-gap, --max-sweep and --units shape the flat patterns, which "
            "--profile-only leaves out";
   }
@@ -151,21 +151,21 @@ std::optional<std::string> ChamberDrawingMisfit(const ChamberDrawingWords& words
 
 PatternsToDraw CutPatterns(const ChamberDesign& design, const DrawingOptions& options) {
   if (std::optional<std::string> refused = ValidateDesignInputs(design)) {
-    return {std::nullopt, Refused(std::move(*refused))};
+    return {std::nullopt, DrawingOutcome::Refused(std::move(*refused))};
   }
   const ChamberDevelopment development = DevelopChamber(design, options.sheetThickness);
   if (!development.MissingPatterns().empty()) {
-    return {std::nullopt, Refused(MissingPatterns(development))};
+    return {std::nullopt, DrawingOutcome::Refused(MissingPatterns(development))};
   }
   if (const std::string problem = PieceOptionsProblem(development, options.pieces);
       !problem.empty()) {
-    return {std::nullopt, Refused("--weld-gap: " + problem)};
+    return {std::nullopt, DrawingOutcome::Refused("--weld-gap: " + problem)};
   }
   const ChamberBends bends = BendChamber(development, options.bends);
-  if (!bends.refusal.empty()) return {std::nullopt, Refused(bends.refusal)};
+  if (!bends.refusal.empty()) return {std::nullopt, DrawingOutcome::Refused(bends.refusal)};
   PatternSet set(development, options.pieces, options.unit, bends);
   if (std::optional<std::string> refused = OversizedSheet(design, set)) {
-    return {std::nullopt, Refused(std::move(*refused))};
+    return {std::nullopt, DrawingOutcome::Refused(std::move(*refused))};
   }
   return {std::move(set), {}};
 }
@@ -175,13 +175,14 @@ DrawingOutcome DrawChamberWith(const ChamberDesign& design, const DrawingOptions
   const PatternsToDraw patterns = CutPatterns(design, options);
   if (!patterns.set) return patterns.refusal;
   const PatternSet& set = *patterns.set;
-  if (options.profileOnly) return Drawn(RenderProfileSvg(design), "drawing");
+  if (options.profileOnly) return DrawingOutcome::Drawn(RenderProfileSvg(design), "drawing");
   switch (kind) {
     case DrawingKind::kDxf:
-      return Drawn(RenderChamberDxf(design, set, options.cutOnly, options.dxfEntities), "drawing");
+      return DrawingOutcome::Drawn(
+          RenderChamberDxf(design, set, options.cutOnly, options.dxfEntities), "drawing");
     case DrawingKind::kSvg:
-      return Drawn(options.cutOnly ? RenderCutSvg(design, set) : RenderChamberSvg(design, set),
-                   "drawing");
+      return DrawingOutcome::Drawn(
+          options.cutOnly ? RenderCutSvg(design, set) : RenderChamberSvg(design, set), "drawing");
     case DrawingKind::kPdf:
       break;
   }

@@ -30,9 +30,9 @@ struct DrawingOptions {
   PieceOptions pieces;          // seam allowance, weld gap, largest sweep of a piece
   BendOptions bends;            // none: every section straight
   LengthUnit unit = LengthUnit::kMillimetre;
-  Paper paper = DefaultPaper();  // the PDF's
-  bool cutOnly = false;          // SVG and DXF: the cut outlines alone
-  bool profileOnly = false;      // SVG: the profile diagram alone
+  Paper paper = DefaultPaper();                       // the PDF's
+  bool cutOnly = false;                               // SVG and DXF: the cut outlines alone
+  bool profileOnly = false;                           // SVG: the profile diagram alone
   DxfEntities dxfEntities = DxfEntities::kPolylines;  // DXF: how outlines are held
 };
 
@@ -48,6 +48,11 @@ struct DrawingOutcome {
   // kRefused, kFailed: the message, perhaps several lines (no newline at
   // its end), for the program's name to go before.
   std::string message;
+
+  static DrawingOutcome Refused(std::string message);
+  // The file's bytes, or a failure naming `what` could not be made when
+  // there are none (cairo and the writers fail only when memory runs out).
+  static DrawingOutcome Drawn(const std::optional<std::string>& bytes, std::string_view what);
 };
 
 // tubrix-draw's options that shape a chamber's drawing, as the words gave
@@ -89,8 +94,7 @@ std::optional<std::string> ChamberDrawingProblem(const ChamberDrawingWords& word
 
 // Options given that this kind of drawing has no use for (--dxf-entities
 // but no DXF, --paper but no PDF): refused after the usage is checked.
-std::optional<std::string> ChamberDrawingMisfit(const ChamberDrawingWords& words,
-                                                DrawingKind kind);
+std::optional<std::string> ChamberDrawingMisfit(const ChamberDrawingWords& words, DrawingKind kind);
 
 // Writes the PDF of a design whose patterns are `set` (refusing, say, too
 // many pages); given by the builds that have one.

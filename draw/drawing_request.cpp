@@ -24,18 +24,6 @@
 
 namespace {
 
-DrawingOutcome Refused(std::string message) {
-  return DrawingOutcome{DrawingOutcome::kRefused, {}, std::move(message)};
-}
-
-DrawingOutcome Drawn(const std::optional<std::string>& bytes, std::string_view what) {
-  if (!bytes) {
-    return DrawingOutcome{DrawingOutcome::kFailed, {},
-                          "the " + std::string(what) + " could not be made (out of memory?)"};
-  }
-  return DrawingOutcome{DrawingOutcome::kDrawn, *bytes, {}};
-}
-
 // Patterns that would take more than kMaxPatternPages pages, with what each
 // piece takes.
 std::optional<std::string> TooManyPages(const PatternSet& set, const Paper& paper) {
@@ -61,7 +49,8 @@ std::optional<std::string> TooManyPages(const PatternSet& set, const Paper& pape
 
 // The PDF prints with the very font file its texts were measured with.
 DrawingOutcome FontMissing() {
-  return DrawingOutcome{DrawingOutcome::kFailed, {},
+  return DrawingOutcome{DrawingOutcome::kFailed,
+                        {},
                         "cannot read the font file \"" + std::string(DrawingFontFile()) +
                             "\" that the PDF prints with (Debian's fonts-dejavu-core)"};
 }
@@ -74,19 +63,19 @@ DrawingOutcome DrawChamber(const ChamberDesign& design, const DrawingOptions& op
       design, options, kind,
       [](const ChamberDesign& drawn, const PatternSet& set, const DrawingOptions& pdf) {
         if (std::optional<std::string> refused = TooManyPages(set, pdf.paper)) {
-          return Refused(std::move(*refused));
+          return DrawingOutcome::Refused(std::move(*refused));
         }
         if (!DrawingFontReadable()) return FontMissing();
-        return Drawn(RenderChamberPdf(drawn, set, pdf.paper), "drawing");
+        return DrawingOutcome::Drawn(RenderChamberPdf(drawn, set, pdf.paper), "drawing");
       });
 }
 
 DrawingOutcome DrawSweep(const ChamberDesign& design, const SweepRange& range, DrawingKind kind) {
   std::string why;
   const std::optional<SweepChart> chart = ChartSweep(design, range, why);
-  if (!chart) return Refused(std::move(why));
+  if (!chart) return DrawingOutcome::Refused(std::move(why));
   if (kind == DrawingKind::kPdf && !DrawingFontReadable()) return FontMissing();
-  return Drawn(kind == DrawingKind::kPdf ? RenderSweepChartPdf(*chart)
-                                         : RenderSweepChartSvg(*chart),
-               "chart");
+  return DrawingOutcome::Drawn(
+      kind == DrawingKind::kPdf ? RenderSweepChartPdf(*chart) : RenderSweepChartSvg(*chart),
+      "chart");
 }

@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr double kTitleText = 10.0;                  // mm, the sheet's title
-constexpr double kTitleBand = kTitleText * 2.0;      // mm above the sheet
-constexpr double kMaxNumberText = 40.0;              // mm, a piece's number
+constexpr double kTitleText = 10.0;              // mm, the sheet's title
+constexpr double kTitleBand = kTitleText * 2.0;  // mm above the sheet
+constexpr double kMaxNumberText = 40.0;          // mm, a piece's number
 constexpr double kMinNumberText = 3.0;
 constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr double kDegree = std::numbers::pi / 180.0;
@@ -33,16 +33,14 @@ constexpr double kMaxPdfPage = 5080.0;
 
 std::string Fixed(double value, int decimals) {
   char buffer[64];
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                          std::chars_format::fixed, decimals);
+  const auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
   return error == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 
 std::string Size(StockSize size) {
   // Whole millimetres as whole numbers, "1250 x 2500 mm".
-  const auto side = [](double mm) {
-    return mm == std::floor(mm) ? Fixed(mm, 0) : Fixed(mm, 1);
-  };
+  const auto side = [](double mm) { return mm == std::floor(mm) ? Fixed(mm, 0) : Fixed(mm, 1); };
   return side(size.width) + " x " + side(size.height) + " mm";
 }
 
@@ -155,34 +153,37 @@ Drawing NestSheetDrawing(const PatternSet& set, const StockNest& nest, std::size
   drawing.width = sheet.size.width + 2.0 * kNestMargin;
   drawing.height = sheet.size.height + 2.0 * kNestMargin + kTitleBand;
   drawing.Add(Text{{kNestMargin, kNestMargin + kTitleText}, Title(nest, index), kTitleText});
-  drawing.Add(Ink::kDimension, Path::Through({origin,
-                                              {origin.x + sheet.size.width, origin.y},
-                                              {origin.x + sheet.size.width,
-                                               origin.y + sheet.size.height},
-                                              {origin.x, origin.y + sheet.size.height}},
-                                             true));
+  drawing.Add(Ink::kDimension,
+              Path::Through({origin,
+                             {origin.x + sheet.size.width, origin.y},
+                             {origin.x + sheet.size.width, origin.y + sheet.size.height},
+                             {origin.x, origin.y + sheet.size.height}},
+                            true));
   const double allowance = set.pieces.options.seamAllowance;
   for (const NestPlacement& placement : nest.placements) {
     if (placement.sheet != index) continue;
     const ChamberPiece* piece = PieceNumbered(set, placement.piece);
     if (!piece) continue;
     const PatternView view(set, *piece, 4.0);
-    const Placer place{view.Apex(), placement.quarterTurns,
-                       {origin.x + placement.x, origin.y + placement.y}};
+    const Placer place{
+        view.Apex(), placement.quarterTurns, {origin.x + placement.x, origin.y + placement.y}};
     for (const Shape& shape : view.Geometry().Shapes()) {
       if (shape.ink != Ink::kCut) continue;
-      std::visit([&](const auto& g) { drawing.AddShape({Ink::kCut, place(g), piece->number}); },
-                 shape.geometry);
+      std::visit(
+          [&](const auto& g) {
+            drawing.AddShape({Ink::kCut, place(g), piece->number});
+          },
+          shape.geometry);
     }
     // The number upright whatever the turn, centred on its place.
     const NumberPlace number = NumberPlaceOf(*piece, allowance);
     const std::string digits = std::to_string(piece->number);
     const double size = NumberSize(number, digits.size());
     const Point centre = place(Point{view.Apex().x + number.at.x, view.Apex().y + number.at.y});
-    drawing.AddShape({Ink::kText,
-                      Text{{centre.x, centre.y + size * 0.36}, digits, size, Align::kCentre, 0.0,
-                           false},
-                      piece->number});
+    drawing.AddShape(
+        {Ink::kText,
+         Text{{centre.x, centre.y + size * 0.36}, digits, size, Align::kCentre, 0.0, false},
+         piece->number});
     drawing.pieceNames[piece->number] = piece->name;
   }
   return drawing;
@@ -204,28 +205,22 @@ Drawing NestDrawing(const PatternSet& set, const StockNest& nest) {
 namespace {
 
 std::optional<std::string> NestPdf(const PatternSet& set, const StockNest& nest) {
-  std::string bytes;
-  cairo_surface_t* surface =
-      cairo_pdf_surface_create_for_stream(AppendCairoBytes, &bytes, 100.0, 100.0);
-  cairo_t* cairo = cairo_create(surface);
-  for (std::size_t i = 0; i < nest.sheets.size(); ++i) {
-    const Drawing sheet = NestSheetDrawing(set, nest, i);
-    const double scale = std::min(1.0, kMaxPdfPage / std::max(sheet.width, sheet.height));
-    cairo_pdf_surface_set_size(surface, sheet.width * scale * kPointsPerMm,
-                               sheet.height * scale * kPointsPerMm);
-    cairo_save(cairo);
-    cairo_scale(cairo, scale * kPointsPerMm, scale * kPointsPerMm);
-    RenderDrawing(cairo, sheet);
-    cairo_restore(cairo);
-    cairo_show_page(cairo);
-  }
-  const bool drawn = cairo_status(cairo) == CAIRO_STATUS_SUCCESS;
-  cairo_destroy(cairo);
-  cairo_surface_finish(surface);
-  const bool finished = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(surface);
-  if (!drawn || !finished) return std::nullopt;
-  return WithoutCreationDate(bytes);
+  const std::optional<std::string> bytes =
+      RenderPdfDocument([&](cairo_surface_t* surface, cairo_t* cairo) {
+        for (std::size_t i = 0; i < nest.sheets.size(); ++i) {
+          const Drawing sheet = NestSheetDrawing(set, nest, i);
+          const double scale = std::min(1.0, kMaxPdfPage / std::max(sheet.width, sheet.height));
+          cairo_pdf_surface_set_size(surface, sheet.width * scale * kPointsPerMm,
+                                     sheet.height * scale * kPointsPerMm);
+          cairo_save(cairo);
+          cairo_scale(cairo, scale * kPointsPerMm, scale * kPointsPerMm);
+          RenderDrawing(cairo, sheet);
+          cairo_restore(cairo);
+          cairo_show_page(cairo);
+        }
+      });
+  if (!bytes) return std::nullopt;
+  return WithoutCreationDate(*bytes);
 }
 
 }  // namespace
@@ -239,7 +234,8 @@ DrawingOutcome DrawNest(const ChamberDesign& design, const DrawingOptions& optio
     return {DrawingOutcome::kRefused, {}, "--stock: " + problem};
   }
   if (kind == DrawingKind::kPdf && !DrawingFontReadable()) {
-    return {DrawingOutcome::kFailed, {},
+    return {DrawingOutcome::kFailed,
+            {},
             "cannot read the font file \"" + std::string(DrawingFontFile()) +
                 "\" that the PDF prints with (Debian's fonts-dejavu-core)"};
   }
