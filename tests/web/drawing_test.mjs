@@ -13,6 +13,8 @@ import path from 'node:path';
 import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
+import { designArguments, genericMaths } from './native_programs.mjs';
+
 const site = path.resolve(process.env.TUBRIX_SITE ?? 'build/web/site');
 const drawProgram = path.resolve(process.env.TUBRIX_DRAW ?? 'build/ci/cli/tubrix-draw');
 const { loadCore } = await import(pathToFileURL(path.join(site, 'core.js')).href);
@@ -20,16 +22,10 @@ const core = await loadCore({ wasmBinary: readFileSync(path.join(site, 'tubrix.w
 const module = core.module;
 const inputs = core.inputs();
 
-const optionNames = {
-  displacement: 'displacement', exhaustDuration: 'exhaust-duration', portWidth: 'port-width',
-  portHeight: 'port-height', exhaustInCylinder: 'exhaust-in-cylinder', rpm: 'rpm', power: 'power',
-  hornCoefficient: 'horn-coefficient',
-};
-const genericMaths = { ...process.env, LC_ALL: 'C', GLIBC_TUNABLES: 'glibc.cpu.hwcaps=-FMA,-AVX2' };
 
 // tubrix-draw's bytes on standard output, or its message.
 function native(texts, words, kind) {
-  const args = inputs.map((input, i) => `--${optionNames[input.field]}=${texts[i]}`);
+  const args = designArguments(inputs, texts);
   const format = kind === 'profile' ? ['--profile-only', '--format', 'svg'] : ['--format', kind];
   const run = spawnSync(drawProgram, [...args, ...words, '-o', '-', ...format], { env: genericMaths });
   return { status: run.status, stdout: run.stdout, stderr: run.stderr.toString('utf8') };

@@ -15,6 +15,8 @@ import path from 'node:path';
 import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
+import { designArguments, genericMaths, optionNames as options } from './native_programs.mjs';
+
 const site = path.resolve(process.env.TUBRIX_SITE ?? 'build/web/site');
 const calc = path.resolve(process.env.TUBRIX_CALC ?? 'build/ci/cli/tubrix-calc');
 const drawProgram = path.resolve(process.env.TUBRIX_DRAW ?? path.join(path.dirname(calc), 'tubrix-draw'));
@@ -22,15 +24,9 @@ const { loadCore } = await import(pathToFileURL(path.join(site, 'core.js')).href
 const core = await loadCore({ wasmBinary: readFileSync(path.join(site, 'tubrix.wasm')) });
 const inputs = core.inputs();
 
-const options = {
-  displacement: 'displacement', exhaustDuration: 'exhaust-duration', portWidth: 'port-width',
-  portHeight: 'port-height', exhaustInCylinder: 'exhaust-in-cylinder', rpm: 'rpm', power: 'power',
-  hornCoefficient: 'horn-coefficient',
-};
-const genericMaths = { ...process.env, LC_ALL: 'C', GLIBC_TUNABLES: 'glibc.cpu.hwcaps=-FMA,-AVX2' };
 
 function native(texts, ...more) {
-  const args = inputs.map((input, i) => `--${options[input.field]}=${texts[i]}`);
+  const args = designArguments(inputs, texts);
   const run = spawnSync(calc, [...args, ...more], { env: genericMaths, encoding: 'utf8' });
   return { status: run.status, stdout: run.stdout, stderr: run.stderr };
 }
@@ -157,7 +153,7 @@ test('the tuned-length solve finds the speed tubrix-calc finds', () => {
     assert.equal(core.compute(texts).refusal, '');
     const before = core.report();
     const answer = core.tunedLength(length);
-    const args = inputs.map((input, i) => `--${options[input.field]}=${texts[i]}`)
+    const args = designArguments(inputs, texts)
       .filter((arg) => !arg.startsWith('--rpm='));
     const run = spawnSync(calc, [...args, '--tuned-length', length], { env: genericMaths, encoding: 'utf8' });
     if (answer.refusal) {
@@ -196,7 +192,7 @@ test('a sweep gives the table, CSV and chart the programs give', (t) => {
     const spec = `${options[field]}=${from}:${to}:${step}`;
     assert.equal(core.compute(texts).refusal, '');
     const answer = core.sweep(field, from, to, step);
-    const args = inputs.map((input, i) => `--${options[input.field]}=${texts[i]}`)
+    const args = designArguments(inputs, texts)
       .filter((arg) => !arg.startsWith(`--${options[field]}=`));
     const table = spawnSync(calc, [...args, '--sweep', spec], { env: genericMaths, encoding: 'utf8' });
     assert.equal(table.status, 0, table.stderr);
