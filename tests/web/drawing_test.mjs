@@ -13,7 +13,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
-import { designArguments, genericMaths } from './native_programs.mjs';
+import { designArguments, genericMaths, random } from './native_programs.mjs';
 
 const site = path.resolve(process.env.TUBRIX_SITE ?? 'build/web/site');
 const drawProgram = path.resolve(process.env.TUBRIX_DRAW ?? 'build/ci/cli/tubrix-draw');
@@ -53,17 +53,6 @@ function drawn(kind, words) {
 const defaults = inputs.map((input) => input.default);
 function withInputs(changes) {
   return inputs.map((input, i) => changes[input.field] ?? defaults[i]);
-}
-
-// A small deterministic generator, so that a failing design can be found again.
-function* random(seed) {
-  let state = seed >>> 0;
-  for (;;) {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let mixed = Math.imul(state ^ (state >>> 15), state | 1);
-    mixed ^= mixed + Math.imul(mixed ^ (mixed >>> 7), mixed | 61);
-    yield ((mixed ^ (mixed >>> 14)) >>> 0) / 2 ** 32;
-  }
 }
 
 const designs = [

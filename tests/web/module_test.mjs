@@ -15,7 +15,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
-import { designArguments, genericMaths, optionNames as options } from './native_programs.mjs';
+import { designArguments, genericMaths, optionNames as options, random } from './native_programs.mjs';
 
 const site = path.resolve(process.env.TUBRIX_SITE ?? 'build/web/site');
 const calc = path.resolve(process.env.TUBRIX_CALC ?? 'build/ci/cli/tubrix-calc');
@@ -29,17 +29,6 @@ function native(texts, ...more) {
   const args = designArguments(inputs, texts);
   const run = spawnSync(calc, [...args, ...more], { env: genericMaths, encoding: 'utf8' });
   return { status: run.status, stdout: run.stdout, stderr: run.stderr };
-}
-
-// A small deterministic generator, so that a failing design can be found again.
-function* random(seed) {
-  let state = seed >>> 0;
-  for (;;) {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let mixed = Math.imul(state ^ (state >>> 15), state | 1);
-    mixed ^= mixed + Math.imul(mixed ^ (mixed >>> 7), mixed | 61);
-    yield ((mixed ^ (mixed >>> 14)) >>> 0) / 2 ** 32;
-  }
 }
 
 const defaults = inputs.map((input) => input.default);
@@ -189,26 +178,26 @@ test('a sweep gives the table, CSV and chart the programs give', (t) => {
   ];
   let charts = 0;
   for (const [texts, field, from, to, step] of sweeps) {
-    const spec = `${options[field]}=${from}:${to}:${step}`;
+    const sweepWords = `${options[field]}=${from}:${to}:${step}`;
     assert.equal(core.compute(texts).refusal, '');
     const answer = core.sweep(field, from, to, step);
     const args = designArguments(inputs, texts)
       .filter((arg) => !arg.startsWith(`--${options[field]}=`));
-    const table = spawnSync(calc, [...args, '--sweep', spec], { env: genericMaths, encoding: 'utf8' });
+    const table = spawnSync(calc, [...args, '--sweep', sweepWords], { env: genericMaths, encoding: 'utf8' });
     assert.equal(table.status, 0, table.stderr);
-    assert.equal(answer.table, table.stdout, spec);
-    assert.equal(answer.csv, spawnSync(calc, [...args, '--sweep', spec, '--format', 'csv'],
-                                       { env: genericMaths, encoding: 'utf8' }).stdout, spec);
+    assert.equal(answer.table, table.stdout, sweepWords);
+    assert.equal(answer.csv, spawnSync(calc, [...args, '--sweep', sweepWords, '--format', 'csv'],
+                                       { env: genericMaths, encoding: 'utf8' }).stdout, sweepWords);
     const chart = core.sweepChart();
     if (chart.refusal === 'not built yet') continue;
-    const drawn = spawnSync(drawProgram, [...args, '--sweep', spec, '-o', '-'], { env: genericMaths });
+    const drawn = spawnSync(drawProgram, [...args, '--sweep', sweepWords, '-o', '-'], { env: genericMaths });
     if (chart.refusal) {
       assert.equal(String(drawn.stderr).split('\n').find((line) => !line.includes('warning')),
-                   `tubrix-draw: ${chart.refusal}`, spec);
+                   `tubrix-draw: ${chart.refusal}`, sweepWords);
       continue;
     }
     assert.equal(drawn.status, 0, String(drawn.stderr));
-    assert.equal(chart.svg, String(drawn.stdout), spec);
+    assert.equal(chart.svg, String(drawn.stdout), sweepWords);
     ++charts;
   }
   if (charts === 0) t.skip('the module has no drawings yet: the charts were not compared');

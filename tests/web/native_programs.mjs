@@ -18,3 +18,14 @@ export const genericMaths = { ...process.env, LC_ALL: 'C', GLIBC_TUNABLES: 'glib
 export function designArguments(inputs, texts) {
   return inputs.map((input, i) => `--${optionNames[input.field]}=${texts[i]}`);
 }
+
+// A small deterministic generator, so that a failing design can be found again.
+export function* random(seed) {
+  let state = seed >>> 0;
+  for (;;) {
+    state = (state + 0x6d2b79f5) >>> 0;
+    let mixed = Math.imul(state ^ (state >>> 15), state | 1);
+    mixed ^= mixed + Math.imul(mixed ^ (mixed >>> 7), mixed | 61);
+    yield ((mixed ^ (mixed >>> 14)) >>> 0) / 2 ** 32;
+  }
+}
