@@ -317,3 +317,20 @@ ChamberPieces CutBentChamber(const ChamberDevelopment& development, const Chambe
   }
   return cut;
 }
+
+std::vector<FlatPoint> OutlineCorners(const SegmentOutline& s, double allowance) {
+  std::vector<FlatPoint> points = s.startCurve;
+  const FlatPoint a = s.startCurve.back();
+  const FlatPoint b = s.endCurve.back();
+  const double length = tubrix::Hypot(b.x - a.x, b.y - a.y);
+  if (allowance > 0.0 && length > 0.0) {
+    // The strip along the second edge, away from the piece.
+    FlatPoint n{(b.y - a.y) / length, -(b.x - a.x) / length};
+    const FlatPoint c = s.startCurve.front();
+    if ((c.x - a.x) * n.x + (c.y - a.y) * n.y > 0.0) n = {-n.x, -n.y};
+    points.push_back({a.x + n.x * allowance, a.y + n.y * allowance});
+    points.push_back({b.x + n.x * allowance, b.y + n.y * allowance});
+  }
+  points.insert(points.end(), s.endCurve.rbegin(), s.endCurve.rend());
+  return points;
+}

@@ -55,6 +55,11 @@ struct SegmentOutline {
   std::vector<Stretch> ticks;
 };
 
+// The outline's corners in the flat frame, in path order: the start curve,
+// the seam-allowance strip's outer corners along the second straight edge
+// when `allowance` (mm) is above 0, then the end curve backwards.
+std::vector<FlatPoint> OutlineCorners(const SegmentOutline& s, double allowance);
+
 // The length in mm of a clocking tick along its generator.
 inline constexpr double kClockingTick = 6.0;
 

@@ -50,32 +50,10 @@ Point PatternView::SegmentPoint(const ChamberPiece& piece, FlatPoint flat) const
   return {outlineOrigin_.x + apex_.x + flat.x, outlineOrigin_.y + apex_.y + y};
 }
 
-namespace {
-
-// The outline's corners on the sheet (relative to the flat frame's origin),
-// the strip's outer corners when there is one, in path order.
-std::vector<FlatPoint> OutlinePoints(const SegmentOutline& s, double allowance) {
-  std::vector<FlatPoint> points = s.startCurve;
-  const FlatPoint a = s.startCurve.back();
-  const FlatPoint b = s.endCurve.back();
-  const double length = tubrix::Hypot(b.x - a.x, b.y - a.y);
-  if (allowance > 0.0 && length > 0.0) {
-    FlatPoint n{(b.y - a.y) / length, -(b.x - a.x) / length};
-    const FlatPoint c = s.startCurve.front();
-    if ((c.x - a.x) * n.x + (c.y - a.y) * n.y > 0.0) n = {-n.x, -n.y};
-    points.push_back({a.x + n.x * allowance, a.y + n.y * allowance});
-    points.push_back({b.x + n.x * allowance, b.y + n.y * allowance});
-  }
-  points.insert(points.end(), s.endCurve.rbegin(), s.endCurve.rend());
-  return points;
-}
-
-}  // namespace
-
 void PatternView::MeasureSegment(const ChamberPiece& piece) {
   double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
   const bool cone = piece.segment->cone;
-  for (const FlatPoint p : OutlinePoints(*piece.segment, allowance_)) {
+  for (const FlatPoint p : OutlineCorners(*piece.segment, allowance_)) {
     const double y = cone ? -p.y : p.y;
     minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
     minY = std::min(minY, y), maxY = std::max(maxY, y);
@@ -89,7 +67,7 @@ void PatternView::MeasureSegment(const ChamberPiece& piece) {
 void PatternView::DrawSegment(const ChamberPiece& piece, const PatternSet& set) {
   const SegmentOutline& s = *piece.segment;
   std::vector<Point> points;
-  for (const FlatPoint p : OutlinePoints(s, allowance_)) points.push_back(SegmentPoint(piece, p));
+  for (const FlatPoint p : OutlineCorners(s, allowance_)) points.push_back(SegmentPoint(piece, p));
   drawing_.Add(Ink::kCut, Path::Through(points, true));
   Sketch sketch(drawing_);
   sketch.SetInk(Ink::kGuide);

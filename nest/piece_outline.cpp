@@ -67,19 +67,7 @@ std::vector<OutlinePoint> Sector(const ChamberPiece& p, double allowance, double
 
 std::vector<OutlinePoint> Segment(const ChamberPiece& p, double allowance) {
   const SegmentOutline& s = *p.segment;
-  std::vector<FlatPoint> flat = s.startCurve;
-  const FlatPoint a = s.startCurve.back();
-  const FlatPoint b = s.endCurve.back();
-  const double length = std::hypot(b.x - a.x, b.y - a.y);
-  if (allowance > 0.0 && length > 0.0) {
-    // The strip along the second edge, away from the piece.
-    FlatPoint n{(b.y - a.y) / length, -(b.x - a.x) / length};
-    const FlatPoint c = s.startCurve.front();
-    if ((c.x - a.x) * n.x + (c.y - a.y) * n.y > 0.0) n = {-n.x, -n.y};
-    flat.push_back({a.x + n.x * allowance, a.y + n.y * allowance});
-    flat.push_back({b.x + n.x * allowance, b.y + n.y * allowance});
-  }
-  flat.insert(flat.end(), s.endCurve.rbegin(), s.endCurve.rend());
+  const std::vector<FlatPoint> flat = OutlineCorners(s, allowance);
   std::vector<OutlinePoint> points;
   points.reserve(flat.size());
   // A cone's flat frame has y upwards, a pipe's runs down the sheet.
