@@ -6,7 +6,9 @@
 // its first result, gzipped as a host would send them, and the time from
 // navigation to the first result (load, wait until the form can compute,
 // press Compute, figures shown). Goals: at most 200 KB gzipped, at most
-// 1.5 times the bare page's time.
+// 1.5 times the bare page's time. The page loads its drawings' module once
+// it is idle, after the first result: the bytes of everything it loads are
+// shown beside, not counted in the goal.
 //
 //   scripts/web --build-only && node bench/web_first_result.mjs [runs]
 import { spawn } from 'node:child_process';
@@ -23,13 +25,14 @@ const require = createRequire(path.join(root, 'tests/web/package.json'));
 const puppeteer = (await import(require.resolve('puppeteer-core'))).default;
 
 // The bare page: the site's own index.html and style sheet, its script
-// replaced by one that fills the figures' places with a dash on Compute.
+// replaced by one that fills the figures' places with a dash on Compute,
+// and nothing else: no module preloaded, no manifest.
 const scratch = mkdtempSync(path.join(os.tmpdir(), 'tubrix-bench-'));
 cpSync(site, path.join(scratch, 'page'), { recursive: true });
 const bare = path.join(scratch, 'page', 'bare');
 cpSync(path.join(site, 'style.css'), path.join(bare, 'style.css'));
 writeFileSync(path.join(bare, 'index.html'), readFileSync(path.join(site, 'index.html'), 'utf8')
-  .replace(/<link rel="modulepreload"[^>]*>\n/, '')
+  .replace(/<link rel="(module)?preload"[^>]*>\n/g, '')
   .replace('src="app.js"', 'src="bare.js"')
   .replace(/<link rel="manifest"[^>]*>\n/, ''));
 writeFileSync(path.join(bare, 'bare.js'), `
@@ -78,14 +81,19 @@ async function firstResult(url) {
       compute();
     }).observe(root, { attributes: true });
   }));
-  const bytes = (await Promise.all(bodies)).reduce((sum, size) => sum + size, 0);
+  const sum = (sizes) => sizes.reduce((total, size) => total + size, 0);
+  const bytes = sum(await Promise.all([...bodies]));
+  await page.waitForNetworkIdle({ idleTime: 300 });
+  const allBytes = sum(await Promise.all(bodies));
   await context.close();
-  return { milliseconds, bytes };
+  return { milliseconds, bytes, allBytes };
 }
 
-function median(values) {
+// The median with the spread: the fastest, the quartiles, the slowest.
+function spread(values) {
   const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
+  const at = (fraction) => sorted[Math.round((sorted.length - 1) * fraction)];
+  return { median: at(0.5), low: sorted[0], q1: at(0.25), q3: at(0.75), high: sorted.at(-1) };
 }
 
 const results = {};
@@ -94,17 +102,22 @@ for (const [name, url] of [['bare page', `http://127.0.0.1:${port}/bare/`],
   await firstResult(url);  // the browser itself warmed up
   const samples = [];
   for (let i = 0; i < runs; ++i) samples.push(await firstResult(url));
-  results[name] = { milliseconds: median(samples.map((s) => s.milliseconds)), bytes: samples[0].bytes };
+  results[name] = { ...spread(samples.map((s) => s.milliseconds)), bytes: samples[0].bytes,
+                    allBytes: samples[0].allBytes };
 }
 await browser.close();
 server.kill();
 rmSync(scratch, { recursive: true, force: true });
 
-console.log(`median of ${runs} cold loads, navigation to first result`);
-for (const [name, { milliseconds, bytes }] of Object.entries(results)) {
-  console.log(`${name.padEnd(12)} ${milliseconds.toFixed(1).padStart(8)} ms ${(bytes / 1024).toFixed(1).padStart(8)} KB gzipped`);
+const ms = (value) => value.toFixed(1).padStart(7);
+const kb = (value) => (value / 1024).toFixed(1).padStart(7);
+console.log(`${runs} cold loads, navigation to first result (ms: median, and fastest, quartiles, slowest);`);
+console.log('gzipped KB loaded for the first result, and in all once the page is idle');
+for (const [name, { median, low, q1, q3, high, bytes, allBytes }] of Object.entries(results)) {
+  console.log(`${name.padEnd(12)} ${ms(median)} ms (${ms(low)} ${ms(q1)} ${ms(q3)} ${ms(high)}) ` +
+              `${kb(bytes)} KB ${kb(allBytes)} KB in all`);
 }
-const ratio = results['Tubrix page'].milliseconds / results['bare page'].milliseconds;
+const ratio = results['Tubrix page'].median / results['bare page'].median;
 const kilobytes = results['Tubrix page'].bytes / 1024;
 console.log(`time ratio ${ratio.toFixed(2)} (goal at most 1.5), ${kilobytes.toFixed(1)} KB gzipped (goal at most 200)`);
 process.exitCode = ratio <= 1.5 && kilobytes <= 200 ? 0 : 1;

@@ -13,7 +13,8 @@ foreach(size IN ITEMS 192 512)
   execute_process(COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${SITE}/icon-${size}.png
                           ${SOURCE}/icon.svg COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
-set(files ${sources} icon-192.png icon-512.png tubrix.mjs tubrix.wasm)
+set(files ${sources} icon-192.png icon-512.png tubrix.mjs tubrix.wasm
+          tubrix-drawing.mjs tubrix-drawing.wasm)
 list(SORT files)
 set(contents "")
 set(list "")

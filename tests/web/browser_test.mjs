@@ -93,9 +93,12 @@ async function openPage(width, height) {
   return page;
 }
 
+// Loads the page, and waits until it can compute and its drawing module,
+// which it loads once it is idle, is there too.
 async function load(page) {
   await page.goto(`${origin}/`, { waitUntil: 'load' });
   await page.waitForSelector('html[data-ready="true"]', { timeout: 20000 });
+  await page.waitForSelector('html[data-drawings="ready"]', { timeout: 20000 });
 }
 
 // Types into a field as a person does: click it, select what is there,
@@ -209,6 +212,12 @@ test('after the first visit the page computes with the server gone', { timeout: 
   const report = native(['--rpm=11000']);
   assert.equal(await text(page, '#D0'), /^D0 : +(\S+) mm$/m.exec(report)[1]);
   assert.deepEqual(String(await download(page, '#download-report', 'tubrix-report.txt')), report);
+  // The drawing module came from the kept files too: the profile is drawn.
+  await page.waitForSelector('html[data-drawings="ready"]', { timeout: 20000 });
+  await page.waitForFunction(() => !document.getElementById('profile-figure').hidden &&
+                                   document.getElementById('profile').naturalWidth > 0);
+  assert.equal(String(await download(page, '#download-profile', 'tubrix-profile.svg')),
+               native(['--rpm=11000', '--profile-only', '-o', '-'], drawProgram));
   assert.deepEqual(page.problems.filter((p) => !p.startsWith('another host')), []);
   await page.close();
 });

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The WebAssembly module's drawings against the native tubrix-draw: the
+// The drawing module's drawings against the native tubrix-draw: the
 // same SVG and DXF bytes for a table of designs and options, and the same
 // refusals in the same words. The native program runs with glibc's generic
 // maths, as the report's test does; the drawings' trigonometry is our own
@@ -18,7 +18,10 @@ import { designArguments, genericMaths, random } from './native_programs.mjs';
 const site = path.resolve(process.env.TUBRIX_SITE ?? 'build/web/site');
 const drawProgram = path.resolve(process.env.TUBRIX_DRAW ?? 'build/ci/cli/tubrix-draw');
 const { loadCore } = await import(pathToFileURL(path.join(site, 'core.js')).href);
-const core = await loadCore({ wasmBinary: readFileSync(path.join(site, 'tubrix.wasm')) });
+// The drawing module's own core: it computes the design it draws.
+const core = await (await loadCore({ wasmBinary: readFileSync(path.join(site, 'tubrix.wasm')) },
+                                   { wasmBinary: readFileSync(path.join(site, 'tubrix-drawing.wasm')) }))
+  .drawing();
 const module = core.module;
 const inputs = core.inputs();
 

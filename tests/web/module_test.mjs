@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The WebAssembly module against the native tubrix-calc: the same report
+// The WebAssembly modules against the native tubrix-calc: the same report
 // bytes and the same JSON (every double as its shortest text, so the same
-// bits) for several hundred designs, and the same refusals. The native
+// bits) for several hundred designs, and the same refusals; the drawing
+// module, given the texts the first-result module computed from, holds
+// the same design. The native
 // program runs with glibc's generic maths (no FMA, no AVX2 variants of
 // exp, log and pow), which is what the module's C library computes; the
 // pieces' sines and cosines are our own (calc/portable_math.h), the same
@@ -21,7 +23,8 @@ const site = path.resolve(process.env.TUBRIX_SITE ?? 'build/web/site');
 const calc = path.resolve(process.env.TUBRIX_CALC ?? 'build/ci/cli/tubrix-calc');
 const drawProgram = path.resolve(process.env.TUBRIX_DRAW ?? path.join(path.dirname(calc), 'tubrix-draw'));
 const { loadCore } = await import(pathToFileURL(path.join(site, 'core.js')).href);
-const core = await loadCore({ wasmBinary: readFileSync(path.join(site, 'tubrix.wasm')) });
+const core = await loadCore({ wasmBinary: readFileSync(path.join(site, 'tubrix.wasm')) },
+                            { wasmBinary: readFileSync(path.join(site, 'tubrix-drawing.wasm')) });
 const inputs = core.inputs();
 
 
@@ -69,8 +72,9 @@ function assertSameDesign(actual, expected, where, key = '') {
   }
 }
 
-test('the module computes what tubrix-calc computes, report and every double', () => {
+test('the module computes what tubrix-calc computes, report and every double', async () => {
   let refused = 0;
+  const drawing = await core.drawing();
   for (const texts of designs) {
     const answer = core.compute(texts);
     const report = native(texts);
@@ -84,6 +88,10 @@ test('the module computes what tubrix-calc computes, report and every double', (
     assert.equal(core.report(), report.stdout, String(texts));
     assertSameDesign(JSON.parse(core.designJson()), JSON.parse(native(texts, '--format', 'json').stdout),
                      String(texts));
+    // The drawing module computes the same design from the same texts.
+    assert.equal(drawing.compute(texts).refusal, '', String(texts));
+    assert.equal(drawing.designJson(), core.designJson(), `${texts}: the drawing module's design`);
+    assert.deepEqual(drawing.figures(), core.figures(), String(texts));
   }
   assert.ok(designs.length - refused >= 300, `only ${designs.length - refused} designs computed`);
 });
@@ -132,7 +140,7 @@ test('the module was built as the figures require: -O2 or -O3, no fp contraction
 // The tuned-length solve of the module against tubrix-calc --tuned-length:
 // the line that gives the speed, then the report of the design at it; the
 // solver's refusals in its words.
-test('the tuned-length solve finds the speed tubrix-calc finds', () => {
+test('the tuned-length solve finds the speed tubrix-calc finds', async () => {
   const cases = [
     [defaults, '1100'], [defaults, '796.7'], [defaults, '+500 '], [defaults, '1e9'],
     [withInput('power', '60'), '650'], [withInput('hornCoefficient', '0'), '900.5'],
@@ -154,6 +162,8 @@ test('the tuned-length solve finds the speed tubrix-calc finds', () => {
     assert.equal(run.status, 0, `${length}: ${run.stderr}`);
     assert.equal(`${answer.line}\n\n${core.report()}`, run.stdout, length);
     assert.equal(String(Number(answer.rpm)), answer.rpm);
+    // The drawings are of the design at that speed.
+    assert.equal((await core.drawing()).designJson(), core.designJson(), length);
     assert.match(core.report(), new RegExp(`^Engine RPM : +${Number(answer.rpm).toFixed(2)}$`, 'm'));
   }
   core.compute(defaults);
@@ -166,7 +176,7 @@ test('the tuned-length solve finds the speed tubrix-calc finds', () => {
 
 // Sweeps of the module against tubrix-calc --sweep (table and CSV) and
 // tubrix-draw --sweep (the chart), on the design last computed.
-test('a sweep gives the table, CSV and chart the programs give', (t) => {
+test('a sweep gives the table, CSV and chart the programs give', async (t) => {
   const sweeps = [
     [defaults, 'rpm', '9000', '11000', '250'],
     [defaults, 'exhaustDuration', '150', '200', '12.5'],
@@ -188,7 +198,7 @@ test('a sweep gives the table, CSV and chart the programs give', (t) => {
     assert.equal(answer.table, table.stdout, sweepWords);
     assert.equal(answer.csv, spawnSync(calc, [...args, '--sweep', sweepWords, '--format', 'csv'],
                                        { env: genericMaths, encoding: 'utf8' }).stdout, sweepWords);
-    const chart = core.sweepChart();
+    const chart = (await core.drawing()).sweepChart();
     if (chart.refusal === 'not built yet') continue;
     const drawn = spawnSync(drawProgram, [...args, '--sweep', sweepWords, '-o', '-'], { env: genericMaths });
     if (chart.refusal) {
@@ -203,7 +213,7 @@ test('a sweep gives the table, CSV and chart the programs give', (t) => {
   if (charts === 0) t.skip('the module has no drawings yet: the charts were not compared');
 });
 
-test('a sweep that cannot run is refused, naming its field', () => {
+test('a sweep that cannot run is refused, naming its field', async () => {
   core.compute(defaults);
   const cases = [
     [['nonsense', '1', '2', '1'], 0, 'Sweep: choose the input to sweep.'],
@@ -216,7 +226,7 @@ test('a sweep that cannot run is refused, naming its field', () => {
   ];
   for (const [texts, input, message] of cases) {
     assert.deepEqual(core.sweep(...texts), { refusal: message, input }, String(texts));
-    assert.match(core.sweepChart().refusal, /no sweep has been run/);
+    assert.match((await core.drawing()).sweepChart().refusal, /no sweep has been run/);
   }
   // Its refusals are tubrix-calc's own.
   const native2 = spawnSync(calc, ['--sweep', 'rpm=9000:10000:-250'], { encoding: 'utf8' });
@@ -224,5 +234,5 @@ test('a sweep that cannot run is refused, naming its field', () => {
   // A design computed after a sweep is not the sweep's.
   core.sweep('rpm', '9000', '10000', '500');
   core.compute(defaults);
-  assert.match(core.sweepChart().refusal, /no sweep has been run/);
+  assert.match((await core.drawing()).sweepChart().refusal, /no sweep has been run/);
 });

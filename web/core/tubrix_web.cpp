@@ -1,4 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The first-result module: the form's inputs, the computation, its figures,
+// report and JSON, the tuned-length solve and the sweep's table. The
+// drawing module is built from this file too, with tubrix_web_drawing.cpp:
+// the same code computes the same design in both.
 #include "web/core/tubrix_web.h"
 
 #include <emscripten/emscripten.h>
@@ -13,12 +17,11 @@
 #include "calc/chamber_development.h"
 #include "calc/chamber_pieces.h"
 #include "calc/compute_chamber.h"
+#include "calc/design_findings.h"
 #include "calc/design_inputs.h"
 #include "calc/design_sweep.h"
 #include "calc/tuned_speed.h"
-#include "draw/chamber_drawing.h"
 #include "report/design_field.h"
-#include "report/design_options.h"
 #include "report/design_json.h"
 #include "report/format_value.h"
 #include "report/json_writer.h"
@@ -26,8 +29,29 @@
 #include "report/number_text.h"
 #include "report/parameter_report.h"
 #include "report/sweep_text.h"
+#include "web/core/web_state.h"
 
-#include "draw/sweep_chart.h"
+WebState& State() {
+  static WebState state;
+  return state;
+}
+
+const char* Return(std::string text) {
+  State().returned = std::move(text);
+  return State().returned.c_str();
+}
+
+std::string RefusalJson(std::string_view message, int input) {
+  std::string text;
+  JsonWriter json(text);
+  json.BeginObject();
+  json.Key("refusal");
+  json.String(message);
+  json.Key("input");
+  json.Number(static_cast<double>(input));
+  json.EndObject();
+  return text;
+}
 
 namespace {
 
@@ -49,46 +73,24 @@ constexpr std::array<FormInput, 8> kFormInputs = {{
     {"hornCoefficient", "Horn coefficient"},
 }};
 
-struct Module {
-  ChamberDesign design;
-  int refusedInput = -1;
-  std::string returned;  // the text last handed out
-  std::string report;
-  std::string json;
-  std::string figures;
-  std::optional<SweepRange> sweep;  // the last sweep run, on `design`
-  std::string drawing;  // the last drawing's bytes
-  std::string drawingRefusal;
-};
-
-Module& State() {
-  static Module module;
-  return module;
-}
-
-const char* Return(std::string text) {
-  State().returned = std::move(text);
-  return State().returned.c_str();
-}
-
 // A figure as the report writes it, without its padding: "37.41".
 std::string Figure(double value) {
   const std::string text = FormatValue(value);
   return text.substr(text.find_first_not_of(' '));
 }
 
-// Computes the design and keeps it, with its report, JSON and figures.
+// Computes the design and keeps it with its figures; its report and JSON
+// are made when asked for.
 void Keep(ChamberDesign design) {
-  Module& state = State();
+  WebState& state = State();
   ComputeChamber(design);
   state.design = design;
+  state.computed = true;
   state.sweep.reset();
-  state.report = ParameterReportText(design);
-  state.json.clear();
-  JsonWriter json(state.json);
+  state.report.reset();
+  state.json.reset();
   const ChamberDevelopment development = DevelopChamber(design, 0.0);
   const ChamberPieces pieces = CutChamber(development, PieceOptions());
-  WriteDesignJson(json, design, development, pieces, LengthUnit::kMillimetre);
   state.figures.clear();
   JsonWriter figures(state.figures);
   figures.BeginObject();
@@ -117,6 +119,8 @@ void Keep(ChamberDesign design) {
     figures.EndObject();
   }
   figures.EndArray();
+  figures.Key("warnings");
+  WriteWarningsJson(figures, FindDesignProblems(design));
   figures.EndObject();
 }
 
@@ -132,68 +136,6 @@ std::string Shortest(double value) {
   std::string text;
   AppendNumberText(text, value);
   return text;
-}
-
-// {"refusal": message} and, when it names one, {"input": index}.
-std::string RefusalJson(std::string_view message, int input) {
-  std::string text;
-  JsonWriter json(text);
-  json.BeginObject();
-  json.Key("refusal");
-  json.String(message);
-  json.Key("input");
-  json.Number(static_cast<double>(input));
-  json.EndObject();
-  return text;
-}
-
-// Reads the option words and draws; the refusal in tubrix-draw's words.
-DrawingOutcome Draw(const ChamberDesign& design, bool computed, std::string_view kindName,
-                    std::string_view text) {
-  const auto refused = [](std::string message) {
-    return DrawingOutcome{DrawingOutcome::kRefused, {}, std::move(message)};
-  };
-  DrawingKind kind = DrawingKind::kSvg;
-  bool profile = false;
-  if (kindName == "dxf") {
-    kind = DrawingKind::kDxf;
-  } else if (kindName == "pdf") {
-    kind = DrawingKind::kPdf;
-  } else if (kindName == "profile") {
-    profile = true;
-  } else if (kindName != "svg") {
-    return refused("the kind of drawing is not svg, dxf, pdf or profile");
-  }
-  // The words, each ended by a line feed (the last one may lack it).
-  std::vector<std::string> words;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    words.emplace_back(text.substr(0, end));
-    text = end == text.npos ? std::string_view() : text.substr(end + 1);
-  }
-  std::vector<const char*> args;
-  for (const std::string& word : words) args.push_back(word.c_str());
-  DesignOptions options;
-  ChamberDrawingWords chamber;
-  AddChamberDrawingOptions(options, chamber);
-  ChamberDesign scratch;
-  if (std::optional<std::string> problem = options.Parse(args, scratch)) return refused(*problem);
-  for (const DesignInput& input : kDesignInputs) {
-    if (options.Given(input.option)) {
-      return refused("--" + std::string(input.option) +
-                     " is a design input; the form's inputs give the design");
-    }
-  }
-  chamber.profileOnly = chamber.profileOnly || profile;
-  if (std::optional<std::string> problem = ChamberDrawingProblem(chamber, kind)) {
-    return refused(*problem);
-  }
-  if (std::optional<std::string> misfit = ChamberDrawingMisfit(chamber, kind)) {
-    return refused(*misfit);
-  }
-  if (!computed) return refused("Hits Compute first");
-  if (kind == DrawingKind::kPdf) return refused("PDF is not available in the web page yet");
-  return DrawChamberWith(design, chamber.Options(), kind, {});
 }
 
 }  // namespace
@@ -222,7 +164,7 @@ EMSCRIPTEN_KEEPALIVE const char* tubrix_inputs(void) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tubrix_compute(const char* texts, int length) {
-  Module& state = State();
+  WebState& state = State();
   state.refusedInput = -1;
   std::string_view rest(texts, length < 0 ? 0 : static_cast<std::size_t>(length));
   ChamberDesign design = state.design;
@@ -250,9 +192,26 @@ EMSCRIPTEN_KEEPALIVE const char* tubrix_compute(const char* texts, int length) {
 
 EMSCRIPTEN_KEEPALIVE int tubrix_refused_input(void) { return State().refusedInput; }
 
-EMSCRIPTEN_KEEPALIVE const char* tubrix_report(void) { return State().report.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* tubrix_report(void) {
+  WebState& state = State();
+  if (!state.computed) return "";
+  if (!state.report) state.report = ParameterReportText(state.design);
+  return state.report->c_str();
+}
 
-EMSCRIPTEN_KEEPALIVE const char* tubrix_design_json(void) { return State().json.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* tubrix_design_json(void) {
+  WebState& state = State();
+  if (!state.computed) return "";
+  if (!state.json) {
+    std::string text;
+    JsonWriter json(text);
+    const ChamberDevelopment development = DevelopChamber(state.design, 0.0);
+    WriteDesignJson(json, state.design, development, CutChamber(development, PieceOptions()),
+                    LengthUnit::kMillimetre);
+    state.json = std::move(text);
+  }
+  return state.json->c_str();
+}
 
 EMSCRIPTEN_KEEPALIVE const char* tubrix_figures(void) { return State().figures.c_str(); }
 
@@ -283,7 +242,7 @@ EMSCRIPTEN_KEEPALIVE const char* tubrix_tuned_length(const char* text, int lengt
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tubrix_sweep(const char* texts, int length) {
-  Module& state = State();
+  WebState& state = State();
   state.sweep.reset();
   std::string_view rest(texts, length < 0 ? 0 : static_cast<std::size_t>(length));
   std::array<std::string_view, 4> parts;
@@ -320,47 +279,6 @@ EMSCRIPTEN_KEEPALIVE const char* tubrix_sweep(const char* texts, int length) {
   json.String(SweepCsvText(points));
   json.EndObject();
   return Return(std::move(answer));
-}
-
-EMSCRIPTEN_KEEPALIVE const char* tubrix_sweep_chart(void) {
-  const Module& state = State();
-  if (!state.sweep) return Return(RefusalJson("no sweep has been run", -1));
-  std::string why;
-  const std::optional<SweepChart> chart = ChartSweep(state.design, *state.sweep, why);
-  if (!chart) return Return(RefusalJson(why, -1));
-  const std::optional<std::string> svg = RenderSweepChartSvg(*chart);
-  if (!svg) return Return(RefusalJson("the chart could not be made (out of memory?)", -1));
-  std::string answer;
-  JsonWriter json(answer);
-  json.BeginObject();
-  json.Key("svg");
-  json.String(*svg);
-  json.EndObject();
-  return Return(std::move(answer));
-}
-
-EMSCRIPTEN_KEEPALIVE const char* tubrix_draw(const char* kind, const char* options, int length) {
-  Module& state = State();
-  DrawingOutcome outcome =
-      Draw(state.design, !state.report.empty(), kind == nullptr ? "" : kind,
-           std::string_view(options == nullptr ? "" : options,
-                            options == nullptr || length < 0 ? 0 : static_cast<std::size_t>(length)));
-  state.drawing.clear();
-  state.drawingRefusal.clear();
-  if (outcome.status != DrawingOutcome::kDrawn) {
-    state.drawingRefusal = std::move(outcome.message);
-    return nullptr;
-  }
-  state.drawing = std::move(outcome.bytes);
-  return state.drawing.c_str();
-}
-
-EMSCRIPTEN_KEEPALIVE int tubrix_drawing_length(void) {
-  return static_cast<int>(State().drawing.size());
-}
-
-EMSCRIPTEN_KEEPALIVE const char* tubrix_drawing_refusal(void) {
-  return State().drawingRefusal.c_str();
 }
 
 }  // extern "C"

@@ -9,6 +9,8 @@ const refusal = document.getElementById('refusal');
 const status = document.getElementById('status');
 const results = document.getElementById('results');
 const fileUrls = [];
+let filesStale = true;  // the report's and JSON's links are not yet the design's
+let profiles = 0;  // the profiles asked for, the last one alone is shown
 const drawingUrls = [];
 const sweepUrls = [];
 
@@ -66,6 +68,15 @@ function showPieces(pieces) {
   }
 }
 
+// The report and the design's JSON to download: made once the figures are
+// on the screen, or at once when a link is followed before that.
+function offerFiles(core) {
+  if (!filesStale) return;
+  filesStale = false;
+  offerFile('download-report', core.report(), 'text/plain');
+  offerFile('download-json', core.designJson(), 'application/json');
+}
+
 function showResults(core) {
   const figures = core.figures();
   for (const [name, text] of Object.entries(figures)) {
@@ -73,15 +84,17 @@ function showResults(core) {
     if (cell && typeof text === 'string') cell.textContent = text;
   }
   showPieces(figures.pieces);
-  const json = core.designJson();
-  showWarnings(JSON.parse(json));
+  showWarnings(figures);
   forget(fileUrls);
-  offerFile('download-report', core.report(), 'text/plain');
-  offerFile('download-json', json, 'application/json');
+  filesStale = true;
   results.hidden = false;
   results.classList.remove('stale');
-  // The figures first; the profile is drawn once they are on the screen.
-  setTimeout(() => showProfile(core), 0);
+  // The figures first; the files and the profile are made once they are on
+  // the screen.
+  setTimeout(() => {
+    offerFiles(core);
+    showProfile(core);
+  }, 0);
 }
 
 function blobUrl(urls, bytes, type) {
@@ -94,13 +107,27 @@ function forget(urls) {
   while (urls.length) URL.revokeObjectURL(urls.pop());
 }
 
-// The profile diagram, drawn by the module, as an image: its text never
-// becomes part of the page.
-function showProfile(core) {
+// The drawing module's core with the page's design; or, when it cannot be
+// loaded, {refusal} saying so.
+async function drawingCore(core) {
+  try {
+    return await core.drawing();
+  } catch (error) {
+    return { draw: () => ({ refusal: `the drawings could not be loaded (${error})` }),
+             sweepChart: () => ({ refusal: `the drawings could not be loaded (${error})` }) };
+  }
+}
+
+// The profile diagram, drawn by the drawing module, as an image: its text
+// never becomes part of the page.
+async function showProfile(core) {
+  const asked = ++profiles;
+  const drawing = await drawingCore(core);
+  if (asked !== profiles) return;  // a later design's profile follows
   const figure = document.getElementById('profile-figure');
   const note = document.getElementById('profile-refusal');
   forget(drawingUrls);
-  const drawn = core.draw('profile', []);
+  const drawn = drawing.draw('profile', []);
   if (drawn.bytes) {
     const url = blobUrl(drawingUrls, drawn.bytes, 'image/svg+xml');
     document.getElementById('profile').src = url;
@@ -217,6 +244,9 @@ async function start() {
     return true;
   }
 
+  for (const id of ['download-report', 'download-json']) {
+    document.getElementById(id).addEventListener('click', () => offerFiles(core));
+  }
   form.addEventListener('submit', (event) => {
     event.preventDefault();
     if (computeForm()) status.textContent = 'Computed.';
@@ -257,11 +287,12 @@ async function start() {
   const drawingRefusal = document.getElementById('drawing-refusal');
   drawing.addEventListener('submit', (event) => event.preventDefault());
   for (const button of drawing.querySelectorAll('button[data-kind]')) {
-    button.addEventListener('click', () => {
+    button.addEventListener('click', async () => {
       clearRefusals(drawing);
       if (!computeForm()) return;
       const kind = button.dataset.kind;
-      const drawn = core.draw(kind, drawingWords(kind));
+      const words = drawingWords(kind);
+      const drawn = (await drawingCore(core)).draw(kind, words);
       if (drawn.refusal) {
         showFieldRefusal(drawn.refusal, refusedControl(drawn.refusal), drawingRefusal);
         return;
@@ -273,7 +304,7 @@ async function start() {
   const sweep = document.getElementById('sweep');
   const sweepControls = ['sweepInput', 'sweepFrom', 'sweepTo', 'sweepStep']
     .map((id) => document.getElementById(id));
-  sweep.addEventListener('submit', (event) => {
+  sweep.addEventListener('submit', async (event) => {
     event.preventDefault();
     clearRefusals(sweep);
     if (!computeForm()) return;
@@ -287,7 +318,7 @@ async function start() {
     document.getElementById('sweep-table').textContent = answer.table;
     document.getElementById('download-sweep').href = blobUrl(sweepUrls, answer.table, 'text/plain');
     document.getElementById('download-sweep-csv').href = blobUrl(sweepUrls, answer.csv, 'text/csv');
-    const chart = core.sweepChart();
+    const chart = (await drawingCore(core)).sweepChart();
     const chartLink = document.getElementById('download-chart');
     const chartNote = document.getElementById('chart-refusal');
     if (chart.svg !== undefined) {
@@ -304,6 +335,13 @@ async function start() {
     document.getElementById('sweep-results').hidden = false;
   });
   document.documentElement.dataset.ready = 'true';
+  // The drawings are loaded while the form is being filled in, once the
+  // page has nothing else to do (then the page says so on its root, for
+  // its tests).
+  const idle = window.requestIdleCallback ?? ((then) => setTimeout(then, 500));
+  idle(() => core.drawing().then(() => {
+    document.documentElement.dataset.drawings = 'ready';
+  }, () => {}));
 }
 
 // The files are kept for offline use once the page has loaded, so that

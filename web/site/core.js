@@ -1,12 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page's only way into the WebAssembly module: its C interface
+// The page's only way into the WebAssembly modules: their C interface
 // (web/core/tubrix_web.h) wrapped in plain functions. Every figure, refusal
 // and file comes from the C++ core; nothing is computed here.
+//
+// Two modules: tubrix.wasm computes the first result; tubrix-drawing.wasm,
+// loaded when a drawing is first wanted, draws. It is the same core with
+// the drawings: given the texts the page's design was computed from, it
+// computes the same design, bit for bit, and draws that.
 import createTubrix from './tubrix.mjs';
 
 class Core {
-  constructor(module) {
+  constructor(module, drawingOptions) {
     this.module = module;
+    this.drawingOptions = drawingOptions;
+    this.texts = null;  // the texts of the design last computed
+    this.sweepTexts = null;  // the last sweep run on it
   }
 
   text(pointer) {
@@ -38,6 +46,10 @@ class Core {
   compute(texts) {
     return this.withTexts(texts, (buffer, length) => {
       const refusal = this.text(this.module._tubrix_compute(buffer, length));
+      if (!refusal) {
+        this.texts = texts.map(String);
+        this.sweepTexts = null;
+      }
       return { refusal, input: refusal ? this.module._tubrix_refused_input() : -1 };
     });
   }
@@ -46,26 +58,52 @@ class Core {
   // design then computed at it: {rpm, line} or {refusal, input}.
   tunedLength(text) {
     const typed = String(text).replace(/[\r\n]/g, ' ');
-    return this.withTexts([typed], (buffer, length) =>
+    const answer = this.withTexts([typed], (buffer, length) =>
       JSON.parse(this.text(this.module._tubrix_tuned_length(buffer, length - 1))));
+    if (answer.rpm !== undefined) {
+      // The design is now the one at that speed: its text reads back to it.
+      if (!this.texts) this.texts = this.inputs().map((input) => input.default);
+      this.texts[this.inputs().findIndex((input) => input.field === 'rpm')] = answer.rpm;
+      this.sweepTexts = null;
+    }
+    return answer;
   }
 
   // Runs one input of the last computed design from `from` to `to` in
   // steps of `step`: {table, csv} or {refusal, input} (0 the input, 1
   // from, 2 to, 3 step, -1 none of them).
   sweep(field, from, to, step) {
-    return this.withTexts([field, from, to, step], (buffer, length) =>
+    const texts = [field, from, to, step].map(String);
+    const answer = this.withTexts(texts, (buffer, length) =>
       JSON.parse(this.text(this.module._tubrix_sweep(buffer, length))));
+    this.sweepTexts = answer.refusal === undefined ? texts : null;
+    return answer;
   }
 
-  // The last sweep's chart: {svg} or {refusal}.
+  // The drawing module's core, holding the design (and the sweep) last
+  // computed here; loaded the first time it is asked for.
+  async drawing() {
+    this.drawingCore ??= import('./tubrix-drawing.mjs')
+      .then(({ default: createTubrixDrawing }) => createTubrixDrawing(this.drawingOptions))
+      .then((module) => new Core(module));
+    const drawing = await this.drawingCore;
+    const state = JSON.stringify([this.texts, this.sweepTexts]);
+    if (drawing.state !== state) {
+      if (this.texts) drawing.compute(this.texts);
+      if (this.sweepTexts) drawing.sweep(...this.sweepTexts);
+      drawing.state = state;
+    }
+    return drawing;
+  }
+
+  // The last sweep's chart: {svg} or {refusal}. In the drawing module.
   sweepChart() {
     return JSON.parse(this.text(this.module._tubrix_sweep_chart()));
   }
 
   // The last computed design drawn as tubrix-draw draws it with these
   // option words (["--units", "in", "--cut-only"]): kind "svg", "dxf",
-  // "pdf" or "profile". Returns {bytes} (a Uint8Array) or {refusal}.
+  // "pdf" or "profile". In the drawing module. Returns {bytes} (a Uint8Array) or {refusal}.
   draw(kind, words) {
     const kindSize = this.module.lengthBytesUTF8(kind) + 1;
     const kindBuffer = this.module._malloc(kindSize);
@@ -95,8 +133,9 @@ class Core {
   }
 }
 
-// Loads the module; `options` go to emscripten's loader (in node, pass
+// Loads the first-result module; `options` go to emscripten's loader, and
+// `drawingOptions` to the drawing module's when it is loaded (in node, pass
 // wasmBinary: its fetch of a file path fails there).
-export async function loadCore(options = {}) {
-  return new Core(await createTubrix(options));
+export async function loadCore(options = {}, drawingOptions = {}) {
+  return new Core(await createTubrix(options), drawingOptions);
 }

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The record both WebAssembly modules keep behind the C interface of
+// tubrix_web.h: the first-result module (tubrix_web.cpp) computes into it,
+// the drawing module (the same file with tubrix_web_drawing.cpp) draws
+// from it.
+
+#include <optional>
+#include <string>
+
+#include "calc/chamber_design.h"
+#include "calc/design_sweep.h"
+
+struct WebState {
+  ChamberDesign design;
+  bool computed = false;
+  int refusedInput = -1;
+  std::string returned;  // the text last handed out
+  // The design's texts, made the first time they are asked for: the first
+  // result needs only the figures.
+  std::optional<std::string> report;
+  std::optional<std::string> json;
+  std::string figures;
+  std::optional<SweepRange> sweep;  // the last sweep run, on `design`
+};
+
+WebState& State();
+
+// Keeps `text` as the answer handed out and returns it, valid until the
+// next call.
+const char* Return(std::string text);
+
+// {"refusal": message, "input": index}, the index -1 when it names none.
+std::string RefusalJson(std::string_view message, int input);
