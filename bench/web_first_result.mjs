@@ -33,7 +33,8 @@ const bare = path.join(scratch, 'page', 'bare');
 cpSync(path.join(site, 'style.css'), path.join(bare, 'style.css'));
 writeFileSync(path.join(bare, 'index.html'), readFileSync(path.join(site, 'index.html'), 'utf8')
   .replace(/<link rel="(module)?preload"[^>]*>\n/g, '')
-  .replace('src="app.js"', 'src="bare.js"')
+  .replace(/<script [^>]*><\/script>\n/g, '')
+  .replace('</head>', '<script type="module" src="bare.js"></script>\n</head>')
   .replace(/<link rel="manifest"[^>]*>\n/, ''));
 writeFileSync(path.join(bare, 'bare.js'), `
 document.getElementById('design').addEventListener('submit', (event) => {
@@ -96,15 +97,23 @@ function spread(values) {
   return { median: at(0.5), low: sorted[0], q1: at(0.25), q3: at(0.75), high: sorted.at(-1) };
 }
 
-const results = {};
-for (const [name, url] of [['bare page', `http://127.0.0.1:${port}/bare/`],
-                           ['Tubrix page', `http://127.0.0.1:${port}/`]]) {
-  await firstResult(url);  // the browser itself warmed up
-  const samples = [];
-  for (let i = 0; i < runs; ++i) samples.push(await firstResult(url));
-  results[name] = { ...spread(samples.map((s) => s.milliseconds)), bytes: samples[0].bytes,
-                    allBytes: samples[0].allBytes };
+// The two pages in turns, so that what else the machine does weighs on
+// both alike.
+const pages = [['bare page', `http://127.0.0.1:${port}/bare/`],
+               ['Tubrix page', `http://127.0.0.1:${port}/`]];
+const samples = Object.fromEntries(pages.map(([name]) => [name, []]));
+for (const [, url] of pages) await firstResult(url);  // the browser itself warmed up
+for (let i = 0; i < runs; ++i) {
+  for (const [name, url] of pages) samples[name].push(await firstResult(url));
 }
+const results = {};
+for (const [name, taken] of Object.entries(samples)) {
+  results[name] = { ...spread(taken.map((s) => s.milliseconds)), bytes: taken[0].bytes,
+                    allBytes: taken[0].allBytes };
+}
+// Each turn's ratio too: its spread shows how far the machine's load moved
+// the median's.
+const turns = spread(samples['Tubrix page'].map((s, i) => s.milliseconds / samples['bare page'][i].milliseconds));
 await browser.close();
 server.kill();
 rmSync(scratch, { recursive: true, force: true });
@@ -119,5 +128,6 @@ for (const [name, { median, low, q1, q3, high, bytes, allBytes }] of Object.entr
 }
 const ratio = results['Tubrix page'].median / results['bare page'].median;
 const kilobytes = results['Tubrix page'].bytes / 1024;
+console.log(`each turn's ratio: median ${turns.median.toFixed(2)} (${[turns.low, turns.q1, turns.q3, turns.high].map((r) => r.toFixed(2)).join(' ')})`);
 console.log(`time ratio ${ratio.toFixed(2)} (goal at most 1.5), ${kilobytes.toFixed(1)} KB gzipped (goal at most 200)`);
 process.exitCode = ratio <= 1.5 && kilobytes <= 200 ? 0 : 1;

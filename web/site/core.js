@@ -9,6 +9,12 @@
 // computes the same design, bit for bit, and draws that.
 import createTubrix from './tubrix.mjs';
 
+// In the page, the first-result module is fetched, compiled and
+// instantiated from the moment this script runs, while the page's other
+// work goes on; loadCore() takes it from there.
+const startedCore = typeof document === 'object' ? createTubrix() : null;
+startedCore?.catch(() => {});  // a failure is told by loadCore()
+
 class Core {
   constructor(module, drawingOptions) {
     this.module = module;
@@ -137,5 +143,6 @@ class Core {
 // `drawingOptions` to the drawing module's when it is loaded (in node, pass
 // wasmBinary: its fetch of a file path fails there).
 export async function loadCore(options = {}, drawingOptions = {}) {
-  return new Core(await createTubrix(options), drawingOptions);
+  const started = startedCore && Object.keys(options).length === 0;
+  return new Core(await (started ? startedCore : createTubrix(options)), drawingOptions);
 }
