@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The C interface of the WebAssembly module that the web page calls: the
+// The C interface of the WebAssembly modules that the web page calls: the
 // same computation, report and JSON as tubrix-calc, in one record kept by
-// the module, as the desktop form keeps one. Texts go in as UTF-8 with
+// the module, as the desktop form keeps one. Two modules: tubrix.wasm
+// (tubrix_web.cpp) has all but the drawings, tubrix-drawing.wasm
+// (tubrix_web.cpp and tubrix_web_drawing.cpp) all of it; the page computes
+// in the first and, to draw, gives the second the same texts again. Texts go in as UTF-8 with
 // their length in bytes (a typed 0 byte stays part of the text) and come
 // out as 0-terminated UTF-8 owned by the module, valid until the next call.
 
@@ -65,14 +68,14 @@ const char* tubrix_tuned_length(const char* text, int length);
 // the index (0 input, 1 from, 2 to, 3 step) of the text it names, or -1}.
 const char* tubrix_sweep(const char* texts, int length);
 
-// The chart of the last sweep as a JSON object: {"svg": the SVG document,
+// In the drawing module only: the chart of the last sweep as a JSON object: {"svg": the SVG document,
 // byte for byte as `tubrix-draw --sweep INPUT=FROM:TO:STEP -o chart.svg`
 // writes it for the same design}, or {"refusal": why there is none (no
 // sweep run, nothing to chart), "input": -1}.
 const char* tubrix_sweep_chart(void);
 
-// Draws the last computed design as tubrix-draw does for the same
-// options. kind: "svg", "dxf", "pdf" or "profile" (the profile diagram
+// In the drawing module only: draws the last computed design as
+// tubrix-draw does for the same options. kind: "svg", "dxf", "pdf" or "profile" (the profile diagram
 // alone, as `tubrix-draw --profile-only` writes it). options: tubrix-draw's
 // own option words for a chamber drawing, each ended by a line feed, as a
 // person types them on its command line
