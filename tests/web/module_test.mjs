@@ -127,7 +127,9 @@ test('the page shows the module\'s inputs with their labels and defaults', () =>
     assert.match(page, new RegExp(`<label for="${input.field}">${input.label}</label>`));
     assert.match(page, new RegExp(`<input id="${input.field}"[^>]* inputmode="decimal"[^>]* value="${input.default}"`));
   }
-  assert.equal((page.match(/<input /g) ?? []).length, inputs.length);
+  // In the module's order: the page reads them in the order it shows them.
+  assert.deepEqual([...page.matchAll(/<input id="([^"]+)"/g)].map((match) => match[1]),
+                   inputs.map((input) => input.field));
 });
 
 test('the module was built as the figures require: -O2 or -O3, no fp contraction', () => {

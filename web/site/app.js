@@ -14,8 +14,11 @@ let profiles = 0;  // the profiles asked for, the last one alone is shown
 const drawingUrls = [];
 const sweepUrls = [];
 
-function fields(core) {
-  return core.inputs().map((input) => document.getElementById(input.field));
+// The form's inputs, in the order the module reads them: the page lists
+// them in that order (its tests hold it to the module's), so the form is
+// ready without asking the module.
+function fields() {
+  return [...form.querySelectorAll('input')];
 }
 
 function showRefusal(message, field) {
@@ -228,7 +231,7 @@ async function start() {
     status.textContent = `The calculator could not start: ${error}`;
     return;
   }
-  const inputs = fields(core);
+  const inputs = fields();
   status.textContent = '';
 
   // Computes what the form holds; false, with the refusal shown, when it
