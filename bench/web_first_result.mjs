@@ -59,21 +59,32 @@ const browser = await puppeteer.launch({
 async function firstResult(url) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  const bodies = [];
+  const bodies = new Map();  // url: its gzipped size
   page.on('response', (response) => {
     // a redirect or an aborted response has no body
-    bodies.push(response.buffer().then((body) => gzipSync(body, { level: 9 }).length, () => 0));
+    bodies.set(response.url(), response.buffer().then((body) => gzipSync(body, { level: 9 }).length, () => 0));
+  });
+  // When the page says it can compute: what it asked for until then is what
+  // its first result needs (it may go on to load more while idle).
+  await page.evaluateOnNewDocument(() => {
+    new MutationObserver((changes, observer) => {
+      if (!document.documentElement.dataset.ready) return;
+      observer.disconnect();
+      window.benchReady = performance.now();
+    }).observe(document, { attributes: true, subtree: true });
   });
   await page.goto(url, { waitUntil: 'domcontentloaded' });
   // Compute as soon as the page can, and take the time right after the
   // figures are shown, inside the page: the figures are shown in the
   // submit handler itself.
-  const milliseconds = await page.evaluate(() => new Promise((resolve) => {
+  const [milliseconds, needed] = await page.evaluate(() => new Promise((resolve) => {
     const root = document.documentElement;
     const compute = () => {
       document.getElementById('design').requestSubmit();
       if (document.getElementById('results').hidden) throw new Error('no result');
-      resolve(performance.now());
+      const asked = performance.getEntriesByType('resource')
+        .filter((entry) => entry.startTime <= window.benchReady).map((entry) => entry.name);
+      resolve([performance.now(), [location.href, ...asked]]);
     };
     if (root.dataset.ready) return compute();
     new MutationObserver((changes, observer) => {
@@ -83,9 +94,9 @@ async function firstResult(url) {
     }).observe(root, { attributes: true });
   }));
   const sum = (sizes) => sizes.reduce((total, size) => total + size, 0);
-  const bytes = sum(await Promise.all([...bodies]));
   await page.waitForNetworkIdle({ idleTime: 300 });
-  const allBytes = sum(await Promise.all(bodies));
+  const bytes = sum(await Promise.all(needed.map((asked) => bodies.get(asked) ?? 0)));
+  const allBytes = sum(await Promise.all(bodies.values()));
   await context.close();
   return { milliseconds, bytes, allBytes };
 }

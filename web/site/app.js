@@ -223,12 +223,18 @@ function save(bytes, type, name) {
   link.remove();
 }
 
+// Has the service worker keep the page's files, for use offline.
+function keepForOffline() {
+  navigator.serviceWorker?.register('sw.js').catch(() => {});
+}
+
 async function start() {
   let core;
   try {
     core = await loadCore();
   } catch (error) {
     status.textContent = `The calculator could not start: ${error}`;
+    keepForOffline();
     return;
   }
   const inputs = fields();
@@ -338,18 +344,17 @@ async function start() {
     document.getElementById('sweep-results').hidden = false;
   });
   document.documentElement.dataset.ready = 'true';
-  // The drawings are loaded while the form is being filled in, once the
-  // page has nothing else to do (then the page says so on its root, for
-  // its tests).
+  // The drawings are loaded, and the files kept for offline use, while the
+  // form is being filled in, once the page has nothing else to do: neither
+  // slows the first result. (The page says on its root when the drawings
+  // are there, for its tests.)
   const idle = window.requestIdleCallback ?? ((then) => setTimeout(then, 500));
-  idle(() => core.drawing().then(() => {
-    document.documentElement.dataset.drawings = 'ready';
-  }, () => {}));
+  idle(() => {
+    keepForOffline();
+    core.drawing().then(() => {
+      document.documentElement.dataset.drawings = 'ready';
+    }, () => {});
+  });
 }
 
-// The files are kept for offline use once the page has loaded, so that
-// keeping them does not slow the first result.
-if ('serviceWorker' in navigator) {
-  window.addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
-}
 start();
