@@ -12,6 +12,7 @@
 #include "draw/chamber_views.h"
 #include "draw/outline_geometry.h"
 #include "draw/pattern_view.h"
+#include "draw/pdf_document.h"
 #include "draw/profile_view.h"
 #include "draw/sketch.h"
 #include "draw/tile_grid.h"
@@ -956,4 +957,11 @@ std::optional<std::string> TooManyPatternPages(const PatternSet& set, const Pape
     }
   }
   return message;
+}
+
+std::optional<std::string> WriteChamberPdf(const ChamberDesign& design, const PatternSet& set,
+                                           const Paper& paper) {
+  PdfDocument document;
+  if (!LayOutChamberPages(design, set, paper, document)) return std::nullopt;
+  return document.Bytes();
 }

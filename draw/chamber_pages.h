@@ -48,3 +48,10 @@ int PatternPageCount(const PatternSet& set, const ChamberPiece& piece, const Pap
 // Why the patterns cannot be printed, when they would take more than
 // kMaxPatternPages pages: the pages each piece takes.
 std::optional<std::string> TooManyPatternPages(const PatternSet& set, const Paper& paper);
+
+// The pages of LayOutChamberPages through our own PDF writer
+// (draw/pdf_document.h), which needs neither cairo nor any other library:
+// the document's bytes, or nothing when the patterns would take more than
+// kMaxPatternPages pages.
+std::optional<std::string> WriteChamberPdf(const ChamberDesign& design, const PatternSet& set,
+                                           const Paper& paper);
