@@ -12,6 +12,7 @@
 #include "calc/char_conv.h"
 #include "calc/portable_math.h"
 #include "draw/font_metrics.h"
+#include "draw/outline_geometry.h"
 #include "draw/pdf_font.h"
 
 namespace {
@@ -22,9 +23,9 @@ constexpr double kArcTolerance = 0.001;
 // The subset's name in the PDF: six capitals, a plus sign and the font's.
 constexpr std::string_view kSubsetTag = "TUBRIX+";
 
-// The number in a content stream: to `decimals` places (0.1 µm for
+// The number in a content stream: to `decimals` places (1 µm for
 // lengths in mm), without trailing zeros; 0 for anything not finite.
-void Put(std::string& out, double value, int decimals = 4) {
+void Put(std::string& out, double value, int decimals = 3) {
   if (!std::isfinite(value)) value = 0.0;
   char buffer[400];
   const auto [end, error] = tubrix::ToChars(buffer, std::end(buffer), value,
@@ -251,6 +252,20 @@ class ObjectWriter {
   std::vector<std::size_t> offsets_;
 };
 
+// Whether any of the shape, moved by `offset`, may show within the clip:
+// its box grown by 1 mm (a line's width, a glyph reaching past the em
+// box the layout measures). A shape wholly outside is left out, as cairo
+// leaves it out, so that a tile holds only the texts it shows.
+bool MayShow(const ::Shape& shape, Point offset, const PageClip& clip) {
+  const Bounds box = ShapeBounds(shape);
+  if (box.empty) return true;
+  const double grow = 1.0;
+  return box.left + offset.x - grow <= clip.left + clip.width &&
+         box.right + offset.x + grow >= clip.left &&
+         box.top + offset.y - grow <= clip.top + clip.height &&
+         box.bottom + offset.y + grow >= clip.top;
+}
+
 std::string Reference(int number) { return std::to_string(number) + " 0 R"; }
 
 }  // namespace
@@ -286,8 +301,9 @@ void PdfDocument::Draw(const Drawing& drawing, Point offset, const std::optional
   out += "cm\n";
   Look now;
   for (const ::Shape& shape : drawing.Shapes()) {
+    if (clip && !MayShow(shape, offset, *clip)) continue;
     if (const ::Text* text = std::get_if<::Text>(&shape.geometry)) {
-      Text(*text);
+      Text(*text, offset, clip);
       continue;
     }
     PutLook(out, LookOf(shape.ink), now);
@@ -311,7 +327,10 @@ void PdfDocument::Draw(const Drawing& drawing, Point offset, const std::optional
 
 // The text turned about its point, aligned on its measured advance, over a
 // white box where it has a halo, in black: as cairo_renderer.cpp shows it.
-void PdfDocument::Text(const ::Text& text) {
+// Within a clip, only the glyphs whose ink meets the clip are written: a
+// tile holds the words it shows (cairo writes those and, of a text that
+// shows, any glyph up to ten ems beyond).
+void PdfDocument::Text(const ::Text& text, Point offset, const std::optional<PageClip>& clip) {
   std::string& out = pages_.back().content;
   const double advance = TextAdvance(text.text, text.size);
   double x = 0.0;
@@ -320,6 +339,47 @@ void PdfDocument::Text(const ::Text& text) {
   // Turned counter-clockwise on the sheet: clockwise in y-down terms.
   const double radians = -text.rotationDegrees * std::numbers::pi / 180.0;
   const double cosine = tubrix::Cos(radians), sine = tubrix::Sin(radians);
+  // Whether the glyph's ink (its advance and the em's height for one with
+  // none) at `along` on the baseline meets the clip.
+  const auto shows = [&](int glyph, double along, double width) {
+    if (!clip) return true;
+    const double scale = text.size / pdf_font::kUnitsPerEm;
+    const auto& ink = pdf_font::kInk[glyph];
+    const bool none = ink[0] == 0 && ink[1] == 0 && ink[2] == 0 && ink[3] == 0;
+    const double left = none ? along : along + ink[0] * scale;
+    const double right = none ? along + width : along + ink[2] * scale;
+    const double top = none ? -text.size : -ink[3] * scale;
+    const double bottom = none ? 0.0 : -ink[1] * scale;
+    Bounds box;
+    for (const double u : {left, right}) {
+      for (const double v : {top, bottom}) {
+        box.Take(Point{offset.x + text.at.x + u * cosine - v * sine,
+                       offset.y + text.at.y + u * sine + v * cosine});
+      }
+    }
+    return box.left <= clip->left + clip->width && box.right >= clip->left &&
+           box.top <= clip->top + clip->height && box.bottom >= clip->top;
+  };
+  // The runs of glyphs shown: where each begins, and its glyphs.
+  std::vector<std::pair<double, std::vector<int>>> runs;
+  bool running = false;
+  double along = x;
+  for (const char32_t codePoint : CodePoints(text.text)) {
+    const int glyph = GlyphOf(codePoint);
+    const double width = text.size * GlyphAdvanceUnits(codePoint) / DrawingFontUnitsPerEm();
+    if (shows(glyph, along, width)) {
+      if (!running) runs.push_back({along, {}});
+      runs.back().second.push_back(glyph);
+      used_.emplace(glyph, glyph == 0 ? char32_t{0xFFFD} : codePoint);
+      // The missing glyph's box is narrower or wider than the character
+      // measured: the glyphs after it start where the layout has them.
+      running = glyph != 0;
+    } else {
+      running = false;
+    }
+    along += width;
+  }
+  if (runs.empty()) return;
   out += "q\n";
   Put(out, cosine, 9);
   Put(out, sine, 9);
@@ -337,15 +397,15 @@ void PdfDocument::Text(const ::Text& text) {
   }
   out += "0 0 0 rg\nBT\n/F1 ";
   Put(out, text.size, 6);
-  out += "Tf\n1 0 0 -1 ";
-  Put(out, x);
-  out += "0 Tm\n<";
-  for (const char32_t codePoint : CodePoints(text.text)) {
-    const int glyph = GlyphOf(codePoint);
-    used_.emplace(glyph, glyph == 0 ? char32_t{0xFFFD} : codePoint);
-    PutHex(out, static_cast<unsigned>(glyph), 4);
+  out += "Tf\n";
+  for (const auto& [start, glyphs] : runs) {
+    out += "1 0 0 -1 ";
+    Put(out, start);
+    out += "0 Tm\n<";
+    for (const int glyph : glyphs) PutHex(out, static_cast<unsigned>(glyph), 4);
+    out += "> Tj\n";
   }
-  out += "> Tj\nET\nQ\n";
+  out += "ET\nQ\n";
 }
 
 void PdfDocument::EndPage() {
@@ -420,7 +480,6 @@ std::string PdfDocument::Bytes() const {
     std::string box;
     Put(box, page.width * kPointsPerMm);
     Put(box, page.height * kPointsPerMm);
-    box.pop_back();
     objects.Object(number, "<< /Type /Page /Parent " + Reference(kPages) + " /MediaBox [0 0 " +
                                box + "] /Resources << /Font << /F1 " + Reference(kFont) +
                                " >> >> /Contents " + Reference(number + 1) + " >>");

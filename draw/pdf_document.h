@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ class PdfDocument final : public PageSink {
     std::string content;
   };
   void Shape(const ::Shape& shape);
-  void Text(const ::Text& text);
+  void Text(const ::Text& text, Point offset, const std::optional<PageClip>& clip);
 
   std::vector<Page> pages_;
   // The code point each glyph used shows (what ToUnicode says of it), by glyph.

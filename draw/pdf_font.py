@@ -50,6 +50,14 @@ def main():
     head, hhea = font["head"], font["hhea"]
     glyphs = ["    {0x%X, %d}," % (c, font.getGlyphID(cmap[c])) for c in wanted]
     widths = ", ".join(str(metrics[name][0]) for name in order)
+    glyf = font["glyf"]
+    inks = []
+    for name in order:
+        glyph = glyf[name]
+        if glyph.numberOfContours == 0:  # no ink: a space
+            inks.append("{0, 0, 0, 0}")
+        else:
+            inks.append("{%d, %d, %d, %d}" % (glyph.xMin, glyph.yMin, glyph.xMax, glyph.yMax))
     cap_height = font["glyf"][cmap[ord("H")]].yMax
     name = font["name"].getDebugName(6)
     rows = []
@@ -82,6 +90,9 @@ def main():
         "};",
         "// Each glyph's advance in font units, by glyph.",
         "inline constexpr std::int32_t kAdvances[] = {%s};" % widths,
+        "// Each glyph's ink box in font units (x from the origin along the",
+        "// baseline, y upwards), by glyph; all 0 for a glyph with no ink.",
+        "inline constexpr std::int32_t kInk[][4] = {%s};" % ", ".join(inks),
         "// The subset's TrueType file, compressed with zlib (FlateDecode).",
         "inline constexpr std::uint32_t kFileLength = %d;" % len(data),
         "inline constexpr unsigned char kFile[] = {",
