@@ -27,7 +27,8 @@ RANGES = [(0x20, 0x7E), (0xA0, 0xFF), (0x2010, 0x2027), (0x2030, 0x2033), (0x219
 
 def main():
     font_file, output = sys.argv[1], sys.argv[2]
-    font = TTFont(font_file)
+    # The file as the font has it: no timestamp of this build in its head.
+    font = TTFont(font_file, recalcTimestamp=False)
     wanted = sorted(c for low, high in RANGES for c in range(low, high + 1)
                     if c in font.getBestCmap())
     options = subset.Options()

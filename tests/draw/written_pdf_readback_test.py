@@ -13,6 +13,7 @@ Needs TUBRIX_DRAW, TUBRIX_CALC and TUBRIX_WRITTEN_PDF (the programs' paths)
 in the environment and poppler-utils."""
 
 import math
+from collections import Counter
 import os
 import re
 import shutil
@@ -182,7 +183,15 @@ class WrittenPdf(unittest.TestCase):
                 # and last (its 182 pages take long to read).
                 pages = [0, 1, 2, len(our_boxes) - 2, len(our_boxes) - 1] \
                     if len(our_boxes) > 20 else None
-                self.check_glyphs(glyphs(ours, pages), glyphs(theirs, pages), case)
+                our_glyphs = glyphs(ours, pages)
+                self.check_glyphs(our_glyphs, glyphs(theirs, pages), case)
+                # poppler reads the same characters, through the ToUnicode
+                # map alone (pdfminer falls back on the font's own cmap).
+                texts = readback.run("pdftotext", "-raw", ours, "-").stdout.split("\f")
+                for index, (_, _, found) in zip(pages or range(len(our_glyphs)), our_glyphs):
+                    self.assertEqual(Counter(c for c in texts[index] if not c.isspace()),
+                                     Counter(g[0] for g in found if not g[0].isspace()),
+                                     (case, index + 1))
                 # The scale bar on every page, read from its filled
                 # rectangle: exactly 100 mm (4 in) in the PDF's coordinates.
                 bar = 101.6 if "in" in args else 100.0
