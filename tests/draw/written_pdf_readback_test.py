@@ -179,10 +179,11 @@ class WrittenPdf(unittest.TestCase):
                     for u, v in zip(a, b):
                         self.assertAlmostEqual(u, v, delta=0.01, msg=case)
                 self.assertIn(b"/ViewerPreferences << /PrintScaling /None >>", data)
-                # The texts and outlines of the large chamber's first pages
-                # and last (its 182 pages take long to read).
-                pages = [0, 1, 2, len(our_boxes) - 2, len(our_boxes) - 1] \
-                    if len(our_boxes) > 20 else None
+                # The texts and outlines of a long document's first pages
+                # (the overview and the first tiles) and last: pdfminer takes
+                # a tenth of a second a page.
+                pages = [0, 1, 2, 3, len(our_boxes) - 2, len(our_boxes) - 1] \
+                    if len(our_boxes) > 12 else None
                 our_glyphs = glyphs(ours, pages)
                 self.check_glyphs(our_glyphs, glyphs(theirs, pages), case)
                 # poppler reads the same characters, through the ToUnicode
