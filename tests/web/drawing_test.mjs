@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The WebAssembly module's drawings against the native tubrix-draw: the
-// same SVG and DXF bytes for a table of designs and options, and the same
-// refusals in the same words. The native program runs with glibc's generic
+// same SVG and DXF bytes for a table of designs and options, the PDF of our
+// own writer as it writes natively (written_pdf, which the read-back tests
+// hold to tubrix-draw's PDF), and the same refusals in the same words. The native program runs with glibc's generic
 // maths, as the report's test does; the drawings' trigonometry is our own
 // (calc/portable_math.h) in both.
 //
