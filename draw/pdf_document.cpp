@@ -45,52 +45,8 @@ void PutPoint(std::string& out, Point point) {
   Put(out, point.y);
 }
 
-// How cairo_renderer.cpp draws each ink: colour, width, dash, round ends
-// and joins (else butt ends and mitred joins).
-struct Look {
-  double red = 0.0, green = 0.0, blue = 0.0;
-  double width = 1.0;
-  bool dashed = false;
-  bool round = false;
-
-  bool operator==(const Look&) const = default;
-};
-
-Look LookOf(Ink ink) {
-  switch (ink) {
-    case Ink::kCut:
-      return {0.8, 0.0, 0.0, 0.5};
-    case Ink::kOutline:
-      return {0.0, 0.2, 0.6, 0.5};
-    case Ink::kDimension:
-      return {0.25, 0.25, 0.25, 0.2};
-    case Ink::kWarning:
-      return {0.85, 0.2, 0.0, 0.8};
-    case Ink::kGuide:
-      return {0.55, 0.55, 0.55, 0.2, true};
-    case Ink::kMark:
-    case Ink::kText:
-      return {0.0, 0.0, 0.0, 0.25};
-    case Ink::kSeries1:
-    case Ink::kSeries2:
-    case Ink::kSeries3:
-    case Ink::kSeries4:
-    case Ink::kSeries5:
-    case Ink::kSeries6:
-    case Ink::kSeries7: {
-      static constexpr double rgb[][3] = {{0.0, 0.447, 0.698}, {0.835, 0.369, 0.0},
-                                          {0.0, 0.620, 0.451}, {0.800, 0.475, 0.655},
-                                          {0.337, 0.706, 0.914}, {0.902, 0.624, 0.0},
-                                          {0.0, 0.0, 0.0}};
-      const auto* colour = rgb[static_cast<int>(ink) - static_cast<int>(Ink::kSeries1)];
-      return {colour[0], colour[1], colour[2], 0.5, false, true};
-    }
-  }
-  return {};
-}
-
 // The look's changes from `now` (the graphics state as it stands).
-void PutLook(std::string& out, const Look& look, Look& now) {
+void PutLook(std::string& out, const InkLook& look, InkLook& now) {
   if (look.red != now.red || look.green != now.green || look.blue != now.blue) {
     for (const char* op : {"RG\n", "rg\n"}) {
       Put(out, look.red);
@@ -299,7 +255,7 @@ void PdfDocument::Draw(const Drawing& drawing, Point offset, const std::optional
   out += "1 0 0 1 ";
   PutPoint(out, offset);
   out += "cm\n";
-  Look now;
+  InkLook now;
   for (const ::Shape& shape : drawing.Shapes()) {
     if (clip && !MayShow(shape, offset, *clip)) continue;
     if (const ::Text* text = std::get_if<::Text>(&shape.geometry)) {
