@@ -55,58 +55,13 @@ void UseFont(cairo_t* cairo, double size) {
 }
 
 void UseInk(cairo_t* cairo, Ink ink) {
-  cairo_set_dash(cairo, nullptr, 0, 0.0);
-  cairo_set_line_cap(cairo, CAIRO_LINE_CAP_BUTT);
-  cairo_set_line_join(cairo, CAIRO_LINE_JOIN_MITER);
-  switch (ink) {
-    case Ink::kCut:
-      cairo_set_source_rgb(cairo, 0.8, 0.0, 0.0);
-      cairo_set_line_width(cairo, 0.5);
-      break;
-    case Ink::kOutline:
-      cairo_set_source_rgb(cairo, 0.0, 0.2, 0.6);
-      cairo_set_line_width(cairo, 0.5);
-      break;
-    case Ink::kDimension:
-      cairo_set_source_rgb(cairo, 0.25, 0.25, 0.25);
-      cairo_set_line_width(cairo, 0.2);
-      break;
-    case Ink::kWarning:  // a signal red-orange, apart from the cut lines' red
-      cairo_set_source_rgb(cairo, 0.85, 0.2, 0.0);
-      cairo_set_line_width(cairo, 0.8);
-      break;
-    case Ink::kGuide: {
-      static const double dash[] = {3.0, 2.0};
-      cairo_set_source_rgb(cairo, 0.55, 0.55, 0.55);
-      cairo_set_line_width(cairo, 0.2);
-      cairo_set_dash(cairo, dash, 2, 0.0);
-      break;
-    }
-    case Ink::kMark:
-    case Ink::kText:
-      cairo_set_source_rgb(cairo, 0.0, 0.0, 0.0);
-      cairo_set_line_width(cairo, 0.25);
-      break;
-    case Ink::kSeries1:
-    case Ink::kSeries2:
-    case Ink::kSeries3:
-    case Ink::kSeries4:
-    case Ink::kSeries5:
-    case Ink::kSeries6:
-    case Ink::kSeries7: {
-      // Okabe and Ito's colours, less the yellow that white paper washes out.
-      static const double rgb[][3] = {{0.0, 0.447, 0.698}, {0.835, 0.369, 0.0},
-                                      {0.0, 0.620, 0.451}, {0.800, 0.475, 0.655},
-                                      {0.337, 0.706, 0.914}, {0.902, 0.624, 0.0},
-                                      {0.0, 0.0, 0.0}};
-      const auto* colour = rgb[static_cast<int>(ink) - static_cast<int>(Ink::kSeries1)];
-      cairo_set_source_rgb(cairo, colour[0], colour[1], colour[2]);
-      cairo_set_line_width(cairo, 0.5);
-      cairo_set_line_join(cairo, CAIRO_LINE_JOIN_ROUND);
-      cairo_set_line_cap(cairo, CAIRO_LINE_CAP_ROUND);
-      break;
-    }
-  }
+  static const double dash[] = {3.0, 2.0};
+  const InkLook look = LookOf(ink);
+  cairo_set_source_rgb(cairo, look.red, look.green, look.blue);
+  cairo_set_line_width(cairo, look.width);
+  cairo_set_dash(cairo, look.dashed ? dash : nullptr, look.dashed ? 2 : 0, 0.0);
+  cairo_set_line_cap(cairo, look.round ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cairo, look.round ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_MITER);
 }
 
 // Adds the arc to the current path; cairo's angles grow clockwise on paper.

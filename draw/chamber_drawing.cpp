@@ -9,6 +9,7 @@
 #include "calc/char_conv.h"
 #include "calc/design_inputs.h"
 #include "draw/chamber_dxf.h"
+#include "draw/chamber_pages.h"
 #include "draw/chamber_svg.h"
 #include "draw/profile_svg.h"
 #include "report/echo_text.h"
@@ -218,4 +219,12 @@ std::optional<std::string> ReadPaper(std::string_view name, std::string_view tex
   }
   return std::string(name) + ": " + EchoText(text) +
          " is not a4, a3, letter, legal, tabloid or WIDTHxHEIGHT in mm (each side 150 to 5080)";
+}
+
+DrawingOutcome WritePdfDrawing(const ChamberDesign& design, const PatternSet& set,
+                               const DrawingOptions& options) {
+  if (std::optional<std::string> refused = TooManyPatternPages(set, options.paper)) {
+    return DrawingOutcome::Refused(std::move(*refused));
+  }
+  return DrawingOutcome::Drawn(WriteChamberPdf(design, set, options.paper), "drawing");
 }

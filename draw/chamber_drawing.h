@@ -19,7 +19,8 @@
 // A chamber's drawing as every front end asks for it, without cairo:
 // tubrix-draw, the desktop program and the web page read the same option
 // words with the same refusals, and draw the same SVG and DXF bytes from
-// them. The PDF (on cairo) comes in through draw/drawing_request.h.
+// them. The PDF comes in through a PdfDrawer: cairo's natively
+// (draw/drawing_request.h), our own writer's in the web page (WritePdfDrawing).
 
 enum class DrawingKind { kSvg, kPdf, kDxf };
 
@@ -100,6 +101,12 @@ std::optional<std::string> ChamberDrawingMisfit(const ChamberDrawingWords& words
 // many pages); given by the builds that have one.
 using PdfDrawer = std::function<DrawingOutcome(const ChamberDesign& design, const PatternSet& set,
                                                const DrawingOptions& options)>;
+
+// The PDF through our own writer (WriteChamberPdf), for the builds without
+// cairo (the web page's): refuses patterns of more than kMaxPatternPages
+// pages as tubrix-draw does.
+DrawingOutcome WritePdfDrawing(const ChamberDesign& design, const PatternSet& set,
+                               const DrawingOptions& options);
 
 // The pieces of a computed design as DrawChamberWith draws them, or its
 // refusal (in `refusal`) when there is no set: the same checks in the same

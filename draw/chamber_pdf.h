@@ -5,39 +5,14 @@
 #include <string>
 
 #include "calc/chamber_design.h"
-#include "calc/chamber_development.h"
+#include "draw/chamber_pages.h"
 #include "draw/paper.h"
 #include "draw/pattern_set.h"
 
-// The design as a printable PDF on the given paper. The first pages
-// (landscape) hold the title with the material the pieces take, the
-// findings of a design outside the model's range, the side profile fitted
-// to the room left, for a bent chamber its side and top views
-// (ChamberViews) to a standard scale, a table of the sections with their pieces and the pages
-// of their patterns and notes on joining pages: measured blocks flowing
-// from page to page, none over another. Then each piece's pattern at
-// exactly 1:1 on as few portrait pages as hold it: turned (a quarter turn,
-// or to the whole degree that gives the smallest box or the fewest tiles),
-// its figures beneath it, in the free room of its tiles, beside it or on
-// the piece, and moved within its tiles, whichever prints the fewest. Its
-// cut lines are kept clear of the tiles' outer frames; neighbouring tiles
-// overlap by 10 mm, carry alignment crosses and dashed joining lines in the
-// overlap, and each says its piece, row and column; a tile with nothing of
-// the piece is left out, and the piece's first page maps its tiles with
-// their pages. Every page has a scale bar (100 mm, or 4 in when the set's
-// unit is inches) to check that the printer did not scale, and the
-// document asks viewers not to scale it when printing (/PrintScaling
-// /None). Expects every section to have a pattern (sections without one are
-// left out). Returns the document's bytes, or nothing when cairo fails or
-// the patterns would take more than kMaxPatternPages pages.
+// The design as a printable PDF on the given paper, through cairo: the
+// pages of LayOutChamberPages, and viewer preferences that ask a viewer not
+// to scale it when printing (/PrintScaling /None). Returns the document's
+// bytes, or nothing when cairo fails or the patterns would take more than
+// kMaxPatternPages pages.
 std::optional<std::string> RenderChamberPdf(const ChamberDesign& design, const PatternSet& set,
                                             const Paper& paper);
-
-// The most pages of patterns that a PDF is made with: many times what a
-// real chamber takes. Valid inputs can make a chamber kilometres long,
-// whose billions of pages would take hours and gigabytes to write.
-inline constexpr int kMaxPatternPages = 1000;
-
-// The number of pattern pages (tiles printed) the piece takes on the paper;
-// kMaxPatternPages + 1 for any number above kMaxPatternPages.
-int PatternPageCount(const PatternSet& set, const ChamberPiece& piece, const Paper& paper);

@@ -56,6 +56,40 @@ struct Turner {
 
 }  // namespace
 
+InkLook LookOf(Ink ink) {
+  switch (ink) {
+    case Ink::kCut:  // dark red and bold
+      return {0.8, 0.0, 0.0, 0.5};
+    case Ink::kOutline:  // dark blue
+      return {0.0, 0.2, 0.6, 0.5};
+    case Ink::kDimension:  // dark grey and thin
+      return {0.25, 0.25, 0.25, 0.2};
+    case Ink::kWarning:  // a signal red-orange, apart from the cut lines' red
+      return {0.85, 0.2, 0.0, 0.8};
+    case Ink::kGuide:  // light grey and dashed
+      return {0.55, 0.55, 0.55, 0.2, true};
+    case Ink::kMark:
+    case Ink::kText:
+      return {0.0, 0.0, 0.0, 0.25};
+    case Ink::kSeries1:
+    case Ink::kSeries2:
+    case Ink::kSeries3:
+    case Ink::kSeries4:
+    case Ink::kSeries5:
+    case Ink::kSeries6:
+    case Ink::kSeries7: {
+      // Okabe and Ito's colours, less the yellow that white paper washes out.
+      static constexpr double rgb[][3] = {{0.0, 0.447, 0.698}, {0.835, 0.369, 0.0},
+                                          {0.0, 0.620, 0.451}, {0.800, 0.475, 0.655},
+                                          {0.337, 0.706, 0.914}, {0.902, 0.624, 0.0},
+                                          {0.0, 0.0, 0.0}};
+      const auto* colour = rgb[static_cast<int>(ink) - static_cast<int>(Ink::kSeries1)];
+      return {colour[0], colour[1], colour[2], 0.5, false, true};
+    }
+  }
+  return {};
+}
+
 Point PointAt(Point centre, double radius, double degrees) {
   const double radians = degrees * std::numbers::pi / 180.0;
   return {centre.x + radius * tubrix::Cos(radians), centre.y - radius * tubrix::Sin(radians)};

@@ -49,6 +49,19 @@ enum class Ink {
   kSeries7,
 };
 
+// How an ink looks on paper: its colour, its line width in mm, whether it
+// is dashed (3 mm drawn, 2 mm left) and whether its lines have round ends
+// and joins (else butt ends and mitred joins). The PDF writers draw with it.
+struct InkLook {
+  double red = 0.0, green = 0.0, blue = 0.0;
+  double width = 1.0;
+  bool dashed = false;
+  bool round = false;
+
+  bool operator==(const InkLook&) const = default;
+};
+InkLook LookOf(Ink ink);
+
 // A straight segment.
 struct Line {
   Point from;

@@ -24,29 +24,6 @@
 
 namespace {
 
-// Patterns that would take more than kMaxPatternPages pages, with what each
-// piece takes.
-std::optional<std::string> TooManyPages(const PatternSet& set, const Paper& paper) {
-  std::vector<std::pair<const ChamberPiece*, int>> counts;
-  long long total = 0;
-  for (const ChamberPiece& piece : set.pieces.pieces) {
-    counts.emplace_back(&piece, PatternPageCount(set, piece, paper));
-    total += counts.back().second;
-  }
-  if (total <= kMaxPatternPages) return std::nullopt;
-  std::string message = "the patterns of this design would take more than " +
-                        std::to_string(kMaxPatternPages) + " pages:";
-  for (const auto& [piece, pages] : counts) {
-    message += "\n  " + piece->name + ": ";
-    if (pages > kMaxPatternPages) {
-      message += "more than " + std::to_string(kMaxPatternPages) + " pages";
-    } else {
-      message += std::to_string(pages) + (pages == 1 ? " page" : " pages");
-    }
-  }
-  return message;
-}
-
 // The PDF prints with the very font file its texts were measured with.
 DrawingOutcome FontMissing() {
   return DrawingOutcome{DrawingOutcome::kFailed,
@@ -62,7 +39,7 @@ DrawingOutcome DrawChamber(const ChamberDesign& design, const DrawingOptions& op
   return DrawChamberWith(
       design, options, kind,
       [](const ChamberDesign& drawn, const PatternSet& set, const DrawingOptions& pdf) {
-        if (std::optional<std::string> refused = TooManyPages(set, pdf.paper)) {
+        if (std::optional<std::string> refused = TooManyPatternPages(set, pdf.paper)) {
           return DrawingOutcome::Refused(std::move(*refused));
         }
         if (!DrawingFontReadable()) return FontMissing();

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing module's drawings against the native tubrix-draw: the
-// same SVG and DXF bytes for a table of designs and options, and the same
-// refusals in the same words. The native program runs with glibc's generic
-// maths, as the report's test does; the drawings' trigonometry is our own
-// (calc/portable_math.h) in both.
+// same SVG and DXF bytes for a table of designs and options, the PDF of our
+// own writer as it writes natively (written_pdf, which the read-back tests
+// hold to tubrix-draw's PDF), and the same refusals in the same words. The
+// native program runs with glibc's generic maths, as the report's test
+// does; the drawings' trigonometry is our own (calc/portable_math.h) in
+// both.
 //
 //   TUBRIX_SITE=build/web/site TUBRIX_DRAW=build/ci/cli/tubrix-draw node --test tests/web/drawing_test.mjs
 import assert from 'node:assert/strict';
@@ -17,6 +19,9 @@ import { designArguments, genericMaths, random } from './native_programs.mjs';
 
 const site = path.resolve(process.env.TUBRIX_SITE ?? 'build/web/site');
 const drawProgram = path.resolve(process.env.TUBRIX_DRAW ?? 'build/ci/cli/tubrix-draw');
+// Our own PDF writer run natively (tests/draw/written_pdf), which the
+// read-back tests hold to tubrix-draw's PDF through cairo.
+const writtenPdf = path.resolve(process.env.TUBRIX_WRITTEN_PDF ?? 'build/ci/tests/draw/written_pdf');
 const { loadCore } = await import(pathToFileURL(path.join(site, 'core.js')).href);
 // The drawing module's own core: it computes the design it draws.
 const core = await (await loadCore({ wasmBinary: readFileSync(path.join(site, 'tubrix.wasm')) },
@@ -112,6 +117,30 @@ test('the module draws the SVG and DXF that tubrix-draw draws, byte for byte', (
   }
 });
 
+test('the module writes the PDF our writer writes natively, byte for byte', () => {
+  const pdfOptions = [
+    [],
+    ['--paper', 'letter', '--units', 'in', '--seam-allowance', '6'],
+    ['--paper', '150x150', '--bend', 'header=60/3', '--bend', 'stinger=30/2@90'],
+    ['--paper=600x900', '--sheet-thickness', '1.2', '--max-sweep', '120'],
+  ];
+  for (const [name, texts] of designs.slice(0, 5)) {
+    assert.equal(core.compute(texts).refusal, '', name);
+    for (const words of name === 'default' ? pdfOptions : pdfOptions.slice(0, 2)) {
+      const where = `${name} ${words.join(' ')}`;
+      const run = spawnSync(writtenPdf, [...designArguments(inputs, texts), ...words], { env: genericMaths });
+      const got = drawn('pdf', words);
+      if (run.status !== 0) {
+        assert.ok(run.stderr.toString('utf8').startsWith(`written_pdf: ${got.refusal}\n`), where);
+        continue;
+      }
+      assert.equal(got.refusal, undefined, where);
+      assert.ok(got.bytes.equals(run.stdout), `${where}: the PDF's bytes differ`);
+      assert.match(got.bytes.toString('latin1'), /\/ViewerPreferences << \/PrintScaling \/None >>/);
+    }
+  }
+});
+
 test('the module refuses what tubrix-draw refuses, in its words', () => {
   core.compute(defaults);
   const cases = [
@@ -140,7 +169,13 @@ test('the module refuses what tubrix-draw refuses, in its words', () => {
     assert.ok(got.refusal, `${words.join(' ')}: the module drew it`);
     assert.ok(want.stderr.startsWith(`tubrix-draw: ${got.refusal}\n`), `${got.refusal} | ${want.stderr}`);
   }
-  assert.equal(drawn('pdf', []).refusal, 'PDF is not available in the web page yet');
+  // Patterns of more than 1000 pages, each piece's pages named.
+  core.compute(withInputs({ rpm: '4000' }));
+  const many = drawn('pdf', ['--paper', '150x150']);
+  const want = native(withInputs({ rpm: '4000' }), ['--paper', '150x150'], 'pdf').stderr;
+  assert.match(many.refusal ?? '', /^the patterns of this design would take more than 1000 pages:\n  Header: /);
+  assert.ok(want.endsWith(`tubrix-draw: ${many.refusal}\n`), `${many.refusal} | ${want}`);
+  core.compute(defaults);
   assert.equal(drawn('png', []).refusal, 'the kind of drawing is not svg, dxf, pdf or profile');
   assert.match(drawn('svg', ['--rpm', '9000']).refusal, /^--rpm is a design input/);
 });

@@ -77,8 +77,8 @@ DrawingOutcome Draw(const ChamberDesign& design, bool computed, std::string_view
     return refused(*misfit);
   }
   if (!computed) return refused("Hits Compute first");
-  if (kind == DrawingKind::kPdf) return refused("PDF is not available in the web page yet");
-  return DrawChamberWith(design, chamber.Options(), kind, {});
+  // The PDF through our own writer: the page has no cairo.
+  return DrawChamberWith(design, chamber.Options(), kind, WritePdfDrawing);
 }
 
 }  // namespace
