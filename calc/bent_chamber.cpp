@@ -174,7 +174,9 @@ class Bender {
     }
 
     // The bend's plane: the inside carried along, turned by ROLL about the axis.
-    const double roll = bend.roll * kRadiansPerDegree;
+    // Whole turns taken off first (exactly): a roll of any size then turns
+    // by an angle the trigonometry keeps its precision on.
+    const double roll = std::fmod(bend.roll, 360.0) * kRadiansPerDegree;
     frame_.inside = Turned(frame_.inside, Cross(frame_.direction, frame_.inside), roll);
     section.startPoint = frame_.point;
     section.startDirection = frame_.direction;

@@ -116,7 +116,10 @@ TEST(BentChamber, NinetyDegreesInFourTurnDownOrSidewaysByRoll) {
     double roll;
     Vec direction;
   };
-  for (const Case& c : {Case{0.0, {0, 0, -1}}, Case{90.0, {0, 1, 0}}, Case{180.0, {0, 0, 1}}}) {
+  // Rolls past a whole turn, either way and however far, turn as their rest.
+  for (const Case& c : {Case{0.0, {0, 0, -1}}, Case{90.0, {0, 1, 0}}, Case{180.0, {0, 0, 1}},
+                        Case{450.0, {0, 1, 0}}, Case{-270.0, {0, 1, 0}},
+                        Case{360.0 * 0x1p60, {0, 0, -1}}}) {
     const ChamberBends bent = Bent({{"diffuser-cone-1", 90.0, 4, c.roll}});
     ASSERT_EQ(bent.refusal, "");
     const BentSection& cone = bent.sections.at(0);
