@@ -2,9 +2,11 @@
 #include "draw/chamber_pages.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -415,12 +417,23 @@ std::pair<double, double> BestTurns(const Drawing& outline, const Paper& paper) 
 // the fewest tiles; the figures beneath it, in the free room of its tiles
 // or beside it.
 // Among equals, the figures whole on one page, then the fewest tiles
-// planned, then the first in that order.
+// planned, then the first in that order. The figures stay upright and name
+// the sides (a weld gap's edge, a pipe's ends) as the outline shows them
+// turned, to the nearest quarter turn.
 PatternPages Plan(const PatternSet& set, const ChamberPiece& piece, const Paper& paper) {
-  const PatternView view(set, piece, kText);
-  const Drawing outline = view.Outline();
-  const Drawing figures = view.Figures();
-  const Drawing narrow = NarrowFigures(figures);
+  const Drawing outline = PatternView(set, piece, kText).Outline();
+  // The figures, and their narrow block, for no, one and two quarter turns.
+  std::array<std::optional<std::pair<Drawing, Drawing>>, 3> captions;
+  const auto captionsAt = [&](double degrees) -> const std::pair<Drawing, Drawing>& {
+    const int quarters = static_cast<int>(std::lround(degrees / 90.0));
+    auto& caption = captions.at(static_cast<std::size_t>(quarters));
+    if (!caption) {
+      Drawing figures = PatternView(set, piece, kText, -1.0, quarters).Figures();
+      Drawing narrow = NarrowFigures(figures);
+      caption.emplace(std::move(figures), std::move(narrow));
+    }
+    return *caption;
+  };
   std::vector<double> turns{0.0, 90.0};
   const auto [leastArea, fewestTiles] = BestTurns(outline, paper);
   for (const double degrees : {leastArea, leastArea + 90.0, fewestTiles}) {
@@ -435,6 +448,7 @@ PatternPages Plan(const PatternSet& set, const ChamberPiece& piece, const Paper&
   };
   for (const double degrees : turns) {
     const Drawing turned = TurnedToFit(outline, degrees);
+    const auto& [figures, narrow] = captionsAt(degrees);
     // No layout at this turn takes fewer tiles than the outline alone: once
     // one as good is found, the rest are not tried.
     const std::optional<PatternPages> alone =

@@ -60,7 +60,19 @@ std::string Ends(const SectionDevelopment& s, LengthUnit unit) {
          std::string(s.endLabel) + " " + Length(s.endDiameter, unit) + length;
 }
 
-std::vector<std::string> Figures(const PatternSet& set, const ChamberPiece& p) {
+// The sides of a piece in the order a counter-clockwise quarter turn takes
+// each to the next.
+enum Side { kLeft, kBottom, kRight, kTop };
+
+// What the piece's side `side` (as it is developed) shows as once the piece
+// is given `quarterTurns` quarter turns counter-clockwise.
+const char* SideName(Side side, int quarterTurns) {
+  static constexpr const char* kNames[] = {"left", "bottom", "right", "top"};
+  return kNames[((side + quarterTurns) % 4 + 4) % 4];
+}
+
+std::vector<std::string> Figures(const PatternSet& set, const ChamberPiece& p, int quarterTurns) {
+  const auto side = [quarterTurns](Side s) { return std::string(SideName(s, quarterTurns)); };
   const SectionDevelopment& s = set.SectionOf(p);
   const LengthUnit unit = set.unit;
   const auto L = [unit](double mm) { return Length(mm, unit); };
@@ -93,8 +105,8 @@ std::vector<std::string> Figures(const PatternSet& set, const ChamberPiece& p) {
       lines.push_back("nearly parallel: rolled as a straight pipe of the mean \u00d8" +
                       L((s.startDiameter + s.endDiameter) / 2.0));
     }
-    lines.push_back(EndText(p.start, "", unit) + " (top);  " + EndText(p.end, "", unit) +
-                    " (bottom)");
+    lines.push_back(EndText(p.start, "", unit) + " (" + side(kTop) + ");  " +
+                    EndText(p.end, "", unit) + " (" + side(kBottom) + ")");
   }
   std::string sheet = "sheet " + LengthWithUnit(set.development.sheetThickness, unit);
   if (set.development.sheetThickness > 0.0) {
@@ -108,7 +120,7 @@ std::vector<std::string> Figures(const PatternSet& set, const ChamberPiece& p) {
     // one the gap is taken off) on the right; every other piece's on the left.
     const bool right = p.shape == PieceShape::kSegment && !p.segment->cone;
     sheet += ",  weld gap " + LengthWithUnit(gap, unit) + " off the " +
-             (right ? "right" : "left") + " edge (butt seam)";
+             side(right ? kRight : kLeft) + " edge (butt seam)";
   } else {
     sheet += allowance > 0.0 ? ",  seam allowance " + LengthWithUnit(allowance, unit) +
                                    " beyond the dashed fold / weld line"
@@ -142,7 +154,7 @@ std::vector<std::string> Figures(const PatternSet& set, const ChamberPiece& p) {
 }  // namespace
 
 PatternView::PatternView(const PatternSet& set, const ChamberPiece& piece, double textSize,
-                         double captionCentre)
+                         double captionCentre, int quarterTurns)
     : text_(textSize), allowance_(set.pieces.options.seamAllowance) {
   if (piece.shape == PieceShape::kSector) {
     MeasureCone(piece);
@@ -152,7 +164,7 @@ PatternView::PatternView(const PatternSet& set, const ChamberPiece& piece, doubl
     outlineWidth_ = piece.cutWidth + allowance_;
     outlineHeight_ = piece.height;
   }
-  const std::vector<std::string> lines = ::Figures(set, piece);
+  const std::vector<std::string> lines = ::Figures(set, piece, quarterTurns);
   double captionWidth = 0.0;
   for (const std::string& line : lines) {
     captionWidth = std::max(captionWidth, Sketch::TextWidth(line, text_));

@@ -43,8 +43,12 @@ class PatternView {
  public:
   // The figures are centred under the view, or on captionCentre (mm from
   // the view's left edge) when that is given, as far as the view allows.
+  // The sides they name (the edge a weld gap is taken off, a pipe's top and
+  // bottom) are the ones the outline shows after `quarterTurns` quarter
+  // turns counter-clockwise, for a page that prints it turned and its
+  // figures upright; the view itself is drawn upright.
   PatternView(const PatternSet& set, const ChamberPiece& piece, double textSize,
-              double captionCentre = -1.0);
+              double captionCentre = -1.0, int quarterTurns = 0);
 
   // The whole view, outline, marks and text, in mm.
   double Width() const { return drawing_.width; }
