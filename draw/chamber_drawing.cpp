@@ -11,6 +11,7 @@
 #include "draw/chamber_dxf.h"
 #include "draw/chamber_pages.h"
 #include "draw/chamber_svg.h"
+#include "draw/pdf_document.h"
 #include "draw/profile_svg.h"
 #include "report/echo_text.h"
 #include "report/number_reading.h"
@@ -223,8 +224,10 @@ std::optional<std::string> ReadPaper(std::string_view name, std::string_view tex
 
 DrawingOutcome WritePdfDrawing(const ChamberDesign& design, const PatternSet& set,
                                const DrawingOptions& options) {
-  if (std::optional<std::string> refused = TooManyPatternPages(set, options.paper)) {
+  PdfDocument document;
+  if (std::optional<std::string> refused =
+          LayOutChamberPages(design, set, options.paper, document)) {
     return DrawingOutcome::Refused(std::move(*refused));
   }
-  return DrawingOutcome::Drawn(WriteChamberPdf(design, set, options.paper), "drawing");
+  return DrawingOutcome::Drawn(document.Bytes(), "drawing");
 }

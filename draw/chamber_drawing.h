@@ -102,7 +102,7 @@ std::optional<std::string> ChamberDrawingMisfit(const ChamberDrawingWords& words
 using PdfDrawer = std::function<DrawingOutcome(const ChamberDesign& design, const PatternSet& set,
                                                const DrawingOptions& options)>;
 
-// The PDF through our own writer (WriteChamberPdf), for the builds without
+// The PDF through our own writer (draw/pdf_document.h), for the builds without
 // cairo (the web page's): refuses patterns of more than kMaxPatternPages
 // pages as tubrix-draw does.
 DrawingOutcome WritePdfDrawing(const ChamberDesign& design, const PatternSet& set,

@@ -14,7 +14,6 @@
 #include "draw/chamber_views.h"
 #include "draw/outline_geometry.h"
 #include "draw/pattern_view.h"
-#include "draw/pdf_document.h"
 #include "draw/profile_view.h"
 #include "draw/sketch.h"
 #include "draw/tile_grid.h"
@@ -914,22 +913,33 @@ std::vector<Block> OverviewBlocks(const ChamberDesign& design, const PatternSet&
   return blocks;
 }
 
-}  // namespace
-
-int PatternPageCount(const PatternSet& set, const ChamberPiece& piece, const Paper& paper) {
-  return std::min(Plan(set, piece, paper).printed, kMaxPatternPages + 1);
+// Why the patterns cannot be printed, when they would take more than
+// kMaxPatternPages pages: the pages each piece takes.
+std::optional<std::string> TooManyPages(const std::vector<PatternPages>& patterns) {
+  long long total = 0;
+  for (const PatternPages& pages : patterns) total += pages.printed;
+  if (total <= kMaxPatternPages) return std::nullopt;
+  std::string message = "the patterns of this design would take more than " +
+                        std::to_string(kMaxPatternPages) + " pages:";
+  for (const PatternPages& pages : patterns) {
+    message += "\n  " + pages.piece->name + ": ";
+    if (pages.printed > kMaxPatternPages) {
+      message += "more than " + std::to_string(kMaxPatternPages) + " pages";
+    } else {
+      message += std::to_string(pages.printed) + (pages.printed == 1 ? " page" : " pages");
+    }
+  }
+  return message;
 }
 
-bool LayOutChamberPages(const ChamberDesign& design, const PatternSet& set, const Paper& paper,
-                        PageSink& sink) {
+}  // namespace
+
+std::optional<std::string> LayOutChamberPages(const ChamberDesign& design, const PatternSet& set,
+                                              const Paper& paper, PageSink& sink) {
+  // Every piece planned, each plan's count stopped just past kMaxPatternPages.
   std::vector<PatternPages> patterns;
-  int count = 0;
-  for (const ChamberPiece& piece : set.pieces.pieces) {
-    patterns.push_back(Plan(set, piece, paper));
-    // No overflow: stopped as soon as the pages pass the most there may be.
-    count += patterns.back().printed;
-    if (count > kMaxPatternPages) return false;
-  }
+  for (const ChamberPiece& piece : set.pieces.pieces) patterns.push_back(Plan(set, piece, paper));
+  if (std::optional<std::string> refused = TooManyPages(patterns)) return refused;
   // The overview's pages, then the patterns' (their numbers do not change
   // the table's height, so the flow is found once).
   const double width = paper.height - 2.0 * kMargin;
@@ -949,33 +959,5 @@ bool LayOutChamberPages(const ChamberDesign& design, const PatternSet& set, cons
     book.OverviewPage(blocks, overview[i], static_cast<int>(i) + 1, lastPage);
   }
   for (const PatternPages& pages : patterns) book.Tiles(pages, lastPage);
-  return true;
-}
-
-std::optional<std::string> TooManyPatternPages(const PatternSet& set, const Paper& paper) {
-  std::vector<std::pair<const ChamberPiece*, int>> counts;
-  long long total = 0;
-  for (const ChamberPiece& piece : set.pieces.pieces) {
-    counts.emplace_back(&piece, PatternPageCount(set, piece, paper));
-    total += counts.back().second;
-  }
-  if (total <= kMaxPatternPages) return std::nullopt;
-  std::string message = "the patterns of this design would take more than " +
-                        std::to_string(kMaxPatternPages) + " pages:";
-  for (const auto& [piece, pages] : counts) {
-    message += "\n  " + piece->name + ": ";
-    if (pages > kMaxPatternPages) {
-      message += "more than " + std::to_string(kMaxPatternPages) + " pages";
-    } else {
-      message += std::to_string(pages) + (pages == 1 ? " page" : " pages");
-    }
-  }
-  return message;
-}
-
-std::optional<std::string> WriteChamberPdf(const ChamberDesign& design, const PatternSet& set,
-                                           const Paper& paper) {
-  PdfDocument document;
-  if (!LayOutChamberPages(design, set, paper, document)) return std::nullopt;
-  return document.Bytes();
+  return std::nullopt;
 }

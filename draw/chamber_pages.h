@@ -31,27 +31,13 @@
 // maps its tiles with their pages. Every page has a scale bar (100 mm, or
 // 4 in when the set's unit is inches) to check that the printer did not
 // scale. Expects every section to have a pattern (sections without one are
-// left out). False, with nothing handed over, when the patterns would take
-// more than kMaxPatternPages pages.
-bool LayOutChamberPages(const ChamberDesign& design, const PatternSet& set, const Paper& paper,
-                        PageSink& sink);
+// left out). Nothing, once laid out; when the patterns would take more than
+// kMaxPatternPages pages, nothing is handed over and the refusal says the
+// pages each piece takes.
+std::optional<std::string> LayOutChamberPages(const ChamberDesign& design, const PatternSet& set,
+                                              const Paper& paper, PageSink& sink);
 
 // The most pages of patterns that a PDF is made with: many times what a
 // real chamber takes. Valid inputs can make a chamber kilometres long,
 // whose billions of pages would take hours and gigabytes to write.
 inline constexpr int kMaxPatternPages = 1000;
-
-// The number of pattern pages (tiles printed) the piece takes on the paper;
-// kMaxPatternPages + 1 for any number above kMaxPatternPages.
-int PatternPageCount(const PatternSet& set, const ChamberPiece& piece, const Paper& paper);
-
-// Why the patterns cannot be printed, when they would take more than
-// kMaxPatternPages pages: the pages each piece takes.
-std::optional<std::string> TooManyPatternPages(const PatternSet& set, const Paper& paper);
-
-// The pages of LayOutChamberPages through our own PDF writer
-// (draw/pdf_document.h), which needs neither cairo nor any other library:
-// the document's bytes, or nothing when the patterns would take more than
-// kMaxPatternPages pages.
-std::optional<std::string> WriteChamberPdf(const ChamberDesign& design, const PatternSet& set,
-                                           const Paper& paper);

@@ -3,6 +3,8 @@
 
 #include <cairo-pdf.h>
 
+#include <utility>
+
 #include "draw/cairo_bytes.h"
 #include "draw/cairo_renderer.h"
 #include "draw/pdf_preferences.h"
@@ -50,19 +52,22 @@ class CairoPages final : public PageSink {
 
 }  // namespace
 
-std::optional<std::string> RenderChamberPdf(const ChamberDesign& design, const PatternSet& set,
-                                            const Paper& paper) {
+DrawingOutcome RenderChamberPdf(const ChamberDesign& design, const PatternSet& set,
+                                const Paper& paper) {
   std::string bytes;
   cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
       AppendCairoBytes, &bytes, paper.height * kPointsPerMm, paper.width * kPointsPerMm);
+  std::optional<std::string> refused;
   bool ok = true;
   {
     CairoPages pages(surface);
-    ok = LayOutChamberPages(design, set, paper, pages) && pages.Ok();
+    refused = LayOutChamberPages(design, set, paper, pages);
+    ok = pages.Ok();
   }
   cairo_surface_finish(surface);
   ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
-  if (!ok) return std::nullopt;
-  return WithoutPrintScaling(bytes);
+  if (refused) return DrawingOutcome::Refused(std::move(*refused));
+  return DrawingOutcome::Drawn(ok ? std::optional(WithoutPrintScaling(bytes)) : std::nullopt,
+                               "drawing");
 }

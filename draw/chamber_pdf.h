@@ -5,14 +5,15 @@
 #include <string>
 
 #include "calc/chamber_design.h"
+#include "draw/chamber_drawing.h"
 #include "draw/chamber_pages.h"
 #include "draw/paper.h"
 #include "draw/pattern_set.h"
 
 // The design as a printable PDF on the given paper, through cairo: the
 // pages of LayOutChamberPages, and viewer preferences that ask a viewer not
-// to scale it when printing (/PrintScaling /None). Returns the document's
-// bytes, or nothing when cairo fails or the patterns would take more than
-// kMaxPatternPages pages.
-std::optional<std::string> RenderChamberPdf(const ChamberDesign& design, const PatternSet& set,
-                                            const Paper& paper);
+// to scale it when printing (/PrintScaling /None). Refused when the
+// patterns would take more than kMaxPatternPages pages; failed when cairo
+// fails.
+DrawingOutcome RenderChamberPdf(const ChamberDesign& design, const PatternSet& set,
+                                const Paper& paper);

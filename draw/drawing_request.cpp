@@ -39,11 +39,8 @@ DrawingOutcome DrawChamber(const ChamberDesign& design, const DrawingOptions& op
   return DrawChamberWith(
       design, options, kind,
       [](const ChamberDesign& drawn, const PatternSet& set, const DrawingOptions& pdf) {
-        if (std::optional<std::string> refused = TooManyPatternPages(set, pdf.paper)) {
-          return DrawingOutcome::Refused(std::move(*refused));
-        }
         if (!DrawingFontReadable()) return FontMissing();
-        return DrawingOutcome::Drawn(RenderChamberPdf(drawn, set, pdf.paper), "drawing");
+        return RenderChamberPdf(drawn, set, pdf.paper);
       });
 }
 

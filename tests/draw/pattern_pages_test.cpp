@@ -148,7 +148,7 @@ TEST_P(TurnedPatternFigures, NameTheSidesTheTurnedOutlineShows) {
   options.weldGap = 1.5;
   const PatternSet set(DevelopChamber(design), options, LengthUnit::kMillimetre);
   PatternRecorder pages;
-  ASSERT_TRUE(LayOutChamberPages(design, set, *FindPaper(GetParam().paper), pages));
+  ASSERT_EQ(LayOutChamberPages(design, set, *FindPaper(GetParam().paper), pages), std::nullopt);
   ASSERT_EQ(pages.patterns.size(), set.pieces.pieces.size());
 
   int turned = 0;
