@@ -420,14 +420,16 @@ std::pair<double, double> BestTurns(const Drawing& outline, const Paper& paper) 
 // the sides (a weld gap's edge, a pipe's ends) as the outline shows them
 // turned, to the nearest quarter turn.
 PatternPages Plan(const PatternSet& set, const ChamberPiece& piece, const Paper& paper) {
-  const Drawing outline = PatternView(set, piece, kText).Outline();
+  const PatternView upright(set, piece, kText);
+  const Drawing outline = upright.Outline();
   // The figures, and their narrow block, for no, one and two quarter turns.
   std::array<std::optional<std::pair<Drawing, Drawing>>, 3> captions;
   const auto captionsAt = [&](double degrees) -> const std::pair<Drawing, Drawing>& {
     const int quarters = static_cast<int>(std::lround(degrees / 90.0));
     auto& caption = captions.at(static_cast<std::size_t>(quarters));
     if (!caption) {
-      Drawing figures = PatternView(set, piece, kText, -1.0, quarters).Figures();
+      Drawing figures = quarters == 0 ? upright.Figures()
+                                      : PatternView(set, piece, kText, -1.0, quarters).Figures();
       Drawing narrow = NarrowFigures(figures);
       caption.emplace(std::move(figures), std::move(narrow));
     }

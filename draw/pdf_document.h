@@ -10,8 +10,8 @@
 
 // A PDF document (PDF 1.4) of drawings, written by hand with no library, so
 // that the web page, which has neither cairo nor zlib, prints the very pages
-// tubrix-draw prints through cairo: each ink in cairo's colour, width and
-// dash (draw/cairo_renderer.cpp), arcs as cubic Bézier curves within 1 µm of
+// tubrix-draw prints through cairo: each ink in the colour, width and dash
+// both writers take from LookOf, arcs as cubic Bézier curves within 1 µm of
 // the circle, texts in the font they were measured with, embedded (a subset
 // of DejaVu Sans made when Tubrix is built, with each glyph's width and a
 // ToUnicode map so that its text can be searched and copied), placed and
