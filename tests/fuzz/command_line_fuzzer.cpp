@@ -20,11 +20,11 @@
 //   the table is plain ASCII lines;
 // - the pieces' options (seam allowance, weld gap, largest sweep, units)
 //   and the bends (--bend, --seam-at) are refused with a message, a bend's
-//   naming its section, or cut the chamber into pieces of finite, positive
-//   area, every segment's cut curves of finite points ending on its seam
-//   edges (short of them by an accepted weld gap, never longer than the
-//   whole curves), and the table with its bends is plain ASCII lines and the
-//   JSON is written.
+//   naming its section, or cut the chamber into pieces of finite boxes,
+//   each with a positive area no larger than its box's, every segment's cut
+//   curves of finite points ending on its seam edges (short of them by an
+//   accepted weld gap, never longer than the whole curves), and the table
+//   with its bends is plain ASCII lines and the JSON is written.
 
 #include <algorithm>
 #include <cmath>
@@ -155,9 +155,16 @@ void RunPieces(const ChamberDesign& design, const ChamberDevelopment& developmen
   }
   const ChamberPieces pieces = CutBentChamber(development, bends, options);
   for (const ChamberPiece& piece : pieces.pieces) {
-    Require(std::isfinite(piece.area) && piece.area > 0.0 && piece.gapArea >= 0.0 &&
-                std::isfinite(piece.box.width) && std::isfinite(piece.box.height),
-            "a piece of no area, or not finite");
+    Require(std::isfinite(piece.box.width) && std::isfinite(piece.box.height) &&
+                piece.box.width > 0.0 && piece.box.height > 0.0,
+            "a piece whose box is empty or not finite");
+    // The pattern lies in its box. Inputs far outside the model's domain
+    // give pieces of finite sides whose area no double holds (or so small
+    // it is 0): their area is then as large or as small as their box's.
+    const double boxArea = piece.box.width * piece.box.height;
+    Require(piece.area >= 0.0 && piece.area <= boxArea * (1.0 + 1e-9) && piece.gapArea >= 0.0,
+            "a piece's area negative, not a number or larger than its box");
+    Require(piece.area > 0.0 || boxArea < 1e-290, "a piece of no area");
     if (piece.segment) CheckSegment(piece, options.seamAllowance > 0.0 ? 0.0 : options.weldGap);
   }
   const LengthUnit unit = request.unit.value_or(LengthUnit::kMillimetre);
