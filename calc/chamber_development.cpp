@@ -95,6 +95,8 @@ void DevelopPipeFigures(SectionDevelopment& section, double sheetThickness) {
 // diameter (on the mid-surface, as any pattern is) over its axial length.
 void DevelopStraightenedFigures(SectionDevelopment& section, double sheetThickness) {
   const double mean = (section.startDiameter + section.endDiameter) / 2.0;
+  section.radiusTooLong = !(section.largeDiameter - section.smallDiameter < kMinConeTaper);
+  section.straightRadius = section.radiusTooLong ? section.outerRadius : 0.0;
   section.kind = SectionKind::kPipe;
   section.straightened = true;
   section.smallDiameter = mean + sheetThickness;
@@ -105,10 +107,15 @@ void DevelopStraightenedFigures(SectionDevelopment& section, double sheetThickne
   section.innerRadius = 0.0;
   section.sweepDegrees = 0.0;
   section.includedAngle = 0.0;
-  section.note = section.name + " is nearly parallel (" + std::string(section.startLabel) + " " +
-                 Millimetres(section.startDiameter) + " to " + std::string(section.endLabel) +
-                 " " + Millimetres(section.endDiameter) +
-                 "): developed as a straight pipe of the mean diameter " + Millimetres(mean) + ".";
+  const std::string ends = " (" + std::string(section.startLabel) + " " +
+                           Millimetres(section.startDiameter) + " to " +
+                           std::string(section.endLabel) + " " +
+                           Millimetres(section.endDiameter) + ")";
+  section.note = (section.radiusTooLong
+                      ? section.name + "'s pattern radius " + Millimetres(section.straightRadius) +
+                            " is over 100 m, more than any trammel or chord lays out" + ends
+                      : section.name + " is nearly parallel" + ends) +
+                 ": developed as a straight pipe of the mean diameter " + Millimetres(mean) + ".";
 }
 
 bool NearlyParallel(const SectionDevelopment& section) {

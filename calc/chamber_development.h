@@ -47,8 +47,13 @@ struct SectionDevelopment {
   // True for a cone whose ends differ so little (R over kMaxConeRadius, or
   // D - d under kMinConeTaper) that it is rolled as a straight pipe of the
   // mean diameter; then kind is kPipe, smallDiameter and largeDiameter are
-  // that mean on the mid-surface, and note says so in a sentence.
+  // that mean on the mid-surface, and note says so in a sentence, with the
+  // reason: radiusTooLong where its ends differ by kMinConeTaper or more but
+  // R is over kMaxConeRadius (diameters of metres against a taper of
+  // millimetres), else the ends' being nearly parallel.
   bool straightened = false;
+  bool radiusTooLong = false;
+  double straightRadius = 0.0;  // R before straightening, where radiusTooLong
   std::string note;
 
   // False when a figure of the section is not finite or not positive; then

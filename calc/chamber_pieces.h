@@ -137,6 +137,15 @@ struct ChamberPieces {
 // well within any piece a chamber has.
 inline constexpr double kMaxWeldGap = 10.0;
 
+// The most --sheet-thickness takes, mm: chambers are rolled from 0.5 to
+// 2 mm sheet, and no slip roll forms 10 mm plate into a pipe of a few
+// inches.
+inline constexpr double kMaxSheetThickness = 10.0;
+
+// The most --seam-allowance takes, mm: a lap or weld tab is 5 to 10 mm
+// wide; 50 mm is as wide as a chamber's smaller pieces.
+inline constexpr double kMaxSeamAllowance = 50.0;
+
 // What is wrong with options that are each in range but cannot make the
 // pieces: a seam allowance together with a weld gap, or a weld gap that
 // leaves nothing of a piece's edge (as wide as the pipe, or reaching the

@@ -159,7 +159,16 @@ std::string SectionLine(const SectionDevelopment& s, const SectionWidths& widths
 std::string StraightenedNote(const SectionDevelopment& s, LengthUnit unit) {
   const std::string_view symbol = UnitSymbol(unit);
   std::string note = s.name;
-  note.append(" is nearly parallel (")
+  if (s.radiusTooLong) {
+    note.append("'s pattern radius ")
+        .append(Plain(s.straightRadius, unit))
+        .append(" ")
+        .append(symbol)
+        .append(" is over 100 m, more than any trammel or chord lays out");
+  } else {
+    note.append(" is nearly parallel");
+  }
+  note.append(" (")
       .append(s.startLabel)
       .append(" ")
       .append(Plain(s.startDiameter, unit))

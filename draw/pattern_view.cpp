@@ -102,7 +102,9 @@ std::vector<std::string> Figures(const PatternSet& set, const ChamberPiece& p, i
   } else {
     lines.push_back("circumference " + L(p.width) + " \u00d7 length " + L(p.height));
     if (s.straightened) {
-      lines.push_back("nearly parallel: rolled as a straight pipe of the mean \u00d8" +
+      lines.push_back(std::string(s.radiusTooLong ? "pattern radius over 100 m"
+                                                  : "nearly parallel") +
+                      ": rolled as a straight pipe of the mean \u00d8" +
                       L((s.startDiameter + s.endDiameter) / 2.0));
     }
     lines.push_back(EndText(p.start, "", unit) + " (" + side(kTop) + ");  " +

@@ -35,9 +35,9 @@ std::optional<std::string> ReadSheetThickness(std::string_view name, std::string
   if (number.status == NumberReading::kOutOfRange) {
     return NumberProblem(name, text, number.status);
   }
-  if (number.status != NumberReading::kNumber || !std::isfinite(number.value) ||
-      number.value < 0.0) {
-    return std::string(name) + ": " + EchoText(text) + " is not a number of 0 or more (mm)";
+  if (number.status != NumberReading::kNumber || !(number.value >= 0.0) ||
+      !(number.value <= kMaxSheetThickness)) {
+    return std::string(name) + ": " + EchoText(text) + " is not a number from 0 to 10 (mm)";
   }
   thickness = number.value;
   return std::nullopt;
@@ -46,8 +46,8 @@ std::optional<std::string> ReadSheetThickness(std::string_view name, std::string
 std::optional<std::string> ReadSeamAllowance(std::string_view name, std::string_view text,
                                              double& allowance) {
   return ReadFittingNumber(
-      name, text, "a number of 0 or more (mm)",
-      [](double value) { return std::isfinite(value) && value >= 0.0; }, allowance);
+      name, text, "a number from 0 to 50 (mm)",
+      [](double value) { return value >= 0.0 && value <= kMaxSeamAllowance; }, allowance);
 }
 
 std::optional<std::string> ReadWeldGap(std::string_view name, std::string_view text,

@@ -14,11 +14,11 @@
 // stores the value, or leaves it and returns the message that says what is
 // wrong, after `name` (the option, "--seam-allowance", or the field).
 
-// The sheet's thickness: a finite number of 0 or more (mm).
+// The sheet's thickness: a number from 0 to kMaxSheetThickness (mm).
 std::optional<std::string> ReadSheetThickness(std::string_view name, std::string_view text,
                                               double& thickness);
 
-// The seam allowance: a finite number of 0 or more (mm).
+// The seam allowance: a number from 0 to kMaxSeamAllowance (mm).
 std::optional<std::string> ReadSeamAllowance(std::string_view name, std::string_view text,
                                              double& allowance);
 

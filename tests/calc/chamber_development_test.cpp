@@ -116,6 +116,28 @@ TEST(DevelopChamber, HornCoefficient20StraightensDiffuserCone1) {
   EXPECT_FALSE(development.sections[2].straightened);
 }
 
+// A cone straightened for its radius says so, not that it is nearly
+// parallel: ends 37 and 50 mm apart on sheet 100 m thick.
+TEST(DevelopCone, StraightenedForItsRadiusSaysSo) {
+  const SectionDevelopment cone = DevelopCone("Cone", 37.0, 50.0, 100.0, 1e5);
+  ASSERT_TRUE(cone.straightened);
+  EXPECT_TRUE(cone.radiusTooLong);
+  // R = s * D / (D - d) on the mid-surface, D - d = 13 mm.
+  const double s = std::sqrt(100.0 * 100.0 + 6.5 * 6.5);
+  EXPECT_NEAR(cone.straightRadius, s * (50.0 + 1e5) / 13.0, 1e-6);
+  EXPECT_EQ(cone.note.find("nearly parallel"), std::string::npos) << cone.note;
+  EXPECT_TRUE(cone.note.starts_with("Cone's pattern radius 771239.48 mm")) << cone.note;
+  EXPECT_TRUE(cone.note.ends_with(" is over 100 m, more than any trammel or chord lays out "
+                                  "(start diameter 37.00 mm to end diameter 50.00 mm): "
+                                  "developed as a straight pipe of the mean diameter 43.50 mm."))
+      << cone.note;
+
+  const SectionDevelopment parallel = DevelopCone("Cone", 40.0, 40.04, 100.0, 0.0);
+  ASSERT_TRUE(parallel.straightened);
+  EXPECT_FALSE(parallel.radiusTooLong);
+  EXPECT_TRUE(parallel.note.starts_with("Cone is nearly parallel (")) << parallel.note;
+}
+
 TEST(DevelopPipe, IsCircumferenceByLength) {
   const SectionDevelopment pipe = DevelopPipe("Tube", 37.41, 38.53, 1.0);
   ASSERT_TRUE(pipe.hasPattern) << pipe.reason;

@@ -273,13 +273,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "tubrix-calc: --sheet-thickness shapes the sections of --format json or table"},
         ErrorCase{"NegativeSheetThickness",
                   {"--format=json", "--sheet-thickness=-1"},
-                  "tubrix-calc: --sheet-thickness: \"-1\" is not a number of 0 or more (mm)"},
+                  "tubrix-calc: --sheet-thickness: \"-1\" is not a number from 0 to 10 (mm)"},
         ErrorCase{"NegativeSeamAllowance",
                   {"--format=table", "--seam-allowance", "-2"},
-                  "tubrix-calc: --seam-allowance: \"-2\" is not a number of 0 or more (mm)"},
+                  "tubrix-calc: --seam-allowance: \"-2\" is not a number from 0 to 50 (mm)"},
         ErrorCase{"InfiniteSeamAllowance",
                   {"--format=table", "--seam-allowance=inf"},
-                  "tubrix-calc: --seam-allowance: \"inf\" is not a number of 0 or more (mm)"},
+                  "tubrix-calc: --seam-allowance: \"inf\" is not a number from 0 to 50 (mm)"},
+        // A sheet of 1e308 mm once gave infinite patterns and status 0.
+        ErrorCase{"HugeSheetThickness",
+                  {"--format=json", "--sheet-thickness=1e308"},
+                  "tubrix-calc: --sheet-thickness: \"1e308\" is not a number from 0 to 10 (mm)"},
+        ErrorCase{"WideSeamAllowance",
+                  {"--format=table", "--seam-allowance", "50.5"},
+                  "tubrix-calc: --seam-allowance: \"50.5\" is not a number from 0 to 50 (mm)"},
         ErrorCase{"ZeroMaxSweep",
                   {"--format=json", "--max-sweep", "0"},
                   "tubrix-calc: --max-sweep: \"0\" is not a number from 1 to 360 (degrees)"},
@@ -300,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "tubrix-calc: --max-sweep: \" -1e-400\" is out of range"},
         ErrorCase{"SeamAllowanceWithAComma",
                   {"--format=table", "--seam-allowance", "6,5"},
-                  "tubrix-calc: --seam-allowance: \"6,5\" is not a number of 0 or more (mm)"},
+                  "tubrix-calc: --seam-allowance: \"6,5\" is not a number from 0 to 50 (mm)"},
         ErrorCase{"UnitsEchoedSafely",
                   {"--format=json", "--units", "in\r\x1b[2J"},
                   "tubrix-calc: --units: \"in\\r\\x1b[2J\" is not mm or in"},
@@ -357,11 +364,11 @@ TEST_F(TubrixCalc, HelpAndVersion) {
       "  --format report|json|table|csv\n"
       "                                report: the 26-line parameter report (default);\n",
       "  --sheet-thickness MM          the sheet's thickness for the sections of json\n"
-      "                                and table (default 0):",
+      "                                and table, 0 to 10 (default 0):",
       "  -o, --output FILE             write the parameter report to FILE instead of\n"
       "                                standard output (\"-o -\": standard output)\n",
       "  --svg FILE.svg                draw a diagram of the chamber into FILE.svg\n",
-      "  --seam-allowance MM           a strip this wide along one straight edge of\n",
+      "  --seam-allowance MM           a strip this wide, 0 to 50, along one straight\n",
       "  --max-sweep DEG               the most a cone piece may sweep, 1 to 360\n",
       "  --units mm|in                 the unit of every length json and table\n",
       "  --bend SECTION=ANGLE/SEGMENTS[@ROLL]\n",
@@ -913,10 +920,12 @@ TEST_F(TubrixCalc, SweepTableIsTheDefault) {
             "  248.97  165.68   83.29   99.59  217.28  217.28 1070.62  853.34  796.70");
   // The designs outside the model's range end in a mark and their findings.
   EXPECT_TRUE(lines[7].ends_with(
-      "  ! diffuser-cone-1-not-widening;diffuser-cone-2-not-widening;"
-      "diffuser-cone-3-not-widening;belly-ratio-outside-range;baffle-cone-not-narrowing"))
+      "  ! diffuser-taper-outside-range;diffuser-cone-1-not-widening;"
+      "diffuser-cone-2-not-widening;diffuser-cone-3-not-widening;belly-ratio-outside-range;"
+      "baffle-cone-not-narrowing"))
       << lines[7];
-  EXPECT_TRUE(lines[8].ends_with("652.25  ! diffuser-cone-1-not-widening;diffuser-cone-2-not-widening;"
+  EXPECT_TRUE(lines[8].ends_with("652.25  ! diffuser-taper-outside-range;"
+                                 "diffuser-cone-1-not-widening;diffuser-cone-2-not-widening;"
                                  "diffuser-cone-3-not-widening;belly-ratio-outside-range"))
       << lines[8];
   EXPECT_EQ(lines[11], "! outside the range the model was made for, with the ids of the findings; the");
@@ -1399,7 +1408,7 @@ TEST_F(TubrixCalc, PieceOptionsReadNumbersAsInputsDo) {
 // wide as its widest entry and a blank.
 TEST_F(TubrixCalc, PieceColumnsStayApartForWideFigures) {
   const Result r = Run({"--format", "table", "--exhaust-duration", "1e8", "--seam-allowance",
-                        "1e9"});
+                        "50"});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::size_t pieces = r.out.find("\nPieces");
   ASSERT_NE(pieces, std::string::npos) << r.out;

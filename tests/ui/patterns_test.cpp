@@ -327,9 +327,9 @@ INSTANTIATE_TEST_SUITE_P(
     Patterns, PatternRefusalTest,
     ::testing::Values(
         RefusalCase{"NegativeThickness", IDC_SHEET_THICKNESS, "-1",
-                    "Sheet thickness: \"-1\" is not a number of 0 or more (mm)"},
+                    "Sheet thickness: \"-1\" is not a number from 0 to 10 (mm)"},
         RefusalCase{"WordForAllowance", IDC_SEAM_ALLOWANCE, "wide",
-                    "Seam allowance: \"wide\" is not a number of 0 or more (mm)"},
+                    "Seam allowance: \"wide\" is not a number from 0 to 50 (mm)"},
         RefusalCase{"HugeAllowance", IDC_SEAM_ALLOWANCE, "1e400",
                     "Seam allowance: \"1e400\" is out of range"},
         RefusalCase{"SweepBeyondACircle", IDC_MAX_SWEEP, "361",

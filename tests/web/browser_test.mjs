@@ -348,7 +348,7 @@ test('the drawing options go to tubrix-draw\'s words: the files are its files', 
   await typeInto(page, 'sheetThickness', 'abc');
   await page.click('#draw-dxf');
   assert.equal(await text(page, '#sheetThickness-refusal'),
-               '--sheet-thickness: "abc" is not a number of 0 or more (mm)');
+               '--sheet-thickness: "abc" is not a number from 0 to 10 (mm)');
   await typeInto(page, 'sheetThickness', '1.2');
   await typeInto(page, 'bend-stinger', '30');
   await page.click('#draw-svg');
