@@ -45,6 +45,17 @@ int CommandText::WriteStandardOutput(std::string_view text) const {
   return kExitFailure;
 }
 
+int CommandText::StreamStandardOutput(
+    const std::function<bool(const std::function<bool(std::string_view)>&)>& write) const {
+  const bool written = write([](std::string_view piece) {
+    return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+  });
+  if (written && std::fflush(stdout) == 0) return 0;
+  const int reason = errno;
+  WriteError(name, std::string("cannot write to standard output: ") + std::strerror(reason));
+  return kExitFailure;
+}
+
 std::string CommandText::Help() const {
   return std::string(usage) + "\n" + std::string(helpIntro) + DesignOptions::InputsHelp() +
          std::string(helpOutput);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,9 +45,30 @@ struct CommandText {
   // returns kExitFailure.
   int Failure(std::string_view message) const;
 
+  // Runs the command's work, `work()` returning the exit status. Running out
+  // of memory anywhere in it (or asking for more than a container holds)
+  // ends with the command's own message and kExitFailure rather than an
+  // abort; files are only ever replaced whole once made, so a file it was
+  // to write is left as it was.
+  template <typename Work>
+  int GuardMemory(Work work) const {
+    try {
+      return work();
+    } catch (const std::bad_alloc&) {
+      return Failure("out of memory: the output could not be made");
+    } catch (const std::length_error&) {
+      return Failure("out of memory: the output could not be made");
+    }
+  }
+
   // Writes text to standard output; returns 0, or reports a failure (a full
   // disk, a closed pipe) on standard error and returns kExitFailure.
   int WriteStandardOutput(std::string_view text) const;
+
+  // Writes to standard output what `write` hands its sink, piece by piece,
+  // as it is made; returns as WriteStandardOutput does.
+  int StreamStandardOutput(
+      const std::function<bool(const std::function<bool(std::string_view)>&)>& write) const;
 
   // The --help text: usage, intro, the eight design inputs with their units
   // and defaults, then the command's own options.

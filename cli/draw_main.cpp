@@ -356,11 +356,7 @@ int Draw(const CommandText& text, const Command& command) {
   return WriteDrawing(text, drawing, command.ToStandardOutput() ? std::nullopt : command.output);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  CommandText text = kCommand;
-  text.name = InvokedName(argc, argv);
+int Run(const CommandText& text, int argc, char** argv) {
   Command command;
   // A program started with no arguments at all, not even its name, has no
   // options either.
@@ -397,4 +393,12 @@ int main(int argc, char** argv) {
   if (const int refused = text.RefuseDesignInputs(command.design)) return refused;
   ComputeChamber(command.design);
   return Draw(text, command);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CommandText text = kCommand;
+  text.name = InvokedName(argc, argv);
+  return text.GuardMemory([&] { return Run(text, argc, argv); });
 }

@@ -513,10 +513,12 @@ int RunSweep(const Command& command) {
   kCommand.WarnOfRows(withFindings, points.size());
   switch (command.format) {
     case Format::kJson:
-      return kCommand.WriteStandardOutput(
-          SweepJsonText(points, command.sheetThickness.value_or(0.0)));
+      return kCommand.StreamStandardOutput([&](const TextSink& sink) {
+        return WriteSweepJson(points, command.sheetThickness.value_or(0.0), sink);
+      });
     case Format::kCsv:
-      return kCommand.WriteStandardOutput(SweepCsvText(points));
+      return kCommand.StreamStandardOutput(
+          [&](const TextSink& sink) { return WriteSweepCsv(points, sink); });
     case Format::kReport:
     case Format::kTable:
       break;
@@ -545,9 +547,7 @@ int RunBatch(const Command& command) {
   return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   Command command;
   // A program started with no arguments at all, not even its name, has no
   // options either.
@@ -568,4 +568,10 @@ int main(int argc, char** argv) {
   }
   if (command.sweep) return RunSweep(command);
   return command.batch ? RunBatch(command) : RunSingle(command);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return kCommand.GuardMemory([&] { return Run(argc, argv); });
 }

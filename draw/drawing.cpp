@@ -2,6 +2,7 @@
 #include "draw/drawing.h"
 #include "calc/portable_math.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -120,15 +121,25 @@ Shape Moved(const Shape& shape, Point offset) {
           shape.piece, shape.layer};
 }
 
+// Room for `more` shapes. Growing by at least half again keeps a sheet of
+// n pieces, appended one by one, linear in n: reserving the exact sum each
+// time would copy every shape drawn so far on every append.
+void Drawing::MakeRoom(std::size_t more) {
+  const std::size_t needed = shapes_.size() + more;
+  if (needed > shapes_.capacity()) {
+    shapes_.reserve(std::max(needed, shapes_.capacity() + shapes_.capacity() / 2));
+  }
+}
+
 void Drawing::Append(const Drawing& other, Point offset) {
-  shapes_.reserve(shapes_.size() + other.shapes_.size());
+  MakeRoom(other.shapes_.size());
   for (const Shape& shape : other.shapes_) shapes_.push_back(Moved(shape, offset));
   pieceNames.insert(other.pieceNames.begin(), other.pieceNames.end());
   layerNames.insert(other.layerNames.begin(), other.layerNames.end());
 }
 
 void Drawing::AppendPiece(const Drawing& other, Point offset, int piece, const std::string& name) {
-  shapes_.reserve(shapes_.size() + other.shapes_.size());
+  MakeRoom(other.shapes_.size());
   for (const Shape& shape : other.shapes_) {
     shapes_.push_back(Moved(shape, offset));
     shapes_.back().piece = piece;
@@ -138,7 +149,7 @@ void Drawing::AppendPiece(const Drawing& other, Point offset, int piece, const s
 
 void Drawing::AppendLayer(const Drawing& other, Point offset, const std::string& id,
                           const std::string& label) {
-  shapes_.reserve(shapes_.size() + other.shapes_.size());
+  MakeRoom(other.shapes_.size());
   for (const Shape& shape : other.shapes_) {
     shapes_.push_back(Moved(shape, offset));
     shapes_.back().layer = id;

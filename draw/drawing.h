@@ -161,6 +161,8 @@ class Drawing {
   const std::vector<Shape>& Shapes() const { return shapes_; }
 
  private:
+  void MakeRoom(std::size_t more);
+
   std::vector<Shape> shapes_;
 };
 

@@ -170,26 +170,40 @@ std::string SweepTableText(const SweepRange& range, const std::vector<SweepPoint
   return out;
 }
 
-std::string SweepJsonText(const std::vector<SweepPoint>& points, double sheetThickness) {
+bool WriteSweepJson(const std::vector<SweepPoint>& points, double sheetThickness,
+                    const TextSink& sink) {
+  // The writer only ever appends, so what it has written can be handed on
+  // and cleared after each design.
   std::string text;
   JsonWriter json(text);
   json.BeginArray();
   for (const SweepPoint& point : points) {
     if (!point.refusal) {
       WriteDesignJson(json, point.design, sheetThickness);
-      continue;
+    } else {
+      json.BeginObject();
+      for (const DesignInput& input : kDesignInputs) {
+        json.Key(input.field);
+        json.Number(point.design.*input.member);
+      }
+      json.Key("refused");
+      json.String(*point.refusal);
+      json.EndObject();
     }
-    json.BeginObject();
-    for (const DesignInput& input : kDesignInputs) {
-      json.Key(input.field);
-      json.Number(point.design.*input.member);
-    }
-    json.Key("refused");
-    json.String(*point.refusal);
-    json.EndObject();
+    if (!sink(text)) return false;
+    text.clear();
   }
   json.EndArray();
-  return text;
+  return sink(text);
+}
+
+std::string SweepJsonText(const std::vector<SweepPoint>& points, double sheetThickness) {
+  std::string whole;
+  WriteSweepJson(points, sheetThickness, [&whole](std::string_view piece) {
+    whole += piece;
+    return true;
+  });
+  return whole;
 }
 
 namespace {
@@ -214,7 +228,7 @@ void AppendCsvFigures(std::string& text, const ChamberDesign& design, bool refus
 
 }  // namespace
 
-std::string SweepCsvText(const std::vector<SweepPoint>& points) {
+bool WriteSweepCsv(const std::vector<SweepPoint>& points, const TextSink& sink) {
   std::string text;
   AppendCsvHeader(text);
   text += "refused,warnings\n";
@@ -224,8 +238,19 @@ std::string SweepCsvText(const std::vector<SweepPoint>& points) {
     text += ',';
     if (!point.refusal) text += FindingIds(FindDesignProblems(point.design));
     text += '\n';
+    if (!sink(text)) return false;
+    text.clear();
   }
-  return text;
+  return sink(text);
+}
+
+std::string SweepCsvText(const std::vector<SweepPoint>& points) {
+  std::string whole;
+  WriteSweepCsv(points, [&whole](std::string_view piece) {
+    whole += piece;
+    return true;
+  });
+  return whole;
 }
 
 std::string DesignCsvText(const ChamberDesign& design) {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/design_sweep.h"
@@ -24,11 +26,23 @@ std::string SweepTableText(const SweepRange& range, const std::vector<SweepPoint
 // object with the eight inputs and "refused", the message.
 std::string SweepJsonText(const std::vector<SweepPoint>& points, double sheetThickness);
 
+// Takes a piece of a text as it is made; false stops the writing.
+using TextSink = std::function<bool(std::string_view)>;
+
+// The same JSON handed to `sink` a design at a time, so that a sweep of
+// thousands of designs is never held whole; false when the sink refused a
+// piece (the rest then left unwritten).
+bool WriteSweepJson(const std::vector<SweepPoint>& points, double sheetThickness,
+                    const TextSink& sink);
+
 // CSV: the header and rows that --batch writes, with one more column,
 // "refused": empty for a computed design; for a refused one the message,
 // quoted, and every result and total left empty; then, as in a batch, the
 // last column "warnings" (empty for a refused value).
 std::string SweepCsvText(const std::vector<SweepPoint>& points);
+
+// The same CSV handed to `sink` a row at a time; false as WriteSweepJson.
+bool WriteSweepCsv(const std::vector<SweepPoint>& points, const TextSink& sink);
 
 // CSV of one computed design: the header and the row that --batch writes.
 std::string DesignCsvText(const ChamberDesign& design);

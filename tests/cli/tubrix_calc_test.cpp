@@ -1429,3 +1429,36 @@ TEST_F(TubrixCalc, PieceColumnsStayApartForWideFigures) {
     }
   }
 }
+
+// A sweep's JSON is written a design at a time: 9,501 designs, 118 MB of
+// JSON, fit in 100 MB of address space, whole and the same as each design's.
+TEST_F(TubrixCalc, SweepStreamsWhatWouldNotFitInMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
+#else
+  const fs::path json = folder_ / "sweep.json";
+  const Result r = Shell("ulimit -v 102400 && exec \"$TUBRIX_CALC\" --sweep rpm=1000:20000:2 "
+                         "--format json >" + Quoted(json.string()));
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_GT(fs::file_size(json), 102400u * 1024u);
+  const std::string text = ReadFile(json);
+  std::size_t designs = 0;
+  for (std::size_t at = text.find("\n  {\n"); at != std::string::npos;
+       at = text.find("\n  {\n", at + 1)) {
+    ++designs;
+  }
+  EXPECT_EQ(designs, 9501u);
+  EXPECT_TRUE(text.starts_with("[\n  {\n")) << text.substr(0, 40);
+  EXPECT_TRUE(text.ends_with("\n  }\n]\n")) << text.substr(text.size() - 40);
+  // The default design, rpm 1000 + 4400 * 2, as --format json gives it,
+  // indented one level deeper in the array.
+  std::string single = Run({"--format", "json"}).out;
+  single.pop_back();  // its final newline
+  std::string indented = "  ";
+  for (const char c : single) {
+    indented += c;
+    if (c == '\n') indented += "  ";
+  }
+  EXPECT_NE(text.find(indented), std::string::npos);
+#endif
+}

@@ -1129,3 +1129,33 @@ INSTANTIATE_TEST_SUITE_P(
                     {"header-length-not-positive"},
                     false}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// Running out of memory ends with the program's own message and status 1,
+// and the file it was to replace stays as it was. The limit is raised until
+// a small drawing is made within it; there the pattern sheet of thousands of
+// bent segments must either be made whole or fail so.
+TEST_F(TubrixDraw, OutOfMemoryIsAMessageAndTheOldFileStays) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
+#else
+  std::string bends;
+  for (const char* section : {"header", "diffuser-cone-1", "diffuser-cone-2", "diffuser-cone-3",
+                              "belly", "baffle-cone", "stinger"}) {
+    bends += " --bend " + std::string(section) + "=90/36";
+  }
+  bool exhausted = false;
+  for (int megabytes = 20; megabytes <= 400 && !exhausted; megabytes += 10) {
+    const std::string limit = "ulimit -v " + std::to_string(megabytes * 1024) + " && ";
+    if (Shell(limit + "exec \"$TUBRIX_DRAW\" --profile-only -o small.svg").status != 0) continue;
+    std::ofstream(folder_ / "big.svg") << "an older drawing";
+    const Result big =
+        Shell(limit + "exec \"$TUBRIX_DRAW\"" + bends + " --max-sweep 1 -o big.svg");
+    if (big.status == 0) break;  // room enough here, and under any higher limit
+    EXPECT_EQ(big.status, 1) << megabytes << " MB";
+    EXPECT_EQ(big.err, "tubrix-draw: out of memory: the output could not be made\n");
+    EXPECT_EQ(ReadFile(folder_ / "big.svg"), "an older drawing");
+    exhausted = true;
+  }
+  EXPECT_TRUE(exhausted) << "no limit let the small drawing through and stopped the large one";
+#endif
+}
