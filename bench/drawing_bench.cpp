@@ -6,6 +6,7 @@
 // shape drawn so far on each piece it added grew as N squared.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 
 #include "calc/bent_chamber.h"
@@ -37,7 +38,7 @@ void BM_PatternSheet(benchmark::State& state) {
     const Drawing sheet = PatternSheet(set, 1000.0);
     benchmark::DoNotOptimize(sheet.Shapes().data());
   }
-  state.SetComplexityN(static_cast<benchmark::ComplexityN>(set.pieces.pieces.size()));
+  state.SetComplexityN(static_cast<std::int64_t>(set.pieces.pieces.size()));
   state.counters["pieces"] = static_cast<double>(set.pieces.pieces.size());
 }
 // --max-sweep 8, 4, 2 and 1: about 700 to 5,300 pieces.
