@@ -916,20 +916,45 @@ std::vector<Block> OverviewBlocks(const ChamberDesign& design, const PatternSet&
 }
 
 // Why the patterns cannot be printed, when they would take more than
-// kMaxPatternPages pages: the pages each piece takes.
+// kMaxPatternPages pages: how many they would take, then the pages each
+// piece takes; of many pieces, only the kListedPieces that take the most,
+// in chamber order, and how many more there are.
+constexpr std::size_t kListedPieces = 12;
+
 std::optional<std::string> TooManyPages(const std::vector<PatternPages>& patterns) {
   long long total = 0;
-  for (const PatternPages& pages : patterns) total += pages.printed;
-  if (total <= kMaxPatternPages) return std::nullopt;
-  std::string message = "the patterns of this design would take more than " +
-                        std::to_string(kMaxPatternPages) + " pages:";
+  bool counted = true;  // no piece's count stopped at the limit
   for (const PatternPages& pages : patterns) {
-    message += "\n  " + pages.piece->name + ": ";
-    if (pages.printed > kMaxPatternPages) {
-      message += "more than " + std::to_string(kMaxPatternPages) + " pages";
-    } else {
-      message += std::to_string(pages.printed) + (pages.printed == 1 ? " page" : " pages");
-    }
+    total += pages.printed;
+    counted = counted && pages.printed <= kMaxPatternPages;
+  }
+  if (total <= kMaxPatternPages) return std::nullopt;
+  std::vector<const PatternPages*> listed;
+  for (const PatternPages& pages : patterns) listed.push_back(&pages);
+  long long least = 0;  // the most any piece left out of the list takes
+  if (listed.size() > kListedPieces) {
+    std::stable_sort(listed.begin(), listed.end(), [](const auto* a, const auto* b) {
+      return a->printed > b->printed;
+    });
+    least = listed[kListedPieces]->printed;
+    listed.resize(kListedPieces);
+    std::sort(listed.begin(), listed.end());  // back into chamber order
+  }
+  const auto pagesText = [](long long count) {
+    return std::to_string(count) + (count == 1 ? " page" : " pages");
+  };
+  std::string message = "the patterns of this design would take " +
+                        std::string(counted ? "" : "more than ") + pagesText(total) +
+                        ", and a PDF takes at most " + std::to_string(kMaxPatternPages) + ":";
+  for (const PatternPages* pages : listed) {
+    message += "\n  " + pages->piece->name + ": ";
+    message += pages->printed > kMaxPatternPages
+                   ? "more than " + std::to_string(kMaxPatternPages) + " pages"
+                   : pagesText(pages->printed);
+  }
+  if (listed.size() < patterns.size()) {
+    message += "\n  and " + std::to_string(patterns.size() - listed.size()) +
+               " more pieces of at most " + pagesText(least) + " each";
   }
   return message;
 }

@@ -315,7 +315,8 @@ TEST_F(TubrixDraw, PatternsOfMoreThanAThousandPagesAreRefusedAndNothingIsWritten
   const Result r = Draw({"-o", pdf.string(), "--port-width", "2000", "--port-height", "2000"});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err,
-            "tubrix-draw: the patterns of this design would take more than 1000 pages:\n"
+            "tubrix-draw: the patterns of this design would take 1814 pages, and a PDF takes "
+            "at most 1000:\n"
             "  Header: 34 pages\n"
             "  Diffuser cone 1, piece 1 of 2: 83 pages\n"
             "  Diffuser cone 1, piece 2 of 2: 83 pages\n"
@@ -334,6 +335,28 @@ TEST_F(TubrixDraw, PatternsOfMoreThanAThousandPagesAreRefusedAndNothingIsWritten
   EXPECT_EQ(wider.status, 2);
   EXPECT_THAT(wider.err,
               testing::HasSubstr("  Diffuser cone 1, piece 1 of 2: more than 1000 pages\n"));
+  EXPECT_THAT(wider.err, testing::HasSubstr("would take more than "));
+  EXPECT_FALSE(fs::exists(pdf));
+
+  // Thousands of pieces: the dozen that take the most, and a count of the
+  // rest, not a line each.
+  std::vector<std::string> bent = {"-o", pdf.string(), "--max-sweep", "1"};
+  for (const char* section : {"header", "diffuser-cone-1", "diffuser-cone-2", "diffuser-cone-3",
+                              "belly", "baffle-cone", "stinger"}) {
+    bent.insert(bent.end(), {"--bend", std::string(section) + "=90/36"});
+  }
+  const Result many = Draw(bent);
+  EXPECT_EQ(many.status, 2);
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; start < many.err.size(); start = end + 1) {
+    end = many.err.find('\n', start);
+    if (end == std::string::npos) end = many.err.size();
+    lines.push_back(many.err.substr(start, end - start));
+  }
+  ASSERT_EQ(lines.size(), 14u) << many.err;
+  EXPECT_TRUE(lines[0].starts_with("tubrix-draw: the patterns of this design would take "))
+      << lines[0];
+  EXPECT_THAT(lines[13], testing::MatchesRegex("  and 5280 more pieces of at most [0-9]+ pages? each"));
   EXPECT_FALSE(fs::exists(pdf));
 }
 
