@@ -8,6 +8,8 @@
 #include <emscripten/emscripten.h>
 
 #include <array>
+#include <cmath>
+#include <utility>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +55,35 @@ std::string RefusalJson(std::string_view message, int input) {
   return text;
 }
 
+std::string ShownText(std::string_view text, bool columns) {
+  std::string shown;
+  shown.reserve(text.size());
+  std::size_t i = 0;
+  const auto boundary = [&](std::size_t at) {
+    return at >= text.size() || text[at] == ' ' || text[at] == '\n' || text[at] == ',' ||
+           text[at] == ')' || text[at] == '(';
+  };
+  while (i < text.size()) {
+    const bool starts = i == 0 || boundary(i - 1);
+    std::size_t length = 0;
+    for (const std::string_view word : {"-inf", "-nan", "nan", "inf"}) {
+      if (starts && text.substr(i, word.size()) == word && boundary(i + word.size())) {
+        length = word.size();
+        break;
+      }
+    }
+    if (length == 0) {
+      shown += text[i++];
+      continue;
+    }
+    // Right-aligned columns stay aligned: the dash takes one column.
+    if (columns) shown.append(length - 1, ' ');
+    shown += kNoFigure;
+    i += length;
+  }
+  return shown;
+}
+
 namespace {
 
 // The form's inputs, top to bottom, with its labels (their spelling is the
@@ -73,10 +104,51 @@ constexpr std::array<FormInput, 8> kFormInputs = {{
     {"hornCoefficient", "Horn coefficient"},
 }};
 
-// A figure as the report writes it, without its padding: "37.41".
+// A figure as the report writes it, without its padding: "37.41"; a value
+// the model gives as NaN or infinite is no figure, and is shown as a dash.
 std::string Figure(double value) {
+  if (!std::isfinite(value)) return std::string(kNoFigure);
   const std::string text = FormatValue(value);
   return text.substr(text.find_first_not_of(' '));
+}
+
+// The finding that explains why `field` has no figure: the first whose
+// sentence gives that field as "nan", "inf" or "-inf" ("D2 nan mm"); for a
+// total, the first section length that is not finite; "" when none does.
+std::string_view Explaining(std::string_view field, const std::vector<DesignFinding>& findings) {
+  for (const DesignFinding& finding : findings) {
+    for (const std::string_view figure : {"nan", "inf", "-inf"}) {
+      if (finding.text.find(std::string(field) + " " + std::string(figure) + " mm") !=
+          std::string::npos) {
+        return finding.id;
+      }
+    }
+  }
+  const bool dimension = field.size() >= 2 && (field[0] == 'D' || field[0] == 'L') &&
+                         field[1] >= '0' && field[1] <= '9';
+  if (dimension) return {};
+  for (const DesignFinding& finding : findings) {
+    if (finding.id.ends_with("-length-not-finite")) return finding.id;
+  }
+  return {};
+}
+
+// The findings as the page shows them, {"id", "section", "message"} as the
+// design's JSON has them, with every "nan", "inf" or "-inf" of a sentence
+// shown as the dash that stands for no figure.
+void WriteShownWarnings(JsonWriter& json, const std::vector<DesignFinding>& findings) {
+  json.BeginArray();
+  for (const DesignFinding& finding : findings) {
+    json.BeginObject();
+    json.Key("id");
+    json.String(finding.id);
+    json.Key("section");
+    json.String(finding.section);
+    json.Key("message");
+    json.String(ShownText(finding.text, false));
+    json.EndObject();
+  }
+  json.EndArray();
 }
 
 // Computes the design and keeps it with its figures; its report and JSON
@@ -91,16 +163,27 @@ void Keep(ChamberDesign design) {
   state.json.reset();
   const ChamberDevelopment development = DevelopChamber(design, 0.0);
   const ChamberPieces pieces = CutChamber(development, PieceOptions());
+  const std::vector<DesignFinding> findings = FindDesignProblems(design);
   state.figures.clear();
   JsonWriter figures(state.figures);
   figures.BeginObject();
+  std::vector<std::pair<std::string_view, std::string_view>> unknown;
   bool dimension = false;  // the fields from D0 on
   for (const DesignField& field : kDesignFields) {
     dimension = dimension || field.name == "D0";
     if (!dimension) continue;
+    const double value = field.Value(design);
     figures.Key(field.name);
-    figures.String(Figure(field.Value(design)));
+    figures.String(Figure(value));
+    if (!std::isfinite(value)) unknown.emplace_back(field.name, Explaining(field.name, findings));
   }
+  figures.Key("unknown");
+  figures.BeginObject();
+  for (const auto& [field, finding] : unknown) {
+    figures.Key(field);
+    figures.String(finding);
+  }
+  figures.EndObject();
   figures.Key("pieces");
   figures.BeginArray();
   for (const ChamberPiece& piece : pieces.pieces) {
@@ -120,7 +203,7 @@ void Keep(ChamberDesign design) {
   }
   figures.EndArray();
   figures.Key("warnings");
-  WriteWarningsJson(figures, FindDesignProblems(design));
+  WriteShownWarnings(figures, findings);
   figures.EndObject();
 }
 
@@ -273,10 +356,13 @@ EMSCRIPTEN_KEEPALIVE const char* tubrix_sweep(const char* texts, int length) {
   std::string answer;
   JsonWriter json(answer);
   json.BeginObject();
+  const std::string table = SweepTableText(range, points);
   json.Key("table");
-  json.String(SweepTableText(range, points));
+  json.String(table);
   json.Key("csv");
   json.String(SweepCsvText(points));
+  json.Key("shown");
+  json.String(ShownText(table, true));
   json.EndObject();
   return Return(std::move(answer));
 }

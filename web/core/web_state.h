@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "calc/chamber_design.h"
 #include "calc/design_sweep.h"
@@ -30,6 +31,16 @@ WebState& State();
 // Keeps `text` as the answer handed out and returns it, valid until the
 // next call.
 const char* Return(std::string text);
+
+// What the page shows where the model gives a NaN or infinite value: an em
+// dash, never "nan" or "inf" as if it were a figure.
+inline constexpr std::string_view kNoFigure = "\u2014";
+
+// The text with every word "nan", "-nan", "inf" and "-inf" (a value the
+// model gives that is no figure) shown as kNoFigure; in `columns` (a
+// table), right-aligned in the same columns. For the page to show; files
+// keep the model's words.
+std::string ShownText(std::string_view text, bool columns);
 
 // {"refusal": message, "input": index}, the index -1 when it names none.
 std::string RefusalJson(std::string_view message, int input);

@@ -51,7 +51,8 @@ function showWarnings(design) {
   const warnings = Array.isArray(design.warnings) ? design.warnings : [];
   for (const warning of warnings) {
     const item = document.createElement('li');
-    item.textContent = typeof warning === 'string' ? warning : String(warning.message ?? '');
+    item.id = `finding-${warning.id}`;
+    item.textContent = `${warning.message} (${warning.id})`;
     list.append(item);
   }
   list.hidden = warnings.length === 0;
@@ -62,7 +63,9 @@ function showPieces(pieces) {
   body.replaceChildren();
   for (const piece of pieces) {
     const row = document.createElement('tr');
-    for (const text of [String(piece.number), piece.name, `${piece.from} to ${piece.to}`, piece.box]) {
+    // A pipe joins one diameter to itself: it is that diameter's tube.
+    const joins = piece.from === piece.to ? `Ø ${piece.from}` : `${piece.from} to ${piece.to}`;
+    for (const text of [String(piece.number), piece.name, joins, piece.box]) {
       const cell = document.createElement('td');
       cell.textContent = text;
       row.append(cell);
@@ -84,7 +87,22 @@ function showResults(core) {
   const figures = core.figures();
   for (const [name, text] of Object.entries(figures)) {
     const cell = document.getElementById(name);
-    if (cell && typeof text === 'string') cell.textContent = text;
+    if (!cell || typeof text !== 'string') continue;
+    cell.textContent = text;
+    // A value the model gives as NaN or infinite is a dash that points to
+    // the finding explaining it.
+    const finding = figures.unknown?.[name];
+    cell.classList.toggle('no-figure', finding !== undefined);
+    if (finding) {
+      cell.setAttribute('aria-describedby', `finding-${finding}`);
+      cell.title = `No figure: see ${finding}`;
+    } else if (finding === '') {
+      cell.removeAttribute('aria-describedby');
+      cell.title = 'No figure: the model gives none for these inputs';
+    } else {
+      cell.removeAttribute('aria-describedby');
+      cell.removeAttribute('title');
+    }
   }
   showPieces(figures.pieces);
   showWarnings(figures);
@@ -324,7 +342,7 @@ async function start() {
       return;
     }
     forget(sweepUrls);
-    document.getElementById('sweep-table').textContent = answer.table;
+    document.getElementById('sweep-table').textContent = answer.shown;
     document.getElementById('download-sweep').href = blobUrl(sweepUrls, answer.table, 'text/plain');
     document.getElementById('download-sweep-csv').href = blobUrl(sweepUrls, answer.csv, 'text/csv');
     const chart = (await drawingCore(core)).sweepChart();
