@@ -293,7 +293,11 @@ test('a sweep shows the table tubrix-calc writes and the chart tubrix-draw draws
   }
   const chart = await download(page, '#download-chart', 'tubrix-sweep.svg');
   assert.deepEqual(chart, nativeBytes(drawProgram, [...args, '-o', '-']));
-  assert.equal(await page.$eval('#chart', (image) => image.complete && image.naturalWidth > 0), true);
+  // The chart is shown once decoded.
+  await page.waitForFunction(() => {
+    const image = document.getElementById('chart');
+    return image.complete && image.naturalWidth > 0;
+  }, { timeout: 10000 });
   await page.close();
 });
 
@@ -384,5 +388,77 @@ test('at 200 % zoom on a phone nothing runs off the side, and Tab reaches every 
   }
   assert.deepEqual(controls.filter((c) => !reached.has(c)), []);
   await page.screenshot({ path: path.join(shots, 'phone-zoom-200.png'), fullPage: true });
+  await page.close();
+});
+
+// The longest the page's thread was held between two turns of its event
+// loop, from now until `until` resolves and the page has drawn twice more.
+async function longestHold(page, until) {
+  await page.evaluate(() => {
+    const beat = { last: performance.now(), longest: 0, running: true };
+    window.heartbeat = beat;
+    const tick = () => {
+      const now = performance.now();
+      beat.longest = Math.max(beat.longest, now - beat.last);
+      beat.last = now;
+      if (beat.running) setTimeout(tick, 5);
+    };
+    setTimeout(tick, 5);
+  });
+  await until();
+  return page.evaluate(() => new Promise((resolve) => {
+    requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(() => {
+      window.heartbeat.running = false;
+      resolve(window.heartbeat.longest);
+    }, 20)));
+  }));
+}
+
+test('a long sweep runs beside the page: its progress shown, the page never held 100 ms, Cancel stops it', { timeout: 120000 }, async () => {
+  const page = await openPage(390, 844);
+  await load(page);
+  assert.equal(await choose(page, 'sweepInput', 'Engine'), 'rpm');
+  await typeInto(page, 'sweepFrom', '9000');
+  await typeInto(page, 'sweepTo', '11000');
+  await typeInto(page, 'sweepStep', '1');
+  await page.evaluate(() => {
+    window.statuses = [];
+    const status = document.getElementById('sweep-status');
+    new MutationObserver(() => window.statuses.push(status.textContent))
+      .observe(status, { childList: true, characterData: true, subtree: true });
+  });
+  // The design shown first, its profile drawn: what is measured is the
+  // sweep's weight on the page.
+  await page.click('#compute');
+  await page.waitForFunction(() => document.getElementById('profile').complete &&
+                                   !document.getElementById('profile-figure').hidden);
+  await new Promise((done) => setTimeout(done, 300));
+  const held = await longestHold(page, async () => {
+    await page.click('#run-sweep');
+    await page.waitForFunction(() => document.getElementById('sweep-status').textContent === 'Swept.',
+                               { timeout: 60000 });
+  });
+  assert.ok(held < 100, `the page was held ${held.toFixed(1)} ms`);
+  assert.ok((await page.evaluate(() => window.statuses))
+    .some((status) => /^Sweeping: \d+ of 2001 values…$/.test(status)), 'no progress was shown');
+  assert.equal(await text(page, '#sweep-table'), native(['--sweep', 'rpm=9000:11000:1']));
+  const table = await text(page, '#sweep-table');
+  // 9,901 values, stopped on their way: the last sweep's results stay.
+  await typeInto(page, 'sweepFrom', '1000');
+  await typeInto(page, 'sweepTo', '100000');
+  await typeInto(page, 'sweepStep', '10');
+  await page.click('#run-sweep');
+  await page.waitForFunction(() => /^Sweeping: \d+ of 9901/.test(document.getElementById('sweep-status').textContent),
+                             { timeout: 30000 });
+  assert.equal(await page.$eval('#sweep-running', (element) => element.hidden), false);
+  await page.screenshot({ path: path.join(shots, 'phone-sweep-running.png') });
+  await page.click('#cancel-sweep');
+  assert.equal(await text(page, '#sweep-status'), 'Sweep cancelled.');
+  assert.equal(await page.$eval('#sweep-running', (element) => element.hidden), true);
+  assert.equal(await page.$eval('#run-sweep', (button) => button.disabled), false);
+  await new Promise((done) => setTimeout(done, 300));
+  assert.equal(await text(page, '#sweep-status'), 'Sweep cancelled.');
+  assert.equal(await text(page, '#sweep-table'), table);
+  assert.deepEqual(page.problems, []);
   await page.close();
 });

@@ -7,6 +7,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -159,6 +160,7 @@ void Keep(ChamberDesign design) {
   state.design = design;
   state.computed = true;
   state.sweep.reset();
+  state.pending.reset();
   state.report.reset();
   state.json.reset();
   const ChamberDevelopment development = DevelopChamber(design, 0.0);
@@ -324,9 +326,10 @@ EMSCRIPTEN_KEEPALIVE const char* tubrix_tuned_length(const char* text, int lengt
   return Return(std::move(answer));
 }
 
-EMSCRIPTEN_KEEPALIVE const char* tubrix_sweep(const char* texts, int length) {
+EMSCRIPTEN_KEEPALIVE const char* tubrix_sweep_start(const char* texts, int length) {
   WebState& state = State();
   state.sweep.reset();
+  state.pending.reset();
   std::string_view rest(texts, length < 0 ? 0 : static_cast<std::size_t>(length));
   std::array<std::string_view, 4> parts;
   for (std::string_view& part : parts) {
@@ -351,20 +354,56 @@ EMSCRIPTEN_KEEPALIVE const char* tubrix_sweep(const char* texts, int length) {
   if (std::optional<std::string> refused = ValidateFixedInputs(state.design, *range.input)) {
     return Return(RefusalJson(*refused, -1));
   }
-  const std::vector<SweepPoint> points = ComputeSweep(state.design, *range.input, values);
-  state.sweep = range;
+  state.pending = PendingSweep{range, std::move(values), {}};
+  state.pending->points.reserve(state.pending->values.size());
+  return Return("");
+}
+
+EMSCRIPTEN_KEEPALIVE int tubrix_sweep_count(void) {
+  const WebState& state = State();
+  return state.pending ? static_cast<int>(state.pending->values.size()) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int tubrix_sweep_next(int count) {
+  WebState& state = State();
+  if (!state.pending) return 0;
+  PendingSweep& pending = *state.pending;
+  const std::size_t done = pending.points.size();
+  const std::size_t end =
+      std::min(pending.values.size(), done + static_cast<std::size_t>(count < 1 ? 1 : count));
+  const std::vector<double> some(pending.values.begin() + static_cast<std::ptrdiff_t>(done),
+                                 pending.values.begin() + static_cast<std::ptrdiff_t>(end));
+  for (SweepPoint& point : ComputeSweep(state.design, *pending.range.input, some)) {
+    pending.points.push_back(std::move(point));
+  }
+  return static_cast<int>(pending.points.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tubrix_sweep_finish(void) {
+  WebState& state = State();
+  if (!state.pending) return Return(RefusalJson("Sweep: no sweep has been started.", -1));
+  tubrix_sweep_next(static_cast<int>(state.pending->values.size()));
+  const PendingSweep pending = std::move(*state.pending);
+  state.pending.reset();
+  state.sweep = pending.range;
+  const std::string table = SweepTableText(pending.range, pending.points);
   std::string answer;
   JsonWriter json(answer);
   json.BeginObject();
-  const std::string table = SweepTableText(range, points);
   json.Key("table");
   json.String(table);
   json.Key("csv");
-  json.String(SweepCsvText(points));
+  json.String(SweepCsvText(pending.points));
   json.Key("shown");
   json.String(ShownText(table, true));
   json.EndObject();
   return Return(std::move(answer));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tubrix_sweep(const char* texts, int length) {
+  const char* refusal = tubrix_sweep_start(texts, length);
+  if (*refusal != '\0') return refusal;
+  return tubrix_sweep_finish();
 }
 
 }  // extern "C"

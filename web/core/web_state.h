@@ -9,9 +9,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/chamber_design.h"
 #include "calc/design_sweep.h"
+
+// A sweep being computed a few values at a time, so that a worker can tell
+// how far it has got.
+struct PendingSweep {
+  SweepRange range;
+  std::vector<double> values;
+  std::vector<SweepPoint> points;  // the values' designs computed so far
+};
 
 struct WebState {
   ChamberDesign design;
@@ -24,6 +33,7 @@ struct WebState {
   std::optional<std::string> json;
   std::string figures;
   std::optional<SweepRange> sweep;  // the last sweep run, on `design`
+  std::optional<PendingSweep> pending;
 };
 
 WebState& State();

@@ -128,27 +128,70 @@ function forget(urls) {
   while (urls.length) URL.revokeObjectURL(urls.pop());
 }
 
-// The drawing module's core with the page's design; or, when it cannot be
-// loaded, {refusal} saying so.
-async function drawingCore(core) {
-  try {
-    return await core.drawing();
-  } catch (error) {
-    return { draw: () => ({ refusal: `the drawings could not be loaded (${error})` }),
-             sweepChart: () => ({ refusal: `the drawings could not be loaded (${error})` }) };
+// A worker of jobs-worker.js: ask() posts a job and resolves to its answer;
+// `progress` hears how far it has got. When the worker cannot start or
+// fails, every job still asked is answered with a refusal saying so.
+class Jobs {
+  constructor() {
+    this.worker = null;
+    this.asked = new Map();  // id: {resolve, progress}
+    this.count = 0;
+  }
+
+  ask(message, progress = () => {}) {
+    if (!this.worker) {
+      this.worker = new Worker('jobs-worker.js', { type: 'module' });
+      this.worker.addEventListener('message', ({ data }) => this.heard(data));
+      this.worker.addEventListener('error', (event) => {
+        event.preventDefault();
+        this.fail(`the drawings could not be loaded (${event.message ?? 'the worker did not start'})`);
+      });
+    }
+    const id = ++this.count;
+    return new Promise((resolve) => {
+      this.asked.set(id, { resolve, progress });
+      this.worker.postMessage({ id, ...message });
+    });
+  }
+
+  heard(data) {
+    const asked = this.asked.get(data.id);
+    if (!asked) return;
+    if (data.progress) {
+      asked.progress(...data.progress);
+      return;
+    }
+    this.asked.delete(data.id);
+    asked.resolve(data);
+  }
+
+  fail(refusal) {
+    this.stop();
+    for (const { resolve } of this.asked.values()) resolve({ refusal });
+    this.asked.clear();
+  }
+
+  // Ends the worker and whatever it was doing; its jobs are never answered.
+  stop() {
+    this.worker?.terminate();
+    this.worker = null;
+    this.asked.clear();
   }
 }
+
+// The drawings' worker, kept; the sweep's, ended to stop a sweep.
+const drawings = new Jobs();
+const sweeps = new Jobs();
 
 // The profile diagram, drawn by the drawing module, as an image: its text
 // never becomes part of the page.
 async function showProfile(core) {
   const asked = ++profiles;
-  const drawing = await drawingCore(core);
+  const drawn = await drawings.ask({ job: 'draw', texts: core.texts, kind: 'profile', words: [] });
   if (asked !== profiles) return;  // a later design's profile follows
   const figure = document.getElementById('profile-figure');
   const note = document.getElementById('profile-refusal');
   forget(drawingUrls);
-  const drawn = drawing.draw('profile', []);
   if (drawn.bytes) {
     const url = blobUrl(drawingUrls, drawn.bytes, 'image/svg+xml');
     document.getElementById('profile').src = url;
@@ -160,6 +203,7 @@ async function showProfile(core) {
     note.textContent = `The profile cannot be drawn: ${drawn.refusal}`;
     note.hidden = false;
   }
+  figure.classList.remove('stale');
 }
 
 // A refusal shown beside the control it names (its element "ID-refusal"),
@@ -246,6 +290,77 @@ function keepForOffline() {
   navigator.serviceWorker?.register('sw.js').catch(() => {});
 }
 
+// The sweep runs in a worker, so that the page stays alive however long it
+// takes; it tells its progress, and Cancel ends it.
+const sweepProgress = document.getElementById('sweep-progress');
+const sweepStatus = document.getElementById('sweep-status');
+let sweepsAsked = 0;
+
+function sweepBusy(busy) {
+  document.getElementById('sweep-running').hidden = !busy;
+  document.getElementById('run-sweep').disabled = busy;
+}
+
+function stopSweep(message) {
+  ++sweepsAsked;
+  sweeps.stop();
+  sweepBusy(false);
+  sweepStatus.textContent = message;
+}
+
+async function runSweep(texts, range) {
+  stopSweep('');
+  const asked = sweepsAsked;
+  sweepProgress.value = 0;
+  sweepBusy(true);
+  sweepStatus.textContent = 'Sweeping…';
+  const answer = await sweeps.ask({ job: 'sweep', texts, sweep: range }, (done, count) => {
+    sweepProgress.max = count;
+    sweepProgress.value = done;
+    sweepStatus.textContent = `Sweeping: ${done} of ${count} values…`;
+  });
+  if (asked !== sweepsAsked) return;  // cancelled, or another sweep asked
+  sweepBusy(false);
+  sweepStatus.textContent = '';
+  if (answer.refusal !== undefined) {
+    const controls = ['sweepInput', 'sweepFrom', 'sweepTo', 'sweepStep']
+      .map((id) => document.getElementById(id));
+    showFieldRefusal(answer.refusal, answer.design ? null : controls[answer.input],
+                     document.getElementById('sweep-refusal'));
+    return;
+  }
+  showSweep(answer);
+}
+
+// The sweep's files come as blobs made in the worker; the table is shown
+// folded under the chart, and laid out only when unfolded.
+function showSweep(answer) {
+  forget(sweepUrls);
+  const link = (blob) => {
+    const url = URL.createObjectURL(blob);
+    sweepUrls.push(url);
+    return url;
+  };
+  document.getElementById('sweep-table').textContent = answer.shown;
+  document.getElementById('download-sweep').href = link(answer.table);
+  document.getElementById('download-sweep-csv').href = link(answer.csv);
+  const chart = answer.chart;
+  const chartLink = document.getElementById('download-chart');
+  const chartNote = document.getElementById('chart-refusal');
+  if (chart.svg !== undefined) {
+    const url = link(chart.svg);
+    document.getElementById('chart').src = url;
+    chartLink.href = url;
+  } else {
+    chartNote.textContent = `No chart: ${chart.refusal}`;
+  }
+  document.getElementById('chart-figure').hidden = chart.svg === undefined;
+  chartLink.hidden = chart.svg === undefined;
+  chartNote.hidden = chart.svg !== undefined;
+  document.getElementById('sweep-results').hidden = false;
+  sweepStatus.textContent = 'Swept.';
+}
+
 async function start() {
   let core;
   try {
@@ -260,14 +375,19 @@ async function start() {
 
   // Computes what the form holds; false, with the refusal shown, when it
   // cannot.
+  // The results shown are the form's as typed: a design computed again from
+  // the same texts is not shown again.
   function computeForm() {
     clearRefusal(inputs);
-    const answer = core.compute(inputs.map((input) => input.value));
+    const texts = inputs.map((input) => input.value);
+    const same = !results.hidden && !results.classList.contains('stale') &&
+                 JSON.stringify(texts) === JSON.stringify(core.texts);
+    const answer = core.compute(texts);
     if (answer.refusal) {
       showRefusal(answer.refusal, inputs[answer.input]);
       return false;
     }
-    showResults(core);
+    if (!same) showResults(core);
     return true;
   }
 
@@ -319,7 +439,7 @@ async function start() {
       if (!computeForm()) return;
       const kind = button.dataset.kind;
       const words = drawingWords(kind);
-      const drawn = (await drawingCore(core)).draw(kind, words);
+      const drawn = await drawings.ask({ job: 'draw', texts: core.texts, kind, words });
       if (drawn.refusal) {
         showFieldRefusal(drawn.refusal, refusedControl(drawn.refusal), drawingRefusal);
         return;
@@ -331,35 +451,22 @@ async function start() {
   const sweep = document.getElementById('sweep');
   const sweepControls = ['sweepInput', 'sweepFrom', 'sweepTo', 'sweepStep']
     .map((id) => document.getElementById(id));
-  sweep.addEventListener('submit', async (event) => {
+  sweep.addEventListener('submit', (event) => {
     event.preventDefault();
     clearRefusals(sweep);
     if (!computeForm()) return;
-    const answer = core.sweep(...sweepControls.map((control) => control.value));
-    if (answer.refusal) {
-      showFieldRefusal(answer.refusal, sweepControls[answer.input],
+    // Refused at once, here; run in the worker.
+    const range = sweepControls.map((control) => control.value);
+    const checked = core.checkSweep(...range);
+    if (checked.refusal !== undefined) {
+      showFieldRefusal(checked.refusal, sweepControls[checked.input],
                        document.getElementById('sweep-refusal'));
       return;
     }
-    forget(sweepUrls);
-    document.getElementById('sweep-table').textContent = answer.shown;
-    document.getElementById('download-sweep').href = blobUrl(sweepUrls, answer.table, 'text/plain');
-    document.getElementById('download-sweep-csv').href = blobUrl(sweepUrls, answer.csv, 'text/csv');
-    const chart = (await drawingCore(core)).sweepChart();
-    const chartLink = document.getElementById('download-chart');
-    const chartNote = document.getElementById('chart-refusal');
-    if (chart.svg !== undefined) {
-      const url = blobUrl(sweepUrls, chart.svg, 'image/svg+xml');
-      document.getElementById('chart').src = url;
-      chartLink.href = url;
-      chartNote.hidden = true;
-    } else {
-      chartNote.textContent = `No chart: ${chart.refusal}`;
-    }
-    document.getElementById('chart-figure').hidden = chart.svg === undefined;
-    chartLink.hidden = chart.svg === undefined;
-    chartNote.hidden = chart.svg !== undefined;
-    document.getElementById('sweep-results').hidden = false;
+    runSweep(inputs.map((input) => input.value), range);
+  });
+  document.getElementById('cancel-sweep').addEventListener('click', () => {
+    stopSweep('Sweep cancelled.');
   });
   document.documentElement.dataset.ready = 'true';
   // The drawings are loaded, and the files kept for offline use, while the
@@ -369,9 +476,9 @@ async function start() {
   const idle = window.requestIdleCallback ?? ((then) => setTimeout(then, 500));
   idle(() => {
     keepForOffline();
-    core.drawing().then(() => {
+    drawings.ask({ job: 'hello' }).then(() => {
       document.documentElement.dataset.drawings = 'ready';
-    }, () => {});
+    });
   });
 }
 
