@@ -4,7 +4,7 @@
 // speed over 2,001 values and writes the table and the CSV, as the page asks
 // it; tubrix-calc writes the same table and CSV in two runs, each timed less
 // a one-value run's (the program's start). Each the fastest of several
-// runs, the module's after two to warm it up. Goal: the module within 3
+// runs, the module's after five to warm it up (its code is compiled again, optimised, while it runs). Goal: the module within 3
 // times tubrix-calc per value.
 //
 //   scripts/web --build-only && node bench/web_sweep.mjs [build/release/cli/tubrix-calc]
@@ -34,7 +34,7 @@ function fastest(run) {
   return best;
 }
 
-for (let i = 0; i < 2; ++i) core.sweep(...range);
+for (let i = 0; i < 5; ++i) core.sweep(...range);
 const module = fastest(() => {
   if (core.sweep(...range).refusal !== undefined) throw new Error('the sweep was refused');
 });

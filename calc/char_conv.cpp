@@ -202,65 +202,92 @@ std::string WideText(Wide n) {
   return std::string(p, std::end(digits));
 }
 
-// Whether the decimal `offset` units (of 10^-s) above the rounded one, whose
-// remainder is `remainder`, reads back to the value: it lies within half
-// the spacing to the next double on its side (ties go to the even m).
-bool ReadsBack(const Binary& b, const Scaled& scaled, SignedWide remainder, int offset) {
-  const SignedWide difference = offset * static_cast<SignedWide>(scaled.y) - remainder;
-  const Wide distance = static_cast<Wide>(difference < 0 ? -difference : difference);
-  const Wide twice = (difference < 0 && b.narrowBelow ? 4 : 2) * distance;
-  return twice < scaled.ulp || (twice == scaled.ulp && b.m % 2 == 0);
-}
+// The value to 17 significant digits, exactly: value * 10^s = (q * y + r) / y
+// with 10^16 <= q < 10^17 and 0 <= r < y, s = 16 - exponent.
+struct SeventeenDigits {
+  std::uint64_t q = 0;
+  Wide r = 0;
+  Scaled scaled;
+  int exponent = 0;  // floor(log10(value))
+};
 
-// floor(log10(value)) exactly, or false when out of reach.
-bool DecimalExponent(const Binary& b, int& exponent) {
-  // An estimate from the binary exponent, then made exact.
+bool Seventeen(const Binary& b, SeventeenDigits& d) {
+  // An estimate of the decimal exponent from the binary one, then made exact.
   const int binaryExponent = b.e + 63 - __builtin_clzll(b.m);
-  exponent = static_cast<int>(std::floor(binaryExponent * 0.30102999566398120));
+  d.exponent = static_cast<int>(std::floor(binaryExponent * 0.30102999566398120));
   for (int tries = 0; tries < 4; ++tries) {
-    Scaled scaled;
-    if (!Scale(b, -exponent, scaled)) return false;
-    const Wide q = scaled.x / scaled.y;
-    if (q >= 10) {
-      ++exponent;
-    } else if (q < 1) {
-      --exponent;
+    if (!Scale(b, 16 - d.exponent, d.scaled)) return false;
+    const Wide q = d.scaled.x / d.scaled.y;
+    if (q >= PowerOfTen(17)) {
+      ++d.exponent;
+    } else if (q < PowerOfTen(16)) {
+      --d.exponent;
     } else {
+      d.q = static_cast<std::uint64_t>(q);
+      d.r = d.scaled.x % d.scaled.y;
       return true;
     }
   }
   return false;
 }
 
+// Whether `candidate` * 10^(17 - n) (in units of 10^-s) reads back to the
+// value: it lies within half the spacing to the next double on its side
+// (ties go to the even m). -1 when the numbers would not fit.
+int ReadsBack(const Binary& b, const SeventeenDigits& d, std::uint64_t candidate, std::uint64_t unit) {
+  // candidate * unit - value * 10^s = (j * y - r) / y
+  const auto j = static_cast<std::int64_t>(candidate * unit) - static_cast<std::int64_t>(d.q);
+  const std::uint64_t steps = static_cast<std::uint64_t>(j < 0 ? -j : j);
+  // The spacing of doubles is at most about 22 units of the 17th digit.
+  if (steps > 64) return 0;
+  if (BitWidth(d.scaled.y) + 8 > 126) return -1;
+  const Wide far = static_cast<Wide>(steps) * d.scaled.y;
+  SignedWide difference = j < 0 ? -static_cast<SignedWide>(far) : static_cast<SignedWide>(far);
+  difference -= static_cast<SignedWide>(d.r);
+  const Wide distance = static_cast<Wide>(difference < 0 ? -difference : difference);
+  const Wide twice = (difference < 0 && b.narrowBelow ? 4 : 2) * distance;
+  return twice < d.scaled.ulp || (twice == d.scaled.ulp && b.m % 2 == 0) ? 1 : 0;
+}
+
 // The n digits as printf's %.*e gives them when they read back, else their
 // neighbour in the last place that does (9..9 up and 10..0 down would
 // change the exponent): 1 with `decimal` set, 0 when none reads back, -1
-// when out of reach.
-int ShortestOfLength(const Binary& b, int exponent, int n, Decimal& decimal) {
-  const int s = n - 1 - exponent;
-  Scaled scaled;
-  if (!Scale(b, s, scaled)) return -1;
-  SignedWide remainder = 0;
-  const Wide rounded = RoundedQuotient(scaled, remainder);
-  const Wide low = PowerOfTen(n - 1), high = PowerOfTen(n);
+// when out of reach. The n digits are rounded from the exact 17: a tie
+// only when the digits dropped are 50..0 and nothing follows them.
+int ShortestOfLength(const Binary& b, const SeventeenDigits& d, int n, Decimal& decimal) {
+  const auto unit = static_cast<std::uint64_t>(PowerOfTen(17 - n));
+  const std::uint64_t kept = d.q / unit, dropped = d.q % unit;
+  bool up = false;
+  if (unit == 1) {
+    up = 2 * d.r > d.scaled.y || (2 * d.r == d.scaled.y && kept % 2 != 0);
+  } else {
+    const std::uint64_t half = unit / 2;
+    up = dropped > half || (dropped == half && (d.r != 0 || kept % 2 != 0));
+  }
+  const std::uint64_t rounded = kept + (up ? 1 : 0);
+  const auto low = static_cast<std::uint64_t>(PowerOfTen(n - 1));
+  const auto high = static_cast<std::uint64_t>(PowerOfTen(n));
   const bool carried = rounded == high;  // 9.96 to two digits: 1.0e1
   struct Candidate {
-    int offset;  // in units of 10^-s from `rounded`
+    std::uint64_t digits;  // in units of the n-th digit
     bool allowed;
   };
   const Candidate candidates[] = {
-      {0, true},
-      {carried ? 10 : 1, carried || rounded + 1 < high},
-      {-1, !carried && rounded > low},
+      {rounded, true},
+      {carried ? rounded + 10 : rounded + 1, carried || rounded + 1 < high},
+      {rounded - 1, !carried && rounded > low},
   };
   for (const Candidate& candidate : candidates) {
-    if (!candidate.allowed || !ReadsBack(b, scaled, remainder, candidate.offset)) continue;
+    if (!candidate.allowed) continue;
+    const int reads = ReadsBack(b, d, candidate.digits, unit);
+    if (reads < 0) return -1;
+    if (reads == 0) continue;
     if (carried) {
-      decimal.digits = WideText(low + static_cast<Wide>(candidate.offset / 10));
-      decimal.exponent = exponent + 1;
+      decimal.digits = WideText(low + (candidate.digits - rounded) / 10);
+      decimal.exponent = d.exponent + 1;
     } else {
-      decimal.digits = WideText(static_cast<Wide>(static_cast<SignedWide>(rounded) + candidate.offset));
-      decimal.exponent = exponent;
+      decimal.digits = WideText(candidate.digits);
+      decimal.exponent = d.exponent;
     }
     return 1;
   }
@@ -271,15 +298,15 @@ int ShortestOfLength(const Binary& b, int exponent, int n, Decimal& decimal) {
 // arithmetic; false when the value is out of its reach.
 bool ExactShortest(double positive, Decimal& decimal) {
   const Binary b = Decompose(positive);
-  int exponent = 0;
-  if (!DecimalExponent(b, exponent)) return false;
+  SeventeenDigits d;
+  if (!Seventeen(b, d)) return false;
   // Whether some n-digit decimal reads back grows with n (a decimal of n
   // digits is one of n + 1 too): the fewest are found by halving.
   bool found = false;
   for (int low = 1, high = 17; low <= high;) {
     const int n = (low + high) / 2;
     Decimal digits;
-    const int tried = ShortestOfLength(b, exponent, n, digits);
+    const int tried = ShortestOfLength(b, d, n, digits);
     if (tried < 0) return false;
     if (tried > 0) {
       found = true;
