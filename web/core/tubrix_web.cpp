@@ -217,6 +217,16 @@ std::optional<std::string> ReadTyped(std::string_view label, std::string_view te
   return std::nullopt;
 }
 
+// A figure as a person types it into the form: two decimals at most, the
+// zeros that end them left out ("9584.3", "9800").
+std::string Typed(double value) {
+  std::string text = Figure(value);
+  if (text.find('.') == std::string::npos) return text;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
 std::string Shortest(double value) {
   std::string text;
   AppendNumberText(text, value);
@@ -320,6 +330,8 @@ EMSCRIPTEN_KEEPALIVE const char* tubrix_tuned_length(const char* text, int lengt
   json.BeginObject();
   json.Key("rpm");
   json.String(Shortest(*solved.rpm));
+  json.Key("typed");
+  json.String(Typed(*solved.rpm));
   json.Key("line");
   json.String(line);
   json.EndObject();

@@ -53,7 +53,8 @@ const char* tubrix_figures(void);
 // inputs as they are, has the tuned length typed (mm, piston face to the
 // middle of the baffle cone), as `tubrix-calc --tuned-length` does, and
 // computes the design at that speed. Returns a JSON object: {"rpm": the
-// speed as the shortest text that reads back to it, "line": the line
+// speed as the shortest text that reads back to it, "typed": the speed as
+// the form shows figures, two decimals at most ("7689.9"), "line": the line
 // tubrix-calc writes above the report ("Engine RPM for a tuned length of
 // 1100 mm: 7689.904519775354")}, or {"refusal": why there is none, in the
 // command's words, or the form's when the text is not a number}; then

@@ -21,19 +21,26 @@ function fields() {
   return [...form.querySelectorAll('input')];
 }
 
+// A refusal of the form stands beside the input it names (or under
+// Compute when it names none), scrolled into the middle of the screen, above
+// a phone's keyboard, with the input focused to be typed again.
 function showRefusal(message, field) {
-  refusal.textContent = message;
-  refusal.hidden = false;
+  const place = (field && document.getElementById(`${field.id}-refusal`)) || refusal;
+  place.textContent = message;
+  place.hidden = false;
   if (field) {
     field.setAttribute('aria-invalid', 'true');
-    field.focus();
+    field.focus({ preventScroll: true });
     field.select();
   }
+  place.scrollIntoView({ block: 'center' });
 }
 
 function clearRefusal(inputs) {
-  refusal.hidden = true;
-  refusal.textContent = '';
+  for (const place of form.querySelectorAll('.refusal')) {
+    place.hidden = true;
+    place.textContent = '';
+  }
   for (const input of inputs) input.removeAttribute('aria-invalid');
 }
 
@@ -301,9 +308,11 @@ function sweepBusy(busy) {
   document.getElementById('run-sweep').disabled = busy;
 }
 
+// Stops the sweep running, if any, by ending its worker (an idle worker is
+// kept, its module ready for the next sweep).
 function stopSweep(message) {
   ++sweepsAsked;
-  sweeps.stop();
+  if (!document.getElementById('sweep-running').hidden) sweeps.stop();
   sweepBusy(false);
   sweepStatus.textContent = message;
 }
@@ -361,6 +370,87 @@ function showSweep(answer) {
   sweepStatus.textContent = 'Swept.';
 }
 
+// The design as the address and the browser keep it: the form's eight
+// inputs as typed and the drawing options that are set, by their ids
+// ("displacement=124.9&rpm=9800&...&sheetThickness=1.2&cutOnly=1").
+const storedDesign = 'tubrix-design';
+
+function designParameters() {
+  const parameters = new URLSearchParams();
+  for (const input of fields()) parameters.set(input.id, input.value);
+  for (const control of document.querySelectorAll('#drawing [data-option]')) {
+    if (control.type === 'checkbox') {
+      if (control.checked) parameters.set(control.id, '1');
+    } else if (control.tagName === 'SELECT') {
+      if (control.selectedIndex > 0) parameters.set(control.id, control.value);
+    } else if (control.value !== '') {
+      parameters.set(control.id, control.value);
+    }
+  }
+  return parameters;
+}
+
+// Puts the texts of `parameters` into the controls they name; returns
+// whether any named one. Names that are no control of the form or of the
+// drawing options are left aside, as are choices a select does not offer.
+function applyParameters(parameters) {
+  let applied = false;
+  for (const [name, text] of parameters) {
+    const control = document.getElementById(name);
+    if (!control || !control.closest('#design, #drawing') ||
+        !['INPUT', 'SELECT'].includes(control.tagName)) continue;
+    if (control.type === 'checkbox') {
+      control.checked = text === '1';
+    } else if (control.tagName === 'SELECT') {
+      if (![...control.options].some((option) => option.value === text)) continue;
+      control.value = text;
+    } else {
+      control.value = text;
+    }
+    if (control.dataset.section && text.trim() !== '') document.getElementById('bends').open = true;
+    applied = true;
+  }
+  return applied;
+}
+
+function keepDesign() {
+  try {
+    localStorage.setItem(storedDesign, designParameters().toString());
+  } catch {
+    // Storage refused (private browsing, full): the design is not kept.
+  }
+}
+
+// The design the address holds (as its fragment, or as a query), else the
+// last one typed in this browser: whether there was one.
+function restoreDesign() {
+  for (const text of [location.hash.slice(1), location.search.slice(1)]) {
+    if (text && applyParameters(new URLSearchParams(text))) return true;
+  }
+  try {
+    const kept = localStorage.getItem(storedDesign);
+    return kept !== null && applyParameters(new URLSearchParams(kept));
+  } catch {
+    return false;
+  }
+}
+
+// The form and the drawing options as the page first shows them.
+function resetDesign() {
+  for (const control of document.querySelectorAll('#design input, #drawing input, #drawing select')) {
+    if (control.type === 'checkbox') control.checked = control.defaultChecked;
+    else if (control.tagName === 'SELECT') control.selectedIndex = 0;
+    else control.value = control.defaultValue;
+  }
+  document.getElementById('bends').open = false;
+  try {
+    localStorage.removeItem(storedDesign);
+  } catch {
+    // nothing kept
+  }
+  history.replaceState(null, '', location.pathname);
+}
+
 async function start() {
   let core;
   try {
@@ -372,6 +462,9 @@ async function start() {
   }
   const inputs = fields();
   status.textContent = '';
+  // A design from the address or kept from the last visit is computed at
+  // once (a refusal then stands beside its input).
+  if (restoreDesign() && computeForm()) status.textContent = 'Computed.';
 
   // Computes what the form holds; false, with the refusal shown, when it
   // cannot.
@@ -394,14 +487,34 @@ async function start() {
   for (const id of ['download-report', 'download-json']) {
     document.getElementById(id).addEventListener('click', () => offerFiles(core));
   }
+  // Compute brings the results into view, their first figures at the top
+  // of the screen, and moves the focus there for a screen reader; the
+  // address then holds the design, to bookmark or send.
   form.addEventListener('submit', (event) => {
     event.preventDefault();
-    if (computeForm()) status.textContent = 'Computed.';
+    if (!computeForm()) return;
+    status.textContent = 'Computed.';
+    history.replaceState(null, '', `#${designParameters()}`);
+    keepDesign();
+    const title = document.getElementById('results-title');
+    title.focus({ preventScroll: true });
+    title.scrollIntoView({ block: 'start' });
   });
-  // Figures of other inputs than those on the form are marked as old.
+  // Figures of other inputs than those on the form are marked as old; what
+  // is typed is kept in the browser for the next visit.
   form.addEventListener('input', () => {
     if (!results.hidden) results.classList.add('stale');
     status.textContent = '';
+    keepDesign();
+  });
+  document.getElementById('drawing').addEventListener('input', keepDesign);
+  document.getElementById('drawing').addEventListener('change', keepDesign);
+  document.getElementById('reset').addEventListener('click', () => {
+    resetDesign();
+    clearRefusal(inputs);
+    results.hidden = true;
+    results.classList.remove('stale');
+    status.textContent = 'The defaults are back.';
   });
 
   const tuned = document.getElementById('tuned');
@@ -425,7 +538,8 @@ async function start() {
       showFieldRefusal(answer.refusal, field);
       return;
     }
-    document.getElementById('rpm').value = answer.rpm;
+    document.getElementById('rpm').value = answer.typed;
+    keepDesign();
     showResults(core);
     tunedResult.textContent = `${answer.line}. Engine RPM is set to it.`;
   });
