@@ -619,3 +619,24 @@ test('every text stands out at 4.5:1 at least from its background, in light and 
     await page.close();
   }
 });
+
+test('on a phone the profile opens full screen, zoomed so that its labels read', async () => {
+  const page = await openPage(360, 640);
+  await load(page);
+  await page.click('#compute');
+  await page.waitForFunction(() => !document.getElementById('profile-figure').hidden &&
+                                   document.getElementById('profile').naturalWidth > 0);
+  const small = await page.$eval('#profile', (image) => image.getBoundingClientRect().width);
+  await page.click('#open-profile');
+  await page.waitForFunction(() => document.getElementById('profile-zoomed').complete &&
+                                   document.getElementById('profile-zoomed').naturalWidth > 0);
+  const zoomed = await page.$eval('#profile-zoomed', (image) => image.getBoundingClientRect().width);
+  assert.ok(zoomed >= 3 * small - 1, `${zoomed} px against ${small} px on the page`);
+  await page.screenshot({ path: path.join(shots, 'phone-profile-full-screen.png') });
+  await page.click('#zoom-in');
+  assert.ok(await page.$eval('#profile-zoomed', (image) => image.getBoundingClientRect().width) > zoomed);
+  await page.click('#close-profile');
+  assert.equal(await page.$eval('#profile-dialog', (dialog) => dialog.open), false);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});

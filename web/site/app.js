@@ -451,6 +451,33 @@ function resetDesign() {
   history.replaceState(null, '', location.pathname);
 }
 
+// The profile full screen, to be read on a phone: zoomed in steps, scrolled
+// with a finger.
+function setUpProfileDialog() {
+  const dialog = document.getElementById('profile-dialog');
+  const image = document.getElementById('profile-zoomed');
+  let zoom = 1;
+  const show = () => {
+    image.style.width = `${Math.round(zoom * 100)}%`;
+  };
+  document.getElementById('open-profile').addEventListener('click', () => {
+    image.src = document.getElementById('profile').src;
+    // Wide enough that the labels read at a phone's width.
+    zoom = window.innerWidth < 600 ? 3 : 1;
+    show();
+    dialog.showModal();
+  });
+  document.getElementById('zoom-in').addEventListener('click', () => {
+    zoom = Math.min(zoom * 1.5, 8);
+    show();
+  });
+  document.getElementById('zoom-out').addEventListener('click', () => {
+    zoom = Math.max(zoom / 1.5, 1);
+    show();
+  });
+  document.getElementById('close-profile').addEventListener('click', () => dialog.close());
+}
+
 async function start() {
   let core;
   try {
@@ -462,6 +489,7 @@ async function start() {
   }
   const inputs = fields();
   status.textContent = '';
+  setUpProfileDialog();
   // A design from the address or kept from the last visit is computed at
   // once (a refusal then stands beside its input).
   if (restoreDesign() && computeForm()) status.textContent = 'Computed.';
