@@ -234,7 +234,8 @@ bool Seventeen(const Binary& b, SeventeenDigits& d) {
 // Whether `candidate` * 10^(17 - n) (in units of 10^-s) reads back to the
 // value: it lies within half the spacing to the next double on its side
 // (ties go to the even m). -1 when the numbers would not fit.
-int ReadsBack(const Binary& b, const SeventeenDigits& d, std::uint64_t candidate, std::uint64_t unit) {
+int ReadsBack(const Binary& b, const SeventeenDigits& d, std::uint64_t candidate,
+              std::uint64_t unit) {
   // candidate * unit - value * 10^s = (j * y - r) / y
   const auto j = static_cast<std::int64_t>(candidate * unit) - static_cast<std::int64_t>(d.q);
   const std::uint64_t steps = static_cast<std::uint64_t>(j < 0 ? -j : j);
@@ -454,7 +455,8 @@ std::to_chars_result FallbackToChars(char* first, char* last, double value,
                            : format == std::chars_format::general    ? "%.*g"
                                                                      : nullptr;
   if (conversion == nullptr || precision < 0) return {last, std::errc::invalid_argument};
-  if (std::string exact; format == std::chars_format::fixed && ExactFixed(value, precision, exact)) {
+  if (std::string exact;
+      format == std::chars_format::fixed && ExactFixed(value, precision, exact)) {
     return Copy(first, last, exact);
   }
   const int size = std::snprintf(nullptr, 0, conversion, precision, value);
