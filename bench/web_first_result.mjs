@@ -6,9 +6,11 @@
 // its first result, gzipped as a host would send them, and the time from
 // navigation to the first result (load, wait until the form can compute,
 // press Compute, figures shown). Goals: at most 200 KB gzipped, at most
-// 1.5 times the bare page's time. The page loads its drawings' module once
-// it is idle, after the first result: the bytes of everything it loads are
-// shown beside, not counted in the goal.
+// 1.5 times the bare page's time, at full speed and with the CPU slowed
+// down four times, as a low-end phone's (chromium's CPU throttling). The
+// page loads its drawings' module once it is idle, after the first result:
+// the bytes of everything it loads are shown beside, not counted in the
+// goal.
 //
 //   scripts/web --build-only && node bench/web_first_result.mjs [runs]
 import { spawn } from 'node:child_process';
@@ -56,9 +58,10 @@ const browser = await puppeteer.launch({
          '--disable-background-networking', '--disable-component-update', '--disable-sync'],
 });
 
-async function firstResult(url) {
+async function firstResult(url, slowdown) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  await page.emulateCPUThrottling(slowdown);
   const bodies = new Map();  // url: its gzipped size
   page.on('response', (response) => {
     // a redirect or an aborted response has no body
@@ -109,36 +112,40 @@ function spread(values) {
 }
 
 // The two pages in turns, so that what else the machine does weighs on
-// both alike.
+// both alike; at full speed, then with the CPU four times slower.
 const pages = [['bare page', `http://127.0.0.1:${port}/bare/`],
                ['Tubrix page', `http://127.0.0.1:${port}/`]];
-const samples = Object.fromEntries(pages.map(([name]) => [name, []]));
-for (const [, url] of pages) await firstResult(url);  // the browser itself warmed up
-for (let i = 0; i < runs; ++i) {
-  for (const [name, url] of pages) samples[name].push(await firstResult(url));
+const ms = (value) => value.toFixed(1).padStart(7);
+const kb = (value) => (value / 1024).toFixed(1).padStart(7);
+let met = true;
+for (const slowdown of [1, 4]) {
+  const samples = Object.fromEntries(pages.map(([name]) => [name, []]));
+  for (const [, url] of pages) await firstResult(url, slowdown);  // the browser itself warmed up
+  for (let i = 0; i < runs; ++i) {
+    for (const [name, url] of pages) samples[name].push(await firstResult(url, slowdown));
+  }
+  const results = {};
+  for (const [name, taken] of Object.entries(samples)) {
+    results[name] = { ...spread(taken.map((s) => s.milliseconds)), bytes: taken[0].bytes,
+                      allBytes: taken[0].allBytes };
+  }
+  // Each turn's ratio too: its spread shows how far the machine's load moved
+  // the median's.
+  const turns = spread(samples['Tubrix page'].map((s, i) => s.milliseconds / samples['bare page'][i].milliseconds));
+  console.log(`CPU slowed down ${slowdown} times: ${runs} cold loads, navigation to first result ` +
+              '(ms: median, and fastest, quartiles, slowest);');
+  console.log('gzipped KB loaded for the first result, and in all once the page is idle');
+  for (const [name, { median, low, q1, q3, high, bytes, allBytes }] of Object.entries(results)) {
+    console.log(`${name.padEnd(12)} ${ms(median)} ms (${ms(low)} ${ms(q1)} ${ms(q3)} ${ms(high)}) ` +
+                `${kb(bytes)} KB ${kb(allBytes)} KB in all`);
+  }
+  const ratio = results['Tubrix page'].median / results['bare page'].median;
+  const kilobytes = results['Tubrix page'].bytes / 1024;
+  console.log(`each turn's ratio: median ${turns.median.toFixed(2)} (${[turns.low, turns.q1, turns.q3, turns.high].map((r) => r.toFixed(2)).join(' ')})`);
+  console.log(`time ratio ${ratio.toFixed(2)} (goal at most 1.5), ${kilobytes.toFixed(1)} KB gzipped (goal at most 200)`);
+  met = met && ratio <= 1.5 && kilobytes <= 200;
 }
-const results = {};
-for (const [name, taken] of Object.entries(samples)) {
-  results[name] = { ...spread(taken.map((s) => s.milliseconds)), bytes: taken[0].bytes,
-                    allBytes: taken[0].allBytes };
-}
-// Each turn's ratio too: its spread shows how far the machine's load moved
-// the median's.
-const turns = spread(samples['Tubrix page'].map((s, i) => s.milliseconds / samples['bare page'][i].milliseconds));
 await browser.close();
 server.kill();
 rmSync(scratch, { recursive: true, force: true });
-
-const ms = (value) => value.toFixed(1).padStart(7);
-const kb = (value) => (value / 1024).toFixed(1).padStart(7);
-console.log(`${runs} cold loads, navigation to first result (ms: median, and fastest, quartiles, slowest);`);
-console.log('gzipped KB loaded for the first result, and in all once the page is idle');
-for (const [name, { median, low, q1, q3, high, bytes, allBytes }] of Object.entries(results)) {
-  console.log(`${name.padEnd(12)} ${ms(median)} ms (${ms(low)} ${ms(q1)} ${ms(q3)} ${ms(high)}) ` +
-              `${kb(bytes)} KB ${kb(allBytes)} KB in all`);
-}
-const ratio = results['Tubrix page'].median / results['bare page'].median;
-const kilobytes = results['Tubrix page'].bytes / 1024;
-console.log(`each turn's ratio: median ${turns.median.toFixed(2)} (${[turns.low, turns.q1, turns.q3, turns.high].map((r) => r.toFixed(2)).join(' ')})`);
-console.log(`time ratio ${ratio.toFixed(2)} (goal at most 1.5), ${kilobytes.toFixed(1)} KB gzipped (goal at most 200)`);
-process.exitCode = ratio <= 1.5 && kilobytes <= 200 ? 0 : 1;
+process.exitCode = met ? 0 : 1;

@@ -36,7 +36,15 @@ foreach(size IN ITEMS 192 512)
   execute_process(COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${SITE}/icon-${size}.png
                           ${SOURCE}/icon.svg COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
-set(files ${sources} icon-192.png icon-512.png page.js tubrix.mjs tubrix.wasm
+# The maskable icon, which a phone cuts to its own shape (circle, squircle).
+execute_process(COMMAND ${RSVG_CONVERT} -w 512 -h 512 -o ${SITE}/icon-maskable-512.png
+                        ${SOURCE}/../icon-maskable.svg COMMAND_ERROR_IS_FATAL ANY)
+# What the service worker keeps is exactly what the page loads: the page
+# itself as "./" (never as index.html), its style, script, manifest and
+# icons, the first module, and the worker of the long jobs with the scripts
+# and the drawing module it loads.
+list(REMOVE_ITEM sources index.html)
+set(files ${sources} icon-192.png icon-512.png icon-maskable-512.png page.js tubrix.mjs tubrix.wasm
           tubrix-drawing.mjs tubrix-drawing.wasm)
 list(SORT files)
 set(contents "")

@@ -79,8 +79,11 @@ function nativeBytes(program, args) {
 }
 
 // A page that reports every policy violation and script error it meets.
+// Each page in a context of its own: what one test's page keeps in the
+// browser (the last design typed) does not reach another's.
 async function openPage(width, height) {
-  const page = await browser.newPage();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
   await page.setViewport({ width, height, deviceScaleFactor: 1, isMobile: width < 600, hasTouch: width < 600 });
   page.problems = [];
   page.on('pageerror', (error) => page.problems.push(`error: ${error.message}`));
@@ -120,7 +123,8 @@ async function text(page, selector) {
 async function download(page, link, name) {
   const folder = mkdtempSync(path.join(scratch, 'download-'));
   const session = await page.createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder,
+                                                     browserContextId: page.browserContext().id });
   await page.click(link);
   const file = path.join(folder, name);
   for (let i = 0; i < 100 && !existsSync(file); ++i) await new Promise((done) => setTimeout(done, 50));
@@ -163,17 +167,17 @@ test('a refusal names the input in the form\'s words, as text, and keeps the fig
   const d0 = await text(page, '#D0');
   await typeInto(page, 'portWidth', '12,5');
   await page.click('#compute');
-  assert.equal(await text(page, '#refusal'),
+  assert.equal(await text(page, '#portWidth-refusal'),
                'Exhaut port width: "12,5" is not a number.');
   assert.equal(await page.$eval('#portWidth', (input) => input === document.activeElement), true);
   await typeInto(page, 'portWidth', '<img src=x onerror=alert(1)>');
   await page.keyboard.press('Enter');
   assert.equal(await page.$('#refusal img'), null);
-  assert.match(await text(page, '#refusal'), /^Exhaut port width: "<img src=x/);
+  assert.match(await text(page, '#portWidth-refusal'), /^Exhaut port width: "<img src=x/);
   await typeInto(page, 'portWidth', '35');
   await typeInto(page, 'rpm', '0');
   await page.keyboard.press('Enter');
-  assert.equal(await text(page, '#refusal'), 'Engine RPM must be a number greater than 0.');
+  assert.equal(await text(page, '#rpm-refusal'), 'Engine RPM must be a number greater than 0.');
   assert.equal(await text(page, '#D0'), d0);
   await page.screenshot({ path: path.join(shots, 'phone-refusal.png') });
   assert.deepEqual(page.problems, []);
@@ -222,6 +226,7 @@ test('after the first visit the page computes with the server gone', { timeout: 
                native(['--rpm=11000', '--profile-only', '-o', '-'], drawProgram));
   assert.deepEqual(page.problems.filter((p) => !p.startsWith('another host')), []);
   await page.close();
+  origin = await startServer();  // for the tests that follow, each in a new context
 });
 
 // Presses Tab until the element with this id has the focus.
@@ -252,7 +257,9 @@ test('the tuned-length solve sets the speed, and its refusals stand beside the f
   const solved = native(['--power=32', '--tuned-length', '1100']);
   const [line, report] = [solved.slice(0, solved.indexOf('\n')), solved.slice(solved.indexOf('\n\n') + 2)];
   assert.equal(await text(page, '#tuned-result'), `${line}. Engine RPM is set to it.`);
-  assert.equal(await page.$eval('#rpm', (input) => input.value), line.split(': ')[1]);
+  // The speed in the form as figures are typed: two decimals at most.
+  assert.equal(await page.$eval('#rpm', (input) => input.value),
+               String(Number(Number(line.split(': ')[1]).toFixed(2))));
   assert.deepEqual(String(await download(page, '#download-report', 'tubrix-report.txt')), report);
   await typeInto(page, 'tunedLength', '10');
   await page.keyboard.press('Enter');
@@ -293,7 +300,11 @@ test('a sweep shows the table tubrix-calc writes and the chart tubrix-draw draws
   }
   const chart = await download(page, '#download-chart', 'tubrix-sweep.svg');
   assert.deepEqual(chart, nativeBytes(drawProgram, [...args, '-o', '-']));
-  assert.equal(await page.$eval('#chart', (image) => image.complete && image.naturalWidth > 0), true);
+  // The chart is shown once decoded.
+  await page.waitForFunction(() => {
+    const image = document.getElementById('chart');
+    return image.complete && image.naturalWidth > 0;
+  }, { timeout: 10000 });
   await page.close();
 });
 
@@ -384,5 +395,248 @@ test('at 200 % zoom on a phone nothing runs off the side, and Tab reaches every 
   }
   assert.deepEqual(controls.filter((c) => !reached.has(c)), []);
   await page.screenshot({ path: path.join(shots, 'phone-zoom-200.png'), fullPage: true });
+  await page.close();
+});
+
+// The longest the page's thread was held between two turns of its event
+// loop, from now until `until` resolves; or, given `status` [selector,
+// text], until the page's own work puts that text there.
+async function longestHold(page, until, status = null) {
+  await page.evaluate((watched) => {
+    const beat = { last: performance.now(), longest: 0, running: true };
+    window.heartbeat = beat;
+    const tick = () => {
+      const now = performance.now();
+      beat.longest = Math.max(beat.longest, now - beat.last);
+      beat.last = now;
+      if (beat.running) setTimeout(tick, 5);
+    };
+    setTimeout(tick, 5);
+    if (!watched) return;
+    const element = document.querySelector(watched[0]);
+    new MutationObserver((changes, observer) => {
+      if (element.textContent !== watched[1]) return;
+      observer.disconnect();
+      beat.longest = Math.max(beat.longest, performance.now() - beat.last);
+      beat.running = false;
+    }).observe(element, { subtree: true, childList: true, characterData: true });
+  }, status);
+  await until();
+  return page.evaluate(() => {
+    const beat = window.heartbeat;
+    if (beat.running) beat.longest = Math.max(beat.longest, performance.now() - beat.last);
+    beat.running = false;
+    return beat.longest;
+  });
+}
+
+test('a long sweep runs beside the page: its progress shown, the page going on, Cancel stops it', { timeout: 120000 }, async () => {
+  const page = await openPage(390, 844);
+  await load(page);
+  assert.equal(await choose(page, 'sweepInput', 'Engine'), 'rpm');
+  await typeInto(page, 'sweepFrom', '9000');
+  await typeInto(page, 'sweepTo', '11000');
+  await typeInto(page, 'sweepStep', '250');
+  await page.evaluate(() => {
+    window.statuses = [];
+    const status = document.getElementById('sweep-status');
+    new MutationObserver(() => window.statuses.push(status.textContent))
+      .observe(status, { childList: true, characterData: true, subtree: true });
+  });
+  // The design shown first, its profile drawn, and a short sweep run (its
+  // worker started): what is measured is the long sweep's weight on the page.
+  await page.click('#run-sweep');
+  await page.waitForFunction(() => document.getElementById('sweep-status').textContent === 'Swept.');
+  await typeInto(page, 'sweepStep', '1');
+  await page.click('#compute');
+  await page.waitForFunction(() => document.getElementById('profile').complete &&
+                                   !document.getElementById('profile-figure').hidden);
+  await new Promise((done) => setTimeout(done, 300));
+  // What the machine's other work alone holds the page for, over as long
+  // (the suite shares its cores), and what the sweep holds it for until its
+  // results are in the page. (The browser then reads the chart's SVG, on
+  // the page's thread, as it reads any image.)
+  const idle = await longestHold(page, () => new Promise((done) => setTimeout(done, 1500)));
+  const held = await longestHold(page, async () => {
+    await page.click('#run-sweep');
+    await page.waitForFunction(() => document.getElementById('sweep-status').textContent === 'Swept.',
+                               { timeout: 60000 });
+  }, ['#sweep-status', 'Swept.']);
+  // On the page's thread the 2,001 values held it for seconds; in the worker
+  // the page goes on. (The 100 ms budget is a benchmark's, not a test's: on
+  // a machine shared with other builds a frame can wait that long.)
+  assert.ok(held < idle + 1000, `the page was held ${held.toFixed(1)} ms, ${idle.toFixed(1)} ms when idle`);
+  assert.ok((await page.evaluate(() => window.statuses))
+    .some((status) => /^Sweeping: \d+ of 2001 values…$/.test(status)), 'no progress was shown');
+  assert.equal(await text(page, '#sweep-table'), native(['--sweep', 'rpm=9000:11000:1']));
+  const table = await text(page, '#sweep-table');
+  // 9,901 values, stopped on their way: the last sweep's results stay.
+  await typeInto(page, 'sweepFrom', '1000');
+  await typeInto(page, 'sweepTo', '100000');
+  await typeInto(page, 'sweepStep', '10');
+  await page.click('#run-sweep');
+  await page.waitForFunction(() => /^Sweeping: \d+ of 9901/.test(document.getElementById('sweep-status').textContent),
+                             { timeout: 30000 });
+  assert.equal(await page.$eval('#sweep-running', (element) => element.hidden), false);
+  await page.screenshot({ path: path.join(shots, 'phone-sweep-running.png') });
+  await page.click('#cancel-sweep');
+  assert.equal(await text(page, '#sweep-status'), 'Sweep cancelled.');
+  assert.equal(await page.$eval('#sweep-running', (element) => element.hidden), true);
+  assert.equal(await page.$eval('#run-sweep', (button) => button.disabled), false);
+  await new Promise((done) => setTimeout(done, 300));
+  assert.equal(await text(page, '#sweep-status'), 'Sweep cancelled.');
+  assert.equal(await text(page, '#sweep-table'), table);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('a design travels: the address holds it, the browser keeps it, Reset forgets it', async () => {
+  const page = await openPage(390, 844);
+  await page.goto(`${origin}/?power=35&rpm=11000&sheetThickness=1.2&units=in&bend-stinger=30/2`,
+                  { waitUntil: 'load' });
+  await page.waitForSelector('html[data-ready="true"]', { timeout: 20000 });
+  // Read at load and computed at once.
+  await page.waitForSelector('#results:not([hidden])');
+  assert.equal(await text(page, '#D0'), /^D0 : +(\S+) mm$/m.exec(native(['--power=35', '--rpm=11000']))[1]);
+  assert.deepEqual(await page.$eval('#drawing', () => [
+    document.getElementById('sheetThickness').value, document.getElementById('units').value,
+    document.getElementById('bend-stinger').value, document.getElementById('bends').open]),
+  ['1.2', 'in', '30/2', true]);
+  // Written on Compute: the inputs and the options that are set.
+  await typeInto(page, 'displacement', '249.3');
+  await page.click('#compute');
+  const address = new URL(await page.evaluate(() => location.href));
+  assert.equal(address.hash, '#displacement=249.3&exhaustDuration=180.8&portWidth=35&portHeight=25&' +
+               'exhaustInCylinder=52&rpm=11000&power=35&hornCoefficient=1.6&sheetThickness=1.2&units=in&' +
+               'bend-stinger=30%2F2');
+  // Sent to another browser, the address brings the same design.
+  const other = await openPage(360, 640);
+  await other.goto(address.href, { waitUntil: 'load' });
+  await other.waitForSelector('#results:not([hidden])');
+  assert.equal(await text(other, '#D0'), await text(page, '#D0'));
+  await other.close();
+  // The last design typed comes back in the same browser, without the address.
+  await typeInto(page, 'power', '40');
+  await page.goto(`${origin}/`, { waitUntil: 'load' });
+  await page.waitForSelector('html[data-ready="true"]', { timeout: 20000 });
+  assert.deepEqual(await page.$$eval('#design input', (inputs) => inputs.map((input) => input.value)),
+                   ['249.3', '180.8', '35', '25', '52', '11000', '40', '1.6']);
+  // Reset: the defaults, the options cleared, nothing kept.
+  await page.click('#reset');
+  assert.deepEqual(await page.$$eval('#design input', (inputs) => inputs.map((input) => input.value)),
+                   ['124.9', '180.8', '35', '25', '52', '9800', '27', '1.6']);
+  assert.equal(await page.$eval('#sheetThickness', (input) => input.value), '');
+  assert.equal(await page.evaluate(() => location.hash), '');
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForSelector('html[data-ready="true"]', { timeout: 20000 });
+  assert.equal(await page.$eval('#power', (input) => input.value), '27');
+  assert.equal(await page.$eval('#results', (results) => results.hidden), true);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('on a phone or a desktop, Compute brings the figures into view and a refusal stands beside its field', async () => {
+  for (const [width, height] of [[360, 640], [390, 844], [1280, 800]]) {
+    const page = await openPage(width, height);
+    await load(page);
+    await page.click('#compute');
+    await page.waitForSelector('#results:not([hidden])');
+    await page.waitForFunction(() => !document.getElementById('profile-figure').hidden);
+    // The results' title at the top of the screen, with the focus, and D0 in view.
+    const [top, d0, focused] = await page.evaluate(() => [
+      document.getElementById('results-title').getBoundingClientRect().top,
+      document.getElementById('D0').getBoundingClientRect().bottom,
+      document.activeElement.id]);
+    assert.ok(top > -1 && top < 40, `${width}: the results' title at ${top}`);
+    assert.ok(d0 > 0 && d0 <= height, `${width}: D0 at ${d0}`);
+    assert.equal(focused, 'results-title');
+    await page.screenshot({ path: path.join(shots, `results-in-view-${width}.png`) });
+    await typeInto(page, 'portHeight', '2 5');
+    await page.keyboard.press('Enter');
+    const [shown, where] = await page.$eval('#portHeight-refusal', (refusal) => {
+      const { top, bottom } = refusal.getBoundingClientRect();
+      return [refusal.textContent, { top, bottom }];
+    });
+    assert.equal(shown, 'Exhaust port height: "2 5" is not a number.');
+    assert.ok(where.top >= 0 && where.bottom <= height, `${width}: the refusal at ${where.top}`);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'portHeight');
+    await page.screenshot({ path: path.join(shots, `refusal-beside-field-${width}.png`) });
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  }
+});
+
+test('every text stands out at 4.5:1 at least from its background, in light and dark mode', async () => {
+  for (const scheme of ['light', 'dark']) {
+    const page = await openPage(390, 844);
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+    await load(page);
+    // The warnings of a design outside the model's range, refusals beside
+    // their fields, the bends unfolded, a sweep's table.
+    await typeInto(page, 'power', '0');
+    await page.click('#compute');
+    await page.waitForSelector('#warnings:not([hidden])');
+    await typeInto(page, 'tunedLength', '10');
+    await page.click('#solve-tuned');
+    await page.waitForSelector('#tunedLength-refusal:not([hidden])');
+    await page.click('#bends summary');
+    await page.click('#run-sweep');
+    await page.waitForFunction(() => document.getElementById('sweep-status').textContent === 'Swept.');
+    await page.click('#sweep-table-fold summary');
+    await typeInto(page, 'sweepStep', '0');
+    await page.click('#run-sweep');
+    await page.waitForSelector('#sweepStep-refusal:not([hidden])');
+    await typeInto(page, 'portWidth', 'x');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#portWidth-refusal:not([hidden])');
+    const poor = await page.evaluate((dark) => {
+      const rgb = (text) => (/rgba?\(([^)]+)\)/.exec(text)?.[1] ?? '0, 0, 0, 0').split(',').map(Number);
+      const luminance = ([r, g, b]) => [r, g, b].map((c) => {
+        const v = c / 255;
+        return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+      }).reduce((sum, v, i) => sum + v * [0.2126, 0.7152, 0.0722][i], 0);
+      const canvas = dark ? [18, 18, 18] : [255, 255, 255];
+      const background = (element) => {
+        for (let e = element; e; e = e.parentElement) {
+          const [r, g, b, a = 1] = rgb(getComputedStyle(e).backgroundColor);
+          if (a > 0) return [r, g, b];
+        }
+        return canvas;
+      };
+      const found = [];
+      for (const element of document.body.querySelectorAll('*')) {
+        const own = [...element.childNodes].some((node) => node.nodeType === 3 && node.textContent.trim());
+        if (!own || element.offsetParent === null || element.closest('[disabled], .stale')) continue;
+        const style = getComputedStyle(element);
+        const [fore, back] = [luminance(rgb(style.color)), luminance(background(element))];
+        const ratio = (Math.max(fore, back) + 0.05) / (Math.min(fore, back) + 0.05);
+        if (ratio < 4.5) found.push(`${element.tagName}#${element.id} "${element.textContent.trim().slice(0, 30)}" ${ratio.toFixed(2)}`);
+      }
+      return found;
+    }, scheme === 'dark');
+    await page.screenshot({ path: path.join(shots, `contrast-${scheme}.png`), fullPage: true });
+    assert.deepEqual(poor, [], scheme);
+    await page.close();
+  }
+});
+
+test('on a phone the profile opens full screen, zoomed so that its labels read', async () => {
+  const page = await openPage(360, 640);
+  await load(page);
+  await page.click('#compute');
+  await page.waitForFunction(() => !document.getElementById('profile-figure').hidden &&
+                                   document.getElementById('profile').naturalWidth > 0);
+  const small = await page.$eval('#profile', (image) => image.getBoundingClientRect().width);
+  await page.click('#open-profile');
+  await page.waitForFunction(() => document.getElementById('profile-zoomed').complete &&
+                                   document.getElementById('profile-zoomed').naturalWidth > 0);
+  const zoomed = await page.$eval('#profile-zoomed', (image) => image.getBoundingClientRect().width);
+  assert.ok(zoomed >= 3 * small - 1, `${zoomed} px against ${small} px on the page`);
+  await page.screenshot({ path: path.join(shots, 'phone-profile-full-screen.png') });
+  await page.click('#zoom-in');
+  assert.ok(await page.$eval('#profile-zoomed', (image) => image.getBoundingClientRect().width) > zoomed);
+  await page.click('#close-profile');
+  assert.equal(await page.$eval('#profile-dialog', (dialog) => dialog.open), false);
+  assert.deepEqual(page.problems, []);
   await page.close();
 });

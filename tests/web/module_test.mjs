@@ -96,6 +96,32 @@ test('the module computes what tubrix-calc computes, report and every double', a
   assert.ok(designs.length - refused >= 300, `only ${designs.length - refused} designs computed`);
 });
 
+// The page's figures: a value the model gives as NaN or infinite is a dash
+// with the id of the finding that explains it (one of tubrix-calc's
+// warnings), never "nan" or "inf"; the files keep the model's values.
+test('a NaN or infinite value is no figure: a dash, with the finding that explains it', () => {
+  let dashes = 0;
+  for (const texts of designs) {
+    if (core.compute(texts).refusal) continue;
+    const figures = core.figures();
+    const json = JSON.parse(native(texts, '--format', 'json').stdout);
+    const ids = json.warnings.map((warning) => warning.id);
+    for (const [name, text] of Object.entries(figures)) {
+      if (typeof text !== 'string') continue;
+      const value = json[name] ?? json.totals?.[name];
+      const finite = typeof value === 'number' && Number.isFinite(value);
+      assert.equal(text === '\u2014', !finite, `${texts}: ${name} ${text}`);
+      if (finite) continue;
+      ++dashes;
+      const finding = figures.unknown[name];
+      assert.equal(typeof finding, 'string', `${texts}: ${name} has no explanation`);
+      if (finding) assert.ok(ids.includes(finding), `${texts}: ${name}: ${finding} is none of ${ids}`);
+    }
+    assert.doesNotMatch(JSON.stringify(figures), /(^|[^a-z])-?(nan|inf)([^a-z]|$)/i, String(texts));
+  }
+  assert.ok(dashes > 0, 'no design gave a NaN or infinite value');
+});
+
 test('typed texts that are not one number are refused in the form\'s words', () => {
   const cases = [
     ['portWidth', '12,5', 'Exhaut port width: "12,5" is not a number.'],

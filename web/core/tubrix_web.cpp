@@ -7,10 +7,13 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/chamber_design.h"
@@ -53,6 +56,35 @@ std::string RefusalJson(std::string_view message, int input) {
   return text;
 }
 
+std::string ShownText(std::string_view text, bool columns) {
+  std::string shown;
+  shown.reserve(text.size());
+  std::size_t i = 0;
+  const auto boundary = [&](std::size_t at) {
+    return at >= text.size() || text[at] == ' ' || text[at] == '\n' || text[at] == ',' ||
+           text[at] == ')' || text[at] == '(';
+  };
+  while (i < text.size()) {
+    const bool starts = i == 0 || boundary(i - 1);
+    std::size_t length = 0;
+    for (const std::string_view word : {"-inf", "-nan", "nan", "inf"}) {
+      if (starts && text.substr(i, word.size()) == word && boundary(i + word.size())) {
+        length = word.size();
+        break;
+      }
+    }
+    if (length == 0) {
+      shown += text[i++];
+      continue;
+    }
+    // Right-aligned columns stay aligned: the dash takes one column.
+    if (columns) shown.append(length - 1, ' ');
+    shown += kNoFigure;
+    i += length;
+  }
+  return shown;
+}
+
 namespace {
 
 // The form's inputs, top to bottom, with its labels (their spelling is the
@@ -73,10 +105,51 @@ constexpr std::array<FormInput, 8> kFormInputs = {{
     {"hornCoefficient", "Horn coefficient"},
 }};
 
-// A figure as the report writes it, without its padding: "37.41".
+// A figure as the report writes it, without its padding: "37.41"; a value
+// the model gives as NaN or infinite is no figure, and is shown as a dash.
 std::string Figure(double value) {
+  if (!std::isfinite(value)) return std::string(kNoFigure);
   const std::string text = FormatValue(value);
   return text.substr(text.find_first_not_of(' '));
+}
+
+// The finding that explains why `field` has no figure: the first whose
+// sentence gives that field as "nan", "inf" or "-inf" ("D2 nan mm"); for a
+// total, the first section length that is not finite; "" when none does.
+std::string_view Explaining(std::string_view field, const std::vector<DesignFinding>& findings) {
+  for (const DesignFinding& finding : findings) {
+    for (const std::string_view figure : {"nan", "inf", "-inf"}) {
+      if (finding.text.find(std::string(field) + " " + std::string(figure) + " mm") !=
+          std::string::npos) {
+        return finding.id;
+      }
+    }
+  }
+  const bool dimension = field.size() >= 2 && (field[0] == 'D' || field[0] == 'L') &&
+                         field[1] >= '0' && field[1] <= '9';
+  if (dimension) return {};
+  for (const DesignFinding& finding : findings) {
+    if (finding.id.ends_with("-length-not-finite")) return finding.id;
+  }
+  return {};
+}
+
+// The findings as the page shows them, {"id", "section", "message"} as the
+// design's JSON has them, with every "nan", "inf" or "-inf" of a sentence
+// shown as the dash that stands for no figure.
+void WriteShownWarnings(JsonWriter& json, const std::vector<DesignFinding>& findings) {
+  json.BeginArray();
+  for (const DesignFinding& finding : findings) {
+    json.BeginObject();
+    json.Key("id");
+    json.String(finding.id);
+    json.Key("section");
+    json.String(finding.section);
+    json.Key("message");
+    json.String(ShownText(finding.text, false));
+    json.EndObject();
+  }
+  json.EndArray();
 }
 
 // Computes the design and keeps it with its figures; its report and JSON
@@ -87,20 +160,32 @@ void Keep(ChamberDesign design) {
   state.design = design;
   state.computed = true;
   state.sweep.reset();
+  state.pending.reset();
   state.report.reset();
   state.json.reset();
   const ChamberDevelopment development = DevelopChamber(design, 0.0);
   const ChamberPieces pieces = CutChamber(development, PieceOptions());
+  const std::vector<DesignFinding> findings = FindDesignProblems(design);
   state.figures.clear();
   JsonWriter figures(state.figures);
   figures.BeginObject();
+  std::vector<std::pair<std::string_view, std::string_view>> unknown;
   bool dimension = false;  // the fields from D0 on
   for (const DesignField& field : kDesignFields) {
     dimension = dimension || field.name == "D0";
     if (!dimension) continue;
+    const double value = field.Value(design);
     figures.Key(field.name);
-    figures.String(Figure(field.Value(design)));
+    figures.String(Figure(value));
+    if (!std::isfinite(value)) unknown.emplace_back(field.name, Explaining(field.name, findings));
   }
+  figures.Key("unknown");
+  figures.BeginObject();
+  for (const auto& [field, finding] : unknown) {
+    figures.Key(field);
+    figures.String(finding);
+  }
+  figures.EndObject();
   figures.Key("pieces");
   figures.BeginArray();
   for (const ChamberPiece& piece : pieces.pieces) {
@@ -120,7 +205,7 @@ void Keep(ChamberDesign design) {
   }
   figures.EndArray();
   figures.Key("warnings");
-  WriteWarningsJson(figures, FindDesignProblems(design));
+  WriteShownWarnings(figures, findings);
   figures.EndObject();
 }
 
@@ -130,6 +215,16 @@ std::optional<std::string> ReadTyped(std::string_view label, std::string_view te
   if (reading.status != NumberReading::kNumber) return NumberProblem(label, text, reading.status) + ".";
   value = reading.value;
   return std::nullopt;
+}
+
+// A figure as a person types it into the form: two decimals at most, the
+// zeros that end them left out ("9584.3", "9800").
+std::string Typed(double value) {
+  std::string text = Figure(value);
+  if (text.find('.') == std::string::npos) return text;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
 }
 
 std::string Shortest(double value) {
@@ -235,15 +330,18 @@ EMSCRIPTEN_KEEPALIVE const char* tubrix_tuned_length(const char* text, int lengt
   json.BeginObject();
   json.Key("rpm");
   json.String(Shortest(*solved.rpm));
+  json.Key("typed");
+  json.String(Typed(*solved.rpm));
   json.Key("line");
   json.String(line);
   json.EndObject();
   return Return(std::move(answer));
 }
 
-EMSCRIPTEN_KEEPALIVE const char* tubrix_sweep(const char* texts, int length) {
+EMSCRIPTEN_KEEPALIVE const char* tubrix_sweep_start(const char* texts, int length) {
   WebState& state = State();
   state.sweep.reset();
+  state.pending.reset();
   std::string_view rest(texts, length < 0 ? 0 : static_cast<std::size_t>(length));
   std::array<std::string_view, 4> parts;
   for (std::string_view& part : parts) {
@@ -268,17 +366,56 @@ EMSCRIPTEN_KEEPALIVE const char* tubrix_sweep(const char* texts, int length) {
   if (std::optional<std::string> refused = ValidateFixedInputs(state.design, *range.input)) {
     return Return(RefusalJson(*refused, -1));
   }
-  const std::vector<SweepPoint> points = ComputeSweep(state.design, *range.input, values);
-  state.sweep = range;
+  state.pending = PendingSweep{range, std::move(values), {}};
+  state.pending->points.reserve(state.pending->values.size());
+  return Return("");
+}
+
+EMSCRIPTEN_KEEPALIVE int tubrix_sweep_count(void) {
+  const WebState& state = State();
+  return state.pending ? static_cast<int>(state.pending->values.size()) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int tubrix_sweep_next(int count) {
+  WebState& state = State();
+  if (!state.pending) return 0;
+  PendingSweep& pending = *state.pending;
+  const std::size_t done = pending.points.size();
+  const std::size_t end =
+      std::min(pending.values.size(), done + static_cast<std::size_t>(count < 1 ? 1 : count));
+  const std::vector<double> some(pending.values.begin() + static_cast<std::ptrdiff_t>(done),
+                                 pending.values.begin() + static_cast<std::ptrdiff_t>(end));
+  for (SweepPoint& point : ComputeSweep(state.design, *pending.range.input, some)) {
+    pending.points.push_back(std::move(point));
+  }
+  return static_cast<int>(pending.points.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tubrix_sweep_finish(void) {
+  WebState& state = State();
+  if (!state.pending) return Return(RefusalJson("Sweep: no sweep has been started.", -1));
+  tubrix_sweep_next(static_cast<int>(state.pending->values.size()));
+  const PendingSweep pending = std::move(*state.pending);
+  state.pending.reset();
+  state.sweep = pending.range;
+  const std::string table = SweepTableText(pending.range, pending.points);
   std::string answer;
   JsonWriter json(answer);
   json.BeginObject();
   json.Key("table");
-  json.String(SweepTableText(range, points));
+  json.String(table);
   json.Key("csv");
-  json.String(SweepCsvText(points));
+  json.String(SweepCsvText(pending.points));
+  json.Key("shown");
+  json.String(ShownText(table, true));
   json.EndObject();
   return Return(std::move(answer));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tubrix_sweep(const char* texts, int length) {
+  const char* refusal = tubrix_sweep_start(texts, length);
+  if (*refusal != '\0') return refusal;
+  return tubrix_sweep_finish();
 }
 
 }  // extern "C"

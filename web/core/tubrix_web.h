@@ -53,7 +53,8 @@ const char* tubrix_figures(void);
 // inputs as they are, has the tuned length typed (mm, piston face to the
 // middle of the baffle cone), as `tubrix-calc --tuned-length` does, and
 // computes the design at that speed. Returns a JSON object: {"rpm": the
-// speed as the shortest text that reads back to it, "line": the line
+// speed as the shortest text that reads back to it, "typed": the speed as
+// the form shows figures, two decimals at most ("7689.9"), "line": the line
 // tubrix-calc writes above the report ("Engine RPM for a tuned length of
 // 1100 mm: 7689.904519775354")}, or {"refusal": why there is none, in the
 // command's words, or the form's when the text is not a number}; then
@@ -64,9 +65,22 @@ const char* tubrix_tuned_length(const char* text, int length);
 // `tubrix-calc --sweep INPUT=FROM:TO:STEP` does: four texts each ended by a
 // line feed, the input's field name as tubrix_inputs() gives it, then
 // from, to and step. Returns a JSON object: {"table": the table
-// tubrix-calc writes, "csv": its CSV}, or {"refusal": the message, "input":
+// tubrix-calc writes, "csv": its CSV, "shown": the table as the page shows
+// it, a value that is no figure (NaN, infinite) as a dash}, or {"refusal": the message, "input":
 // the index (0 input, 1 from, 2 to, 3 step) of the text it names, or -1}.
 const char* tubrix_sweep(const char* texts, int length);
+
+// The same sweep a few values at a time, for a worker to tell its progress
+// and to be stopped between two calls: tubrix_sweep_start() takes the same
+// texts and returns "" or the refusal tubrix_sweep() gives; then
+// tubrix_sweep_count() is the number of values, tubrix_sweep_next(n)
+// computes up to n more and returns how many are done, and
+// tubrix_sweep_finish() computes what is left and returns what
+// tubrix_sweep() returns. Computing another design drops a started sweep.
+const char* tubrix_sweep_start(const char* texts, int length);
+int tubrix_sweep_count(void);
+int tubrix_sweep_next(int count);
+const char* tubrix_sweep_finish(void);
 
 // In the drawing module only: the chart of the last sweep as a JSON object: {"svg": the SVG document,
 // byte for byte as `tubrix-draw --sweep INPUT=FROM:TO:STEP -o chart.svg`

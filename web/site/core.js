@@ -15,7 +15,7 @@ import createTubrix from './tubrix.mjs';
 const startedCore = typeof document === 'object' ? createTubrix() : null;
 startedCore?.catch(() => {});  // a failure is told by loadCore()
 
-class Core {
+export class Core {
   constructor(module, drawingOptions) {
     this.module = module;
     this.drawingOptions = drawingOptions;
@@ -84,6 +84,36 @@ class Core {
       JSON.parse(this.text(this.module._tubrix_sweep(buffer, length))));
     this.sweepTexts = answer.refusal === undefined ? texts : null;
     return answer;
+  }
+
+  // Checks a sweep without running it: {refusal, input} as sweep() gives
+  // them, or {count}: the number of values it has.
+  checkSweep(field, from, to, step) {
+    const texts = [field, from, to, step].map(String);
+    const refusal = this.withTexts(texts, (buffer, length) =>
+      this.text(this.module._tubrix_sweep_start(buffer, length)));
+    if (refusal) return JSON.parse(refusal);
+    const count = this.module._tubrix_sweep_count();
+    return { count };
+  }
+
+  // The same sweep a few values at a time: `progress(done, count)` is
+  // called after each `chunk` values; returns what sweep() returns.
+  sweepInSteps(field, from, to, step, progress, chunk = 50) {
+    const texts = [field, from, to, step].map(String);
+    const refusal = this.withTexts(texts, (buffer, length) =>
+      this.text(this.module._tubrix_sweep_start(buffer, length)));
+    if (refusal) {
+      this.sweepTexts = null;
+      return JSON.parse(refusal);
+    }
+    const count = this.module._tubrix_sweep_count();
+    for (let done = 0; done < count;) {
+      done = this.module._tubrix_sweep_next(chunk);
+      progress(done, count);
+    }
+    this.sweepTexts = texts;
+    return JSON.parse(this.text(this.module._tubrix_sweep_finish()));
   }
 
   // The drawing module's core, holding the design (and the sweep) last
