@@ -155,11 +155,13 @@ struct Gene {
 struct Score {
   int unplaced = 0;
   int bins = 0;
+  // The pieces' area on the last bin: the less, the fuller the others.
+  double lastArea = 0.0;
   std::int64_t length = 0;
   double spread = 0.0;  // the pieces' areas times how far along they lie
   bool operator<(const Score& o) const {
-    return std::tie(unplaced, bins, length, spread) <
-           std::tie(o.unplaced, o.bins, o.length, o.spread);
+    return std::tie(unplaced, bins, lastArea, length, spread) <
+           std::tie(o.unplaced, o.bins, o.lastArea, o.length, o.spread);
   }
   bool operator<=(const Score& o) const { return !(o < *this); }
 };
@@ -374,6 +376,7 @@ class Packer {
     layout.places.assign(request_.items.size(), PackPlace{});
     std::vector<std::vector<Placed>> bins;
     std::vector<std::int64_t> ends;
+    std::vector<double> areas;
     for (Gene& gene : layout.genes) {
       std::vector<int> turns;
       const std::size_t count = TurnsOf(gene.item);
@@ -385,7 +388,9 @@ class Packer {
       }
       bool placed = false;
       for (std::size_t k = 0; k <= bins.size() && !placed; ++k) {
-        if (k == bins.size()) bins.emplace_back(), ends.push_back(request_.bin.minX);
+        if (k == bins.size()) {
+          bins.emplace_back(), ends.push_back(request_.bin.minX), areas.push_back(0.0);
+        }
         Placed best;
         std::int64_t bestEnd = 0;
         int bestTurn = -1;
@@ -402,13 +407,14 @@ class Packer {
         }
         if (bestTurn < 0) {
           if (bins[k].empty()) {  // fits no bin at all
-            bins.pop_back(), ends.pop_back();
+            bins.pop_back(), ends.pop_back(), areas.pop_back();
             break;
           }
           continue;
         }
         bins[k].push_back(best);
         ends[k] = std::max(ends[k], bestEnd);
+        areas[k] += oriented_[static_cast<std::size_t>(best.oriented)].area;
         gene.turn = bestTurn;
         layout.places[static_cast<std::size_t>(gene.item)] = {static_cast<int>(k), bestTurn, best.x,
                                                               best.y};
@@ -421,6 +427,8 @@ class Packer {
     }
     layout.score.bins = static_cast<int>(bins.size());
     layout.score.length = ends.empty() ? 0 : ends.back() - request_.bin.minX;
+    // In a strip the length is all that counts.
+    layout.score.lastArea = areas.empty() || request_.strip ? 0.0 : areas.back();
     return layout;
   }
 
