@@ -44,7 +44,7 @@ constexpr char kUsage[] =
     "                   [--weld-gap MM] [--max-sweep DEG] [--units mm|in]\n"
     "                   [--cut-only] [--dxf-entities polylines|lines]\n"
     "                   [--bend SECTION=ANGLE/SEGMENTS[@ROLL]]... [--seam-at WHERE]\n"
-    "                   [--stock WxH]... [--kerf MM] [--INPUT NUMBER]...\n"
+    "                   [--stock WxH]... [--kerf MM] [--nest-...] [--INPUT NUMBER]...\n"
     "       tubrix-draw -o - [--format svg|pdf|dxf] [the same options]...\n"
     "       tubrix-draw --profile-only -o FILE.svg [--INPUT NUMBER]...\n"
     "       tubrix-draw --sweep INPUT=FROM:TO:STEP -o CHART.svg|CHART.pdf|-\n"
@@ -128,6 +128,13 @@ constexpr char kHelpOutput[] =
     "  --kerf MM                     the cutter's kerf, 0 to 50 (default 2): nested\n"
     "                                pieces are kept at least this far apart and\n"
     "                                from the sheet's edges\n"
+    "  --nest-turns N                turn nested pieces in steps of 360/N degrees,\n"
+    "                                1 to 360 (default 8: 45 degrees; 4: quarter\n"
+    "                                turns)\n"
+    "  --nest-mirror                 let the nest turn pieces over as well\n"
+    "  --nest-seconds S              the nest's search, 0 to 3600 (default 2): a\n"
+    "                                budget of work worth S seconds on the reference\n"
+    "                                machine, so the same nest on every machine\n"
     "  --profile-only                draw only the side profile, every diameter and\n"
     "                                length labelled, to a scale that fits it within\n"
     "                                180 mm: a small SVG diagram of the design\n"
@@ -186,6 +193,7 @@ struct Command {
   std::optional<SweepRange> sweep;
   std::vector<StockSize> stock;  // none: the patterns, not a nest
   std::optional<double> kerf;    // mm; kDefaultKerf when not given
+  NestChoices nest;              // --nest-turns, --nest-mirror, --nest-seconds
   bool help = false;
   bool version = false;
 
@@ -264,6 +272,10 @@ std::optional<std::string> NestWordsProblem(const Command& command) {
   if (command.kerf && command.stock.empty()) {
     return "--kerf spaces the pieces nested on stock sheets; give a --stock WIDTHxHEIGHT";
   }
+  if (command.nest.Given() && command.stock.empty()) {
+    return "--nest-turns, --nest-mirror and --nest-seconds shape the nest on stock sheets; give a "
+           "--stock WIDTHxHEIGHT";
+  }
   if (!command.stock.empty() &&
       (command.sweep || command.chamber.profileOnly || command.chamber.cutOnly)) {
     return "--stock draws the pieces nested on stock sheets; leave out --sweep, --profile-only "
@@ -294,6 +306,7 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   AddSweepOption(options, command.sweep);
   AddStockOption(options, command.stock);
   AddKerfOption(options, command.kerf);
+  AddNestOptions(options, command.nest);
   options.AddWinningFlag("help", 'h', [&] { command.help = true; });
   options.AddWinningFlag("version", 'V', [&] { command.version = true; });
   if (auto error = options.Parse(args, command.design)) return error;
@@ -346,6 +359,9 @@ int Draw(const CommandText& text, const Command& command) {
   NestOptions nest;
   nest.stock = command.stock;
   nest.kerf = command.kerf.value_or(nest.kerf);
+  nest.turns = command.nest.turns.value_or(kDefaultNestTurns);
+  nest.mirror = command.nest.mirror;
+  nest.seconds = command.nest.seconds.value_or(kDefaultNestSeconds);
   const DrawingOptions options = command.chamber.Options();
   const DrawingOutcome drawing =
       command.stock.empty() ? DrawChamber(command.design, options, DrawingKindOf(command))

@@ -56,7 +56,7 @@ constexpr char kUsage[] =
     "                   [--seam-allowance MM | --weld-gap MM] [--max-sweep DEG]\n"
     "                   [--units mm|in] [--bend SECTION=ANGLE/SEGMENTS[@ROLL]]...\n"
     "                   [--seam-at WHERE] [--stock WxH]... [--kerf MM]\n"
-    "                   [--density G/CM3] [--INPUT NUMBER]...\n"
+    "                   [--density G/CM3] [--nest-...] [--INPUT NUMBER]...\n"
     "       tubrix-calc --batch [FILE] [--INPUT NUMBER]...\n"
     "       tubrix-calc --svg FILE.svg [--INPUT NUMBER]...\n"
     "       tubrix-calc --sweep INPUT=FROM:TO:STEP [--format table|json|csv]\n"
@@ -131,6 +131,13 @@ constexpr char kHelpOutput[] =
     "  --kerf MM                     the cutter's kerf, 0 to 50 (default 2): nested\n"
     "                                pieces are kept at least this far apart and\n"
     "                                from the sheet's edges\n"
+    "  --nest-turns N                turn nested pieces in steps of 360/N degrees,\n"
+    "                                1 to 360 (default 8: 45 degrees; 4: quarter\n"
+    "                                turns)\n"
+    "  --nest-mirror                 let the nest turn pieces over as well\n"
+    "  --nest-seconds S              the nest's search, 0 to 3600 (default 2): a\n"
+    "                                budget of work worth S seconds on the reference\n"
+    "                                machine, so the same nest on every machine\n"
     "  --density G/CM3               the sheet's density, above 0 and at most 25\n"
     "                                (default 7.85, steel), for the masses, which\n"
     "                                also take --sheet-thickness\n"
@@ -231,6 +238,7 @@ struct Command {
   std::vector<StockSize> stock;        // none: no nest
   std::optional<double> kerf;          // mm; kDefaultKerf when not given
   std::optional<double> density;       // g/cm^3; kDefaultDensity when not given
+  NestChoices nest;                    // --nest-turns, --nest-mirror, --nest-seconds
   std::optional<std::string> output;
   std::optional<std::string> svg;
   std::optional<SweepRange> sweep;
@@ -347,6 +355,7 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   AddStockOption(options, command.stock);
   AddKerfOption(options, command.kerf);
   AddDensityOption(options, command.density);
+  AddNestOptions(options, command.nest);
   options.AddFlag("batch", 0, [&] { command.batch = true; });
   options.AddWinningFlag("help", 'h', [&] { command.help = true; });
   options.AddWinningFlag("version", 'V', [&] { command.version = true; });
@@ -366,7 +375,9 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   if (!operands.empty()) command.batchFile = FileOrStandard(operands.front());
   if (auto error = CheckSweepAndTunedLength(command)) return error;
   if (auto error = CheckBends(command)) return error;
-  if (auto error = NestOptionsProblem(command.stock, command.kerf, command.density)) return error;
+  if (auto error = NestOptionsProblem(command.stock, command.kerf, command.density, command.nest)) {
+    return error;
+  }
   if (!command.stock.empty() &&
       (command.svg || command.sweep || command.batch || command.output ||
        command.format == Format::kReport || command.format == Format::kCsv)) {
@@ -476,6 +487,9 @@ int RunSingle(Command& command) {
     nestOptions.stock = command.stock;
     nestOptions.kerf = command.kerf.value_or(nestOptions.kerf);
     nestOptions.density = command.density.value_or(nestOptions.density);
+    nestOptions.turns = command.nest.turns.value_or(kDefaultNestTurns);
+    nestOptions.mirror = command.nest.mirror;
+    nestOptions.seconds = command.nest.seconds.value_or(kDefaultNestSeconds);
     if (const std::string problem = NestProblem(pieces, nestOptions); !problem.empty()) {
       return kCommand.Refusal("--stock: " + problem);
     }

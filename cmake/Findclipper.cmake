@@ -1,7 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Clipper (Debian's libpolyclipping-dev), as libnest2d's package asks for it
-# by the name "clipper": the module Debian ships with libnest2d reports it
-# under another name and so never finds it.
+# Clipper (Debian's libpolyclipping-dev), the nester's polygon library,
+# through its pkg-config file, as clipper::clipper.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(POLYCLIPPING QUIET IMPORTED_TARGET polyclipping)
 include(FindPackageHandleStandardArgs)

@@ -18,6 +18,7 @@
 #include "draw/pattern_view.h"
 #include "draw/pdf_preferences.h"
 #include "draw/svg_writer.h"
+#include "nest/shape_packer.h"
 
 namespace {
 
@@ -46,28 +47,34 @@ std::string Size(StockSize size) {
 
 // A piece's outline moved from its pattern view onto the sheet: taken from
 // the view's reference point (PatternView::Apex, PieceOutline's origin),
-// turned by quarter turns clockwise as seen, then moved to `at`.
+// turned over when mirrored (x to -x), turned clockwise as seen by the
+// turn's degrees, then moved to `at`: the packer's own turn
+// (TurnedOutline), bit for bit.
 struct Placer {
   Point reference;
-  int turns = 0;
+  double degrees = 0.0;
+  bool mirrored = false;
   Point at;
 
   Point operator()(Point p) const {
-    double x = p.x - reference.x, y = p.y - reference.y;
-    for (int i = 0; i < turns; ++i) {
-      const double t = x;
-      x = -y;
-      y = t;
-    }
-    return {at.x + x, at.y + y};
+    const auto [c, s] = TurnCosSin(degrees);
+    const double x = mirrored ? reference.x - p.x : p.x - reference.x, y = p.y - reference.y;
+    return {at.x + (x * c - y * s), at.y + (x * s + y * c)};
   }
   Line operator()(Line line) const { return {(*this)(line.from), (*this)(line.to)}; }
   Arc operator()(Arc arc) const {
     arc.centre = (*this)(arc.centre);
-    const double turn = 90.0 * turns;
-    arc.startDegrees -= turn;
-    arc.endDegrees -= turn;
-    if (arc.startDegrees < 0.0) arc.startDegrees += 360.0, arc.endDegrees += 360.0;
+    if (mirrored) {
+      // The angles (counter-clockwise as seen) reflect about the vertical,
+      // and the arc runs the other way.
+      const double start = 180.0 - arc.endDegrees, end = 180.0 - arc.startDegrees;
+      arc.startDegrees = start, arc.endDegrees = end;
+      arc.reversed = !arc.reversed;
+    }
+    arc.startDegrees -= degrees;
+    arc.endDegrees -= degrees;
+    while (arc.startDegrees < 0.0) arc.startDegrees += 360.0, arc.endDegrees += 360.0;
+    while (arc.startDegrees >= 360.0) arc.startDegrees -= 360.0, arc.endDegrees -= 360.0;
     return arc;
   }
   Path operator()(Path path) const {
@@ -77,9 +84,10 @@ struct Placer {
     }
     return path;
   }
+  // Text is never turned over, only turned.
   Text operator()(Text text) const {
     text.at = (*this)(text.at);
-    text.rotationDegrees -= 90.0 * turns;
+    text.rotationDegrees -= degrees;
     return text;
   }
 };
@@ -165,8 +173,8 @@ Drawing NestSheetDrawing(const PatternSet& set, const StockNest& nest, std::size
     const ChamberPiece* piece = PieceNumbered(set, placement.piece);
     if (!piece) continue;
     const PatternView view(set, *piece, 4.0);
-    const Placer place{
-        view.Apex(), placement.quarterTurns, {origin.x + placement.x, origin.y + placement.y}};
+    const Placer place{view.Apex(), placement.turnDegrees, placement.mirrored,
+                       {origin.x + placement.x, origin.y + placement.y}};
     for (const Shape& shape : view.Geometry().Shapes()) {
       if (shape.ink != Ink::kCut) continue;
       std::visit(

@@ -84,7 +84,9 @@ void WriteNestJson(JsonWriter& json, const StockNest& nest, LengthUnit unit) {
     json.BeginObject();
     writer.Plain("piece", placement.piece);
     writer.Plain("sheet", static_cast<double>(placement.sheet + 1));
-    writer.Plain("quarterTurns", placement.quarterTurns);
+    writer.Plain("turn", placement.turnDegrees);
+    json.Key("mirrored");
+    json.Bool(placement.mirrored);
     writer.Length("x", placement.x);
     writer.Length("y", placement.y);
     json.EndObject();

@@ -13,8 +13,9 @@
 // "sheetThickness" (in the unit), "stock" (each size offered: "width",
 // "height", "sheets" used), "sheets" (each sheet used: "width", "height",
 // "pieces" (their numbers), "pieceArea", "fill" (0 to 1)), "placements"
-// (each piece: "piece", "sheet" (from 1), "quarterTurns" (clockwise as seen
-// on the drawing), "x", "y" (where PieceOutline's origin went, from the
+// (each piece: "piece", "sheet" (from 1), "turn" (degrees clockwise as seen
+// on the drawing), "mirrored" (turned over before the turn, x to -x), "x",
+// "y" (where PieceOutline's origin went, from the
 // sheet's top-left corner, y down)), then "pieceArea", "sheetArea",
 // "offcut" (in the unit's square), "fill" (0 to 1), "pieceMass" and
 // "sheetMass" (kg; null when the sheet's thickness is 0).

@@ -9,19 +9,15 @@
 #include <limits>
 #include <string>
 
-#include "nest/sheet_packer.h"
+#include "nest/shape_packer.h"
 #include "report/number_text.h"
 
 
 namespace {
 
-// libnest2d works in whole units: micrometres, well within the 64-bit
+// The packer works in whole units: micrometres, well within the 64-bit
 // products its no-fit polygons take even on a 100 m sheet.
 constexpr double kUnitsPerMm = 1000.0;
-// Rounding the outlines to whole units and libnest2d's own rounding of the
-// turned outlines each move a corner by under a unit: the spacing is
-// widened by this much so that the true outlines keep the kerf.
-constexpr std::int64_t kSlack = 3;
 
 std::string Shortest(double value) {
   std::string text;
@@ -39,45 +35,47 @@ std::string OneDecimal(double value) {
 
 std::int64_t Units(double mm) { return std::llround(mm * kUnitsPerMm); }
 
-// The piece's outline as libnest2d takes it: the convex hull of its
-// polygon, as libnest2d's clipper backend fits pieces by convex no-fit
-// polygons.
-std::vector<PackPoint> Hull(const ChamberPiece& piece, double allowance) {
-  std::vector<PackPoint> points;
-  for (const OutlinePoint p : PieceOutline(piece, allowance)) {
-    points.push_back({Units(p.x), Units(p.y)});
+// How far (units) the packer may coarsen an outline outwards: 0.1 mm, so
+// that a piece keeps at most about 0.3 mm more than the kerf, for no-fit
+// polygons of a few dozen vertices rather than hundreds.
+constexpr std::int64_t kSimplify = 100;
+
+// The turns a piece may take: `turns` equal steps round, each also turned
+// over when mirroring is allowed.
+std::vector<PackTurn> Turns(const NestOptions& options) {
+  std::vector<PackTurn> turns;
+  const int n = std::clamp(options.turns, 1, kMaxNestTurns);
+  for (int k = 0; k < n; ++k) turns.push_back({360.0 * k / n, false});
+  if (options.mirror) {
+    for (int k = 0; k < n; ++k) turns.push_back({360.0 * k / n, true});
   }
-  return PackHull(points);
+  return turns;
 }
 
-PackBox BoxOf(const std::vector<PackPoint>& hull) {
+// The piece's outline as cut, in units, with the turns it may take.
+PackShape Shape(const ChamberPiece& piece, double allowance, const NestOptions& options) {
+  PackShape shape;
+  for (const OutlinePoint p : PieceOutline(piece, allowance)) {
+    shape.outline.push_back({Units(p.x), Units(p.y)});
+  }
+  shape.turns = Turns(options);
+  return shape;
+}
+
+PackBox BoxOf(const std::vector<PackPoint>& points) {
   PackBox box{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
-  for (const PackPoint& p : hull) {
+  for (const PackPoint& p : points) {
     box.minX = std::min(box.minX, p[0]), box.maxX = std::max(box.maxX, p[0]);
     box.minY = std::min(box.minY, p[1]), box.maxY = std::max(box.maxY, p[1]);
   }
   return box;
 }
 
-// The spacing libnest2d keeps between pieces: each is inflated by half of
-// it and must then lie within the bin.
-std::int64_t Spacing(double kerf) { return Units(kerf) + 2 * kSlack; }
-
-// The sheet less half the kerf all round, so that the pieces, kept half
-// the spacing inside it, stay a kerf from the sheet's edges.
+// The room for the pieces grown by half the kerf: the sheet less half the
+// kerf all round, so that the pieces stay a kerf from the sheet's edges.
 PackBox Bin(StockSize size, double kerf) {
   const std::int64_t inset = Units(kerf / 2.0);
   return {inset, inset, Units(size.width) - inset, Units(size.height) - inset};
-}
-
-// Whether the piece's hull, with half the spacing round it, fits the bin
-// in some quarter turn.
-bool Fits(const std::vector<PackPoint>& hull, const PackBox& bin, std::int64_t spacing) {
-  const PackBox box = BoxOf(hull);
-  const std::int64_t grow = 2 * ((spacing + 1) / 2);
-  const std::int64_t w = box.maxX - box.minX + grow, h = box.maxY - box.minY + grow;
-  const std::int64_t W = bin.maxX - bin.minX, H = bin.maxY - bin.minY;
-  return (w <= W && h <= H) || (h <= W && w <= H);
 }
 
 double CutArea(const ChamberPiece& piece) { return piece.area + piece.allowanceArea; }
@@ -87,18 +85,25 @@ struct Trial {
   std::vector<std::size_t> pieces;  // index into ChamberPieces::pieces, per place
 };
 
-// Nests the given pieces that fit on sheets of one size.
-Trial NestOn(const std::vector<std::vector<PackPoint>>& hulls,
-             const std::vector<std::size_t>& pieces, StockSize size, double kerf) {
+// Nests the given pieces that fit on sheets of one size, with `share` of
+// the search's budget.
+Trial NestOn(const std::vector<PackShape>& shapes, const std::vector<std::size_t>& pieces,
+             StockSize size, const NestOptions& options, double share) {
   Trial trial;
-  const PackBox bin = Bin(size, kerf);
-  std::vector<std::vector<PackPoint>> taken;
+  PackRequest request;
+  request.shapes = shapes;
+  request.bin = Bin(size, options.kerf);
+  request.spacing = Units(options.kerf);
+  request.simplify = kSimplify;
+  request.work = static_cast<std::uint64_t>(
+      std::max(0.0, options.seconds * share * kPackWorkPerSecond));
+  request.seed = options.seed;
   for (const std::size_t i : pieces) {
-    if (!Fits(hulls[i], bin, Spacing(kerf))) continue;
-    taken.push_back(hulls[i]);
+    if (!PackFits(shapes[i], request.bin, request.spacing)) continue;
+    request.items.push_back(static_cast<int>(i));
     trial.pieces.push_back(i);
   }
-  trial.places = PackInBins(taken, bin, Spacing(kerf));
+  trial.places = Pack(request).places;
   return trial;
 }
 
@@ -111,18 +116,21 @@ std::vector<std::size_t> OnSheet(const Trial& trial, int sheet) {
   return on;
 }
 
-void Place(StockNest& nest, const ChamberPieces& pieces, const Trial& trial,
-           const std::vector<std::size_t>& items, std::size_t stock, StockSize size) {
+void Place(StockNest& nest, const ChamberPieces& pieces, const std::vector<PackShape>& shapes,
+           const Trial& trial, const std::vector<std::size_t>& items, std::size_t stock,
+           StockSize size) {
   NestedSheet sheet;
   sheet.stock = stock;
   sheet.size = size;
   for (const std::size_t k : items) {
     const PackPlace& place = trial.places[k];
     const ChamberPiece& piece = pieces.pieces[trial.pieces[k]];
+    const PackTurn turn = shapes[trial.pieces[k]].turns[static_cast<std::size_t>(place.turn)];
     NestPlacement placement;
     placement.piece = piece.number;
     placement.sheet = nest.sheets.size();
-    placement.quarterTurns = place.quarterTurns;
+    placement.turnDegrees = turn.degrees;
+    placement.mirrored = turn.mirrored;
     placement.x = static_cast<double>(place.x) / kUnitsPerMm;
     placement.y = static_cast<double>(place.y) / kUnitsPerMm;
     nest.placements.push_back(placement);
@@ -132,44 +140,6 @@ void Place(StockNest& nest, const ChamberPieces& pieces, const Trial& trial,
   nest.sheetArea += size.width * size.height;
   nest.uses[stock].sheets += 1;
   nest.sheets.push_back(std::move(sheet));
-}
-
-// The hull turned by quarter turns as libnest2d turns it (x towards y).
-std::vector<PackPoint> Turned(std::vector<PackPoint> hull, int quarterTurns) {
-  for (PackPoint& p : hull) {
-    for (int i = 0; i < quarterTurns; ++i) p = {-p[1], p[0]};
-  }
-  return hull;
-}
-
-// A sheet of its own for piece i, in the corner of the smallest size it
-// fits, turned a quarter where it only fits so.
-void PlaceAlone(StockNest& nest, const ChamberPieces& pieces, const std::vector<PackPoint>& hull,
-                std::size_t i, const NestOptions& options) {
-  const std::int64_t spacing = Spacing(options.kerf);
-  std::size_t best = options.stock.size();
-  for (std::size_t s = 0; s < options.stock.size(); ++s) {
-    const StockSize size = options.stock[s];
-    if (!Fits(hull, Bin(size, options.kerf), spacing)) continue;
-    if (best == options.stock.size() ||
-        size.width * size.height < options.stock[best].width * options.stock[best].height) {
-      best = s;
-    }
-  }
-  if (best == options.stock.size()) return;  // NestProblem says why
-  const PackBox bin = Bin(options.stock[best], options.kerf);
-  const std::int64_t half = (spacing + 1) / 2;
-  int turns = 0;
-  PackBox box = BoxOf(hull);
-  if (box.maxX - box.minX + 2 * half > bin.maxX - bin.minX ||
-      box.maxY - box.minY + 2 * half > bin.maxY - bin.minY) {
-    turns = 1;
-    box = BoxOf(Turned(hull, 1));
-  }
-  Trial alone;
-  alone.places.push_back({0, turns, bin.minX + half - box.minX, bin.minY + half - box.minY});
-  alone.pieces.push_back(i);
-  Place(nest, pieces, alone, {0}, best, options.stock[best]);
 }
 
 }  // namespace
@@ -190,13 +160,13 @@ double StockNest::SheetMass() const {
 std::string NestProblem(const ChamberPieces& pieces, const NestOptions& options) {
   const double allowance = pieces.options.seamAllowance;
   for (const ChamberPiece& piece : pieces.pieces) {
-    const std::vector<PackPoint> hull = Hull(piece, allowance);
+    const PackShape shape = Shape(piece, allowance, options);
     bool fits = false;
     for (const StockSize size : options.stock) {
-      fits = fits || Fits(hull, Bin(size, options.kerf), Spacing(options.kerf));
+      fits = fits || PackFits(shape, Bin(size, options.kerf), Units(options.kerf));
     }
     if (!fits) {
-      const PackBox box = BoxOf(hull);
+      const PackBox box = BoxOf(shape.outline);
       return "piece " + std::to_string(piece.number) + " (" + piece.name + ", " +
              OneDecimal(static_cast<double>(box.maxX - box.minX) / kUnitsPerMm) + " x " +
              OneDecimal(static_cast<double>(box.maxY - box.minY) / kUnitsPerMm) +
@@ -212,20 +182,20 @@ StockNest NestPieces(const ChamberPieces& pieces, const NestOptions& options) {
   nest.options = options;
   nest.sheetThickness = pieces.sheetThickness;
   for (const StockSize size : options.stock) nest.uses.push_back({size, 0});
-  std::vector<std::vector<PackPoint>> hulls;
+  std::vector<PackShape> shapes;
   std::vector<std::size_t> remaining;
   for (std::size_t i = 0; i < pieces.pieces.size(); ++i) {
-    hulls.push_back(Hull(pieces.pieces[i], pieces.options.seamAllowance));
+    shapes.push_back(Shape(pieces.pieces[i], pieces.options.seamAllowance, options));
     remaining.push_back(i);
     nest.pieceArea += CutArea(pieces.pieces[i]);
   }
   if (options.stock.empty()) return nest;
   if (options.stock.size() == 1) {
-    const Trial trial = NestOn(hulls, remaining, options.stock[0], options.kerf);
+    const Trial trial = NestOn(shapes, remaining, options.stock[0], options, 1.0);
     int sheets = 0;
     for (const PackPlace& place : trial.places) sheets = std::max(sheets, place.bin + 1);
     for (int sheet = 0; sheet < sheets; ++sheet) {
-      Place(nest, pieces, trial, OnSheet(trial, sheet), 0, options.stock[0]);
+      Place(nest, pieces, shapes, trial, OnSheet(trial, sheet), 0, options.stock[0]);
     }
     remaining.clear();
     for (std::size_t k = 0; k < trial.places.size(); ++k) {
@@ -240,7 +210,10 @@ StockNest NestPieces(const ChamberPieces& pieces, const NestOptions& options) {
       std::vector<std::size_t> bestItems;
       for (std::size_t s = 0; s < options.stock.size(); ++s) {
         const StockSize size = options.stock[s];
-        Trial trial = NestOn(hulls, remaining, size, options.kerf);
+        // Each size's trial for each sheet gets a share of the budget:
+        // a sheet's worth of it among the sizes, for about two sheets.
+        Trial trial = NestOn(shapes, remaining, size, options,
+                             0.5 / static_cast<double>(options.stock.size()));
         std::vector<std::size_t> first = OnSheet(trial, 0);
         if (first.empty()) continue;
         double area = 0.0;
@@ -259,7 +232,7 @@ StockNest NestPieces(const ChamberPieces& pieces, const NestOptions& options) {
         }
       }
       if (best == options.stock.size()) break;  // NestProblem says why
-      Place(nest, pieces, bestTrial, bestItems, best, options.stock[best]);
+      Place(nest, pieces, shapes, bestTrial, bestItems, best, options.stock[best]);
       std::vector<std::size_t> left;
       for (const std::size_t i : remaining) {
         bool placed = false;
@@ -269,9 +242,6 @@ StockNest NestPieces(const ChamberPieces& pieces, const NestOptions& options) {
       remaining = std::move(left);
     }
   }
-  // What libnest2d found no place for, though it fits (NestProblem
-  // checked): each alone on the smallest size that takes it.
-  for (const std::size_t i : remaining) PlaceAlone(nest, pieces, hulls[i], i, options);
   // Header to stinger, whatever order the sheets took them in.
   std::sort(nest.placements.begin(), nest.placements.end(),
             [](const NestPlacement& a, const NestPlacement& b) { return a.piece < b.piece; });

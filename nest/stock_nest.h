@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,24 +10,34 @@
 #include "nest/piece_outline.h"
 
 // Nesting a chamber's pieces on the stock sheets a shop buys: every piece
-// by its outline as cut (see PieceOutline), turned by quarter turns, kept
-// the kerf apart and the kerf inside the sheet's edges, on as little sheet
-// as libnest2d finds; and what it all weighs.
+// by its outline as cut (see PieceOutline), hollows included, turned in
+// steps of 360 / turns degrees (and turned over where allowed), kept the
+// kerf apart and the kerf inside the sheet's edges, on as little sheet as
+// the search finds in its budget (nest/shape_packer.h); and what it all
+// weighs.
 
 struct NestOptions {
   std::vector<StockSize> stock;  // the sizes on offer, in the order given
   double kerf = kDefaultKerf;    // mm between pieces, and from the edges
   double density = kDefaultDensity;
+  int turns = kDefaultNestTurns;  // 1 to kMaxNestTurns: the turns allowed
+  bool mirror = false;            // whether a piece may be turned over
+  // The search's budget: work units worth this many seconds on the
+  // reference machine (kPackWorkPerSecond), so the nest does not depend on
+  // the machine's speed or load; 0 for the constructive start alone.
+  double seconds = kDefaultNestSeconds;
+  std::uint64_t seed = 1;
 };
 
-// Where one piece lies: its outline (in the frame of PieceOutline) turned
-// `quarterTurns` times 90 degrees clockwise as seen on the sheet about the
-// frame's origin, then moved by (x, y) mm, on sheet `sheet`. The sheet's
-// top-left corner is (0, 0), y downwards.
+// Where one piece lies: its outline (in the frame of PieceOutline), turned
+// over first when `mirrored` (x to -x), turned `turnDegrees` clockwise as
+// seen on the sheet about the frame's origin, then moved by (x, y) mm, on
+// sheet `sheet`. The sheet's top-left corner is (0, 0), y downwards.
 struct NestPlacement {
   int piece = 0;  // ChamberPiece::number
   std::size_t sheet = 0;
-  int quarterTurns = 0;
+  double turnDegrees = 0.0;  // 0 up to 360, a multiple of 360 / turns
+  bool mirrored = false;
   double x = 0.0;
   double y = 0.0;
 };
@@ -73,6 +84,6 @@ std::string NestProblem(const ChamberPieces& pieces, const NestOptions& options)
 // chosen: the smallest size that takes every piece still to place when one
 // does, else the size whose first sheet the nest fills best, ties to the
 // size given first. The same pieces and options give the same nest on
-// every run: libnest2d runs on one thread, and its optimiser is
-// deterministic.
+// every run and machine: the search is seeded and counts its work, not
+// the time.
 StockNest NestPieces(const ChamberPieces& pieces, const NestOptions& options);

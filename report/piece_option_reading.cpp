@@ -103,6 +103,23 @@ std::optional<std::string> ReadKerf(std::string_view name, std::string_view text
       [](double value) { return value >= 0.0 && value <= kMaxKerf; }, kerf);
 }
 
+std::optional<std::string> ReadNestTurns(std::string_view name, std::string_view text,
+                                         int& turns) {
+  double value = 0.0;
+  std::optional<std::string> problem = ReadFittingNumber(
+      name, text, "a whole number from 1 to 360",
+      [](double v) { return v >= 1.0 && v <= kMaxNestTurns && v == std::floor(v); }, value);
+  if (!problem) turns = static_cast<int>(value);
+  return problem;
+}
+
+std::optional<std::string> ReadNestSeconds(std::string_view name, std::string_view text,
+                                           double& seconds) {
+  return ReadFittingNumber(
+      name, text, "a number from 0 to 3600 (s)",
+      [](double value) { return value >= 0.0 && value <= kMaxNestSeconds; }, seconds);
+}
+
 std::optional<std::string> ReadDensity(std::string_view name, std::string_view text,
                                        double& density) {
   return ReadFittingNumber(

@@ -44,6 +44,14 @@ std::optional<std::string> ReadStockSize(std::string_view name, std::string_view
 // 0 to kMaxKerf (mm).
 std::optional<std::string> ReadKerf(std::string_view name, std::string_view text, double& kerf);
 
+// The nest's turns: a whole number from 1 to kMaxNestTurns.
+std::optional<std::string> ReadNestTurns(std::string_view name, std::string_view text,
+                                         int& turns);
+
+// The nest's search budget: a number from 0 to kMaxNestSeconds (s).
+std::optional<std::string> ReadNestSeconds(std::string_view name, std::string_view text,
+                                           double& seconds);
+
 // The sheet's density: a number above 0 and at most kMaxDensity (g/cm^3).
 std::optional<std::string> ReadDensity(std::string_view name, std::string_view text,
                                        double& density);

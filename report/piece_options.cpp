@@ -53,15 +53,26 @@ void AddKerfOption(DesignOptions& options, std::optional<double>& kerf) {
   AddReadOption(options, "kerf", ReadKerf, kerf);
 }
 
+void AddNestOptions(DesignOptions& options, NestChoices& nest) {
+  AddReadOption(options, "nest-turns", ReadNestTurns, nest.turns);
+  AddReadOption(options, "nest-seconds", ReadNestSeconds, nest.seconds);
+  options.AddFlag("nest-mirror", 0, [&nest] { nest.mirror = true; });
+}
+
 void AddDensityOption(DesignOptions& options, std::optional<double>& density) {
   AddReadOption(options, "density", ReadDensity, density);
 }
 
 std::optional<std::string> NestOptionsProblem(const std::vector<StockSize>& stock,
                                               const std::optional<double>& kerf,
-                                              const std::optional<double>& density) {
+                                              const std::optional<double>& density,
+                                              const NestChoices& nest) {
   if (stock.empty() && (kerf || density)) {
     return "--kerf and --density shape the nest on stock sheets; give a --stock WIDTHxHEIGHT";
+  }
+  if (stock.empty() && nest.Given()) {
+    return "--nest-turns, --nest-mirror and --nest-seconds shape the nest on stock sheets; give a "
+           "--stock WIDTHxHEIGHT";
   }
   return std::nullopt;
 }

@@ -46,11 +46,24 @@ void AddKerfOption(DesignOptions& options, std::optional<double>& kerf);
 // "--density G/CM3": a number above 0 and at most kMaxDensity.
 void AddDensityOption(DesignOptions& options, std::optional<double>& density);
 
-// What --kerf and --density go with: a nest on --stock sheets. Empty when
-// they are given with it or not at all.
+// How the nest may turn the pieces and how long it searches, as given.
+struct NestChoices {
+  std::optional<int> turns;       // --nest-turns N; kDefaultNestTurns when not given
+  bool mirror = false;            // --nest-mirror
+  std::optional<double> seconds;  // --nest-seconds S; kDefaultNestSeconds when not given
+  bool Given() const { return turns || mirror || seconds; }
+};
+
+// "--nest-turns N" (1 to kMaxNestTurns), "--nest-mirror" and
+// "--nest-seconds S" (0 to kMaxNestSeconds).
+void AddNestOptions(DesignOptions& options, NestChoices& nest);
+
+// What --kerf, --density and the --nest-... options go with: a nest on
+// --stock sheets. Empty when they are given with it or not at all.
 std::optional<std::string> NestOptionsProblem(const std::vector<StockSize>& stock,
                                               const std::optional<double>& kerf,
-                                              const std::optional<double>& density);
+                                              const std::optional<double>& density,
+                                              const NestChoices& nest = {});
 
 // "--units mm|in".
 void AddUnitsOption(DesignOptions& options, std::optional<LengthUnit>& unit);

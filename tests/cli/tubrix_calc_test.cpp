@@ -33,7 +33,7 @@ constexpr const char* kUsageLine =
     "                   [--seam-allowance MM | --weld-gap MM] [--max-sweep DEG]\n"
     "                   [--units mm|in] [--bend SECTION=ANGLE/SEGMENTS[@ROLL]]...\n"
     "                   [--seam-at WHERE] [--stock WxH]... [--kerf MM]\n"
-    "                   [--density G/CM3] [--INPUT NUMBER]...\n"
+    "                   [--density G/CM3] [--nest-...] [--INPUT NUMBER]...\n"
     "       tubrix-calc --batch [FILE] [--INPUT NUMBER]...\n"
     "       tubrix-calc --svg FILE.svg [--INPUT NUMBER]...\n"
     "       tubrix-calc --sweep INPUT=FROM:TO:STEP [--format table|json|csv]\n"
@@ -376,6 +376,9 @@ TEST_F(TubrixCalc, HelpAndVersion) {
       "  --stock WIDTHxHEIGHT          nest every piece by its outline on stock sheets\n",
       "  --kerf MM                     the cutter's kerf, 0 to 50 (default 2): nested\n",
       "  --density G/CM3               the sheet's density, above 0 and at most 25\n",
+      "  --nest-turns N                turn nested pieces in steps of 360/N degrees,\n",
+      "  --nest-mirror                 let the nest turn pieces over as well\n",
+      "  --nest-seconds S              the nest's search, 0 to 3600 (default 2): a\n",
       "  tubrix-calc --format table --bend diffuser-cone-1=90/4 --bend stinger=30/2@90\n",
       "  tubrix-calc --format table --max-sweep 30 --seam-allowance 6 --units in\n",
       "  --batch [FILE]                read CSV (RFC 4180, as spreadsheets save it)\n",

@@ -37,13 +37,17 @@ SLACK = 0.005    # mm: what flattening and printed digits may take off a distanc
 # most 9.2 degrees).
 CASES = [
     ("default, one sheet", ["--stock", "1000x2000"]),
-    ("default, small sheets", ["--stock", "600x400", "--kerf", "0"]),
+    ("default, small sheets", ["--stock", "600x400", "--kerf", "0", "--nest-seconds", "0.5"]),
     ("two sizes, allowance", ["--stock", "500x500", "--stock", "400x1000", "--kerf", "5",
                               "--seam-allowance", "8", "--sheet-thickness", "1.2"]),
-    ("two sizes used", ["--stock", "600x400", "--stock", "350x300"]),
+    ("two sizes used", ["--stock", "600x400", "--stock", "350x300", "--nest-seconds", "0.5"]),
     ("bent", ["--stock", "1000x1000", "--bend", "diffuser-cone-1=90/4",
               "--sheet-thickness", "0.8"]),
     ("twenty pieces", ["--stock", "1250x2500", "--max-sweep", "9.2", "--kerf", "3"]),
+    ("every degree, mirrored", ["--stock", "600x400", "--kerf", "1.5", "--max-sweep", "45",
+                                "--nest-turns", "360", "--nest-mirror", "--nest-seconds", "0.5"]),
+    ("quarter turns, bent", ["--stock", "600x400", "--kerf", "1.5", "--nest-turns", "4",
+                             "--bend", "header=60/3", "--nest-seconds", "0.5"]),
 ]
 
 
@@ -56,6 +60,10 @@ def run(program, args, binary=False):
 
 def kerf_of(options):
     return float(options[options.index("--kerf") + 1]) if "--kerf" in options else 2.0
+
+
+def turns_of(options):
+    return int(options[options.index("--nest-turns") + 1]) if "--nest-turns" in options else 8
 
 
 def calc_json(options):
@@ -145,11 +153,12 @@ def read_svg(data):
 
 
 class NestReadBack(unittest.TestCase):
-    def check_layout(self, frames, cuts, kerf, design, name):
+    def check_layout(self, frames, cuts, options, design, name):
         """Every piece on one sheet, the kerf from its edges and from every
         other piece on it, with its true area."""
         pieces = {p["number"]: p for p in design["pieces"]}
         nest = design["nest"]
+        kerf = kerf_of(options)
         self.assertEqual(len(frames), len(nest["sheets"]), name)
         self.assertEqual(len(cuts), len(pieces), name)
         # The frames in the order drawn, left to right.
@@ -175,6 +184,14 @@ class NestReadBack(unittest.TestCase):
                     self.assertGreaterEqual(gap, kerf - SLACK, "%s: two pieces %g mm apart on "
                                             "sheet %d" % (name, gap, k + 1))
                     self.assertFalse(sheet_cuts[i].intersects(sheet_cuts[j]))
+        # Every piece at a turn it may take, turned over only if allowed.
+        step = 360.0 / turns_of(options)
+        for placement in nest["placements"]:
+            turn = placement["turn"]
+            self.assertAlmostEqual(turn / step, round(turn / step), delta=1e-9, msg=name)
+            self.assertTrue(0 <= turn < 360, name)
+            if "--nest-mirror" not in options:
+                self.assertFalse(placement["mirrored"], name)
         # The outlines' areas are the pieces' as cut, every one there once.
         areas = sorted(c.area for c in cuts)
         expected = sorted(p["area"] + p["allowanceArea"] for p in pieces.values())
@@ -189,7 +206,7 @@ class NestReadBack(unittest.TestCase):
                 design = calc_json(options)
                 data = run(DRAW, options + ["-o", "-", "--format", "dxf"], binary=True)
                 frames, cuts, numbers = read_dxf(data)
-                on_sheet = self.check_layout(frames, cuts, kerf, design, name)
+                on_sheet = self.check_layout(frames, cuts, options, design, name)
                 # Each piece's number once, inside its own outline, on the
                 # sheet the nest says.
                 self.assertEqual(sorted(n for n, _ in numbers),
@@ -208,7 +225,7 @@ class NestReadBack(unittest.TestCase):
                 design = calc_json(options)
                 data = run(DRAW, options + ["-o", "-", "--format", "svg"], binary=True)
                 frames, cuts = read_svg(data)
-                self.check_layout(frames, cuts, kerf_of(options), design, name)
+                self.check_layout(frames, cuts, options, design, name)
 
     def test_pdf_has_a_page_per_sheet(self):
         name, options = CASES[1]
@@ -301,6 +318,18 @@ class NestReadBack(unittest.TestCase):
              "tubrix-calc: --stock: piece 2 (Diffuser cone 1, "),
             (DRAW, ["-o", "-", "--format", "dxf", "--stock", "200x200"],
              "tubrix-draw: --stock: piece 2 (Diffuser cone 1, "),
+            (CALC, ["--format", "json", "--nest-turns", "4"],
+             "tubrix-calc: --nest-turns, --nest-mirror and --nest-seconds shape the nest on stock "
+             "sheets; give a --stock WIDTHxHEIGHT"),
+            (CALC, ["--format", "json", "--stock", "1000x1000", "--nest-turns", "0"],
+             'tubrix-calc: --nest-turns: "0" is not a whole number from 1 to 360'),
+            (CALC, ["--format", "json", "--stock", "1000x1000", "--nest-turns", "4.5"],
+             'tubrix-calc: --nest-turns: "4.5" is not a whole number from 1 to 360'),
+            (DRAW, ["-o", "-", "--format", "dxf", "--stock", "1000x1000", "--nest-seconds", "-1"],
+             'tubrix-draw: --nest-seconds: "-1" is not a number from 0 to 3600 (s)'),
+            (DRAW, ["-o", "-", "--format", "dxf", "--nest-mirror"],
+             "tubrix-draw: --nest-turns, --nest-mirror and --nest-seconds shape the nest on stock "
+             "sheets; give a --stock WIDTHxHEIGHT"),
             (DRAW, ["-o", "-", "--format", "dxf", "--kerf", "1"],
              "tubrix-draw: --kerf spaces the pieces nested on stock sheets; give a --stock "
              "WIDTHxHEIGHT"),

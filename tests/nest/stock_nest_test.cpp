@@ -23,6 +23,8 @@ NestOptions Stock(std::vector<StockSize> sizes, double kerf = kDefaultKerf) {
   NestOptions options;
   options.stock = std::move(sizes);
   options.kerf = kerf;
+  // A short search: enough to move pieces, cheap in the suite.
+  options.seconds = 0.2;
   return options;
 }
 
@@ -36,7 +38,8 @@ TEST(StockNest, SameNestEveryRun) {
   for (std::size_t i = 0; i < first.placements.size(); ++i) {
     EXPECT_EQ(first.placements[i].piece, second.placements[i].piece);
     EXPECT_EQ(first.placements[i].sheet, second.placements[i].sheet);
-    EXPECT_EQ(first.placements[i].quarterTurns, second.placements[i].quarterTurns);
+    EXPECT_EQ(first.placements[i].turnDegrees, second.placements[i].turnDegrees);
+    EXPECT_EQ(first.placements[i].mirrored, second.placements[i].mirrored);
     EXPECT_EQ(first.placements[i].x, second.placements[i].x);
     EXPECT_EQ(first.placements[i].y, second.placements[i].y);
   }
