@@ -25,21 +25,21 @@ std::vector<double> Arguments(double low, double high) {
   return values;
 }
 
-template <double (*F)(double)>
-void Unary(benchmark::State& state, double low, double high) {
+// Through a pointer, for ours and the C library's alike.
+void Unary(benchmark::State& state, double (*f)(double), double low, double high) {
   const std::vector<double> xs = Arguments(low, high);
   for (auto _ : state) {
-    for (double x : xs) benchmark::DoNotOptimize(F(x));
+    for (double x : xs) benchmark::DoNotOptimize(f(x));
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(xs.size()));
 }
 
-template <double (*F)(double, double)>
-void Binary(benchmark::State& state, double low, double high, double low2, double high2) {
+void Binary(benchmark::State& state, double (*f)(double, double), double low, double high,
+            double low2, double high2) {
   const std::vector<double> xs = Arguments(low, high);
   const std::vector<double> ys = Arguments(low2, high2);
   for (auto _ : state) {
-    for (std::size_t i = 0; i < xs.size(); ++i) benchmark::DoNotOptimize(F(xs[i], ys[i]));
+    for (std::size_t i = 0; i < xs.size(); ++i) benchmark::DoNotOptimize(f(xs[i], ys[i]));
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(xs.size()));
 }
@@ -60,30 +60,30 @@ double CHypot(double x, double y) { return std::hypot(x, y); }
 // The ranges: the pressure's laws and the horn law for exp, the belly to
 // header ratio for log, the horn law's fraction and coefficient for pow,
 // angles of a turn or two, and coordinates in mm.
-BENCHMARK_CAPTURE(Unary<CExp>, Exp_C, -2.0, 2.0);
-BENCHMARK_CAPTURE(Unary<tubrix::Exp>, Exp_Ours, -2.0, 2.0);
-BENCHMARK_CAPTURE(Unary<CLog>, Log_C, 0.3, 3.0);
-BENCHMARK_CAPTURE(Unary<tubrix::Log>, Log_Ours, 0.3, 3.0);
-BENCHMARK_CAPTURE(Unary<CLog10>, Log10_C, 1.0, 1000.0);
-BENCHMARK_CAPTURE(Unary<tubrix::Log10>, Log10_Ours, 1.0, 1000.0);
-BENCHMARK_CAPTURE(Binary<CPow>, Pow_C, 0.1, 1.0, 1.0, 3.0);
-BENCHMARK_CAPTURE(Binary<tubrix::Pow>, Pow_Ours, 0.1, 1.0, 1.0, 3.0);
-BENCHMARK_CAPTURE(Unary<CSin>, Sin_C, -7.0, 7.0);
-BENCHMARK_CAPTURE(Unary<tubrix::Sin>, Sin_Ours, -7.0, 7.0);
-BENCHMARK_CAPTURE(Unary<CCos>, Cos_C, -7.0, 7.0);
-BENCHMARK_CAPTURE(Unary<tubrix::Cos>, Cos_Ours, -7.0, 7.0);
-BENCHMARK_CAPTURE(Unary<CTan>, Tan_C, -1.5, 1.5);
-BENCHMARK_CAPTURE(Unary<tubrix::Tan>, Tan_Ours, -1.5, 1.5);
-BENCHMARK_CAPTURE(Unary<CAsin>, Asin_C, -1.0, 1.0);
-BENCHMARK_CAPTURE(Unary<tubrix::Asin>, Asin_Ours, -1.0, 1.0);
-BENCHMARK_CAPTURE(Unary<CAcos>, Acos_C, -1.0, 1.0);
-BENCHMARK_CAPTURE(Unary<tubrix::Acos>, Acos_Ours, -1.0, 1.0);
-BENCHMARK_CAPTURE(Unary<CAtan>, Atan_C, -10.0, 10.0);
-BENCHMARK_CAPTURE(Unary<tubrix::Atan>, Atan_Ours, -10.0, 10.0);
-BENCHMARK_CAPTURE(Binary<CAtan2>, Atan2_C, -500.0, 500.0, -500.0, 500.0);
-BENCHMARK_CAPTURE(Binary<tubrix::Atan2>, Atan2_Ours, -500.0, 500.0, -500.0, 500.0);
-BENCHMARK_CAPTURE(Binary<CHypot>, Hypot_C, -500.0, 500.0, -500.0, 500.0);
-BENCHMARK_CAPTURE(Binary<tubrix::Hypot>, Hypot_Ours, -500.0, 500.0, -500.0, 500.0);
+BENCHMARK_CAPTURE(Unary, Exp_C, CExp, -2.0, 2.0);
+BENCHMARK_CAPTURE(Unary, Exp_Ours, tubrix::Exp, -2.0, 2.0);
+BENCHMARK_CAPTURE(Unary, Log_C, CLog, 0.3, 3.0);
+BENCHMARK_CAPTURE(Unary, Log_Ours, tubrix::Log, 0.3, 3.0);
+BENCHMARK_CAPTURE(Unary, Log10_C, CLog10, 1.0, 1000.0);
+BENCHMARK_CAPTURE(Unary, Log10_Ours, tubrix::Log10, 1.0, 1000.0);
+BENCHMARK_CAPTURE(Binary, Pow_C, CPow, 0.1, 1.0, 1.0, 3.0);
+BENCHMARK_CAPTURE(Binary, Pow_Ours, tubrix::Pow, 0.1, 1.0, 1.0, 3.0);
+BENCHMARK_CAPTURE(Unary, Sin_C, CSin, -7.0, 7.0);
+BENCHMARK_CAPTURE(Unary, Sin_Ours, tubrix::Sin, -7.0, 7.0);
+BENCHMARK_CAPTURE(Unary, Cos_C, CCos, -7.0, 7.0);
+BENCHMARK_CAPTURE(Unary, Cos_Ours, tubrix::Cos, -7.0, 7.0);
+BENCHMARK_CAPTURE(Unary, Tan_C, CTan, -1.5, 1.5);
+BENCHMARK_CAPTURE(Unary, Tan_Ours, tubrix::Tan, -1.5, 1.5);
+BENCHMARK_CAPTURE(Unary, Asin_C, CAsin, -1.0, 1.0);
+BENCHMARK_CAPTURE(Unary, Asin_Ours, tubrix::Asin, -1.0, 1.0);
+BENCHMARK_CAPTURE(Unary, Acos_C, CAcos, -1.0, 1.0);
+BENCHMARK_CAPTURE(Unary, Acos_Ours, tubrix::Acos, -1.0, 1.0);
+BENCHMARK_CAPTURE(Unary, Atan_C, CAtan, -10.0, 10.0);
+BENCHMARK_CAPTURE(Unary, Atan_Ours, tubrix::Atan, -10.0, 10.0);
+BENCHMARK_CAPTURE(Binary, Atan2_C, CAtan2, -500.0, 500.0, -500.0, 500.0);
+BENCHMARK_CAPTURE(Binary, Atan2_Ours, tubrix::Atan2, -500.0, 500.0, -500.0, 500.0);
+BENCHMARK_CAPTURE(Binary, Hypot_C, CHypot, -500.0, 500.0, -500.0, 500.0);
+BENCHMARK_CAPTURE(Binary, Hypot_Ours, tubrix::Hypot, -500.0, 500.0, -500.0, 500.0);
 
 }  // namespace
 
@@ -97,8 +97,7 @@ int main(int argc, char** argv) {
                                  ? "Binary"
                                  : "Unary";
     // For information: no target (a ratio of 100 is never reached).
-    targets.push_back({kind + "<" + (std::string("tubrix::") + f) + ">/" + f + "_Ours",
-                       kind + "<C" + f + ">/" + f + "_C", 100.0});
+    targets.push_back({kind + "/" + f + "_Ours", kind + "/" + f + "_C", 100.0});
   }
   RatioReporter reporter(targets);
   benchmark::RunSpecifiedBenchmarks(&reporter);
