@@ -46,7 +46,7 @@ std::vector<PackPlace> PackInBins(const std::vector<std::vector<PackPoint>>& hul
     items.emplace_back(std::move(polygon));
   }
   ln::NestConfig<ln::NfpPlacer, ln::FirstFitSelection> config;
-  const double quarter = std::acos(0.0);
+  const double quarter = 1.5707963267948966;  // pi/2 (C++17 here: no <numbers>)
   config.placer_config.rotations = {ln::Radians(0.0), ln::Radians(quarter),
                                     ln::Radians(2.0 * quarter), ln::Radians(3.0 * quarter)};
   // Each piece as near the bin's first edge as it goes, then as near its
