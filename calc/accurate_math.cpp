@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/accurate_math.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
+#include "calc/char_conv.h"  // BitCast
 #include "calc/wide_float.h"
 
 // Error bounds. Every function below works with `work` = n + 1 words and
@@ -43,7 +43,7 @@ double Ziv(Compute compute) {
     if (below == above && std::signbit(below) == std::signbit(above)) return below;
   }
   // Still undecided 700 bits down: exactly halfway, the even one.
-  return (std::bit_cast<std::uint64_t>(below) & 1) == 0 ? below : above;
+  return (BitCast<std::uint64_t>(below) & 1) == 0 ? below : above;
 }
 
 Approximation Relative(const Wide& value, int limbs) {

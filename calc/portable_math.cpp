@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/portable_math.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "calc/accurate_math.h"
+#include "calc/char_conv.h"  // BitCast
 
 // Only +, -, *, /, sqrt, comparisons and the exact floor, fabs, frexp,
 // ldexp and copysign are used: IEEE 754 rounds each the same way on every
@@ -92,7 +92,7 @@ DD Add(DD a, double b) {
 
 // 2^e for -1022 <= e <= 1023, from its bits (ldexp is a library call).
 double PowerOfTwo(int e) {
-  return std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
+  return BitCast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
 }
 
 DD Negate(DD a) { return {-a.hi, -a.lo}; }
@@ -197,16 +197,16 @@ constexpr DD kExp2[64] = {
     {0x1.fa7c1819e90d8p+0, 0x1.74853f3a5931ep-55},
 };
 
-// ln 2 / 64 in three parts, the first of 36 bits so that k times it is
-// exact for |k| < 2^17.
+// ln 2 / 64 in three parts, the first two of 36 bits so that k times
+// either is exact for |k| < 2^17.
 constexpr double kLn2By64First = 0x1.62e42fefa0000p-7;
-constexpr double kLn2By64Second = 0x1.cf79abc9e3b3ap-46;
-constexpr double kLn2By64Third = -0x1.ff0342542fc33p-100;
+constexpr double kLn2By64Second = 0x1.cf79abc9e0000p-46;
+constexpr double kLn2By64Third = 0x1.d9cc01f97b57ap-85;
 constexpr double k64ByLn2 = 0x1.71547652b82fep+6;
 
 // exp(x.hi + x.lo) = 2^scale (result), for |x.hi| < 746 and |x.lo| at
 // most an ulp of x.hi. x = k ln2/64 + r with |r| <= ln2/128 < 2^-7.5,
-// r good to 2^-110; exp x = 2^(k div 64) 2^((k mod 64)/64) exp r, the
+// r good to 2^-110 (k times the third part, below 2^-62, rounded); exp x = 2^(k div 64) 2^((k mod 64)/64) exp r, the
 // middle factor from the table (good to 2^-106), and
 //   exp r = 1 + r + r^2/2 (double-double) + r^3 (1/6 + ... + r^5/8!)
 // (double, Horner; off by 6 roundings of a term below 2^-25, and r's
@@ -217,9 +217,8 @@ constexpr double kExpError = 0x1p-72;
 DD ExpCore(DD x, int* scale) {
   const double kd = std::floor(x.hi * k64ByLn2 + 0.5);
   const double t = x.hi - kd * kLn2By64First;  // exact (Sterbenz)
-  const DD p = TwoProduct(kd, kLn2By64Second);
-  DD r = TwoSum(t, -p.hi);
-  r.lo += (x.lo - p.lo) - kd * kLn2By64Third;
+  DD r = TwoSum(t, -(kd * kLn2By64Second));    // the product exact
+  r.lo += x.lo - kd * kLn2By64Third;
   r = TwoSum(r.hi, r.lo);
   const int k = static_cast<int>(kd);
   const int j = k & 63;
@@ -417,9 +416,9 @@ DD LogCore(double x) {
     x *= 0x1p54;
     e = -54;
   }
-  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const auto bits = BitCast<std::uint64_t>(x);
   e += static_cast<int>(bits >> 52) - 1023;
-  const double m = std::bit_cast<double>((bits & 0x000fffffffffffff) | 0x3ff0000000000000);
+  const double m = BitCast<double>((bits & 0x000fffffffffffff) | 0x3ff0000000000000);
   const LogEntry& entry = kLogTable[static_cast<int>((m - 1.0) * 128.0)];
   const DD product = TwoProduct(m, entry.c);
   const DD z = TwoSum(product.hi - 1.0, product.lo);

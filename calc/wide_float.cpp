@@ -2,7 +2,6 @@
 #include "calc/wide_float.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -42,7 +41,7 @@ void ShiftLeft(const Limb* src, int n, std::int64_t shift, Limb* dst, int dn) {
 // How many leading zero bits the words have (64 * n when all are zero).
 std::int64_t LeadingZeros(const Limb* m, int n) {
   for (int i = 0; i < n; ++i) {
-    if (m[i] != 0) return 64 * static_cast<std::int64_t>(i) + std::countl_zero(m[i]);
+    if (m[i] != 0) return 64 * static_cast<std::int64_t>(i) + __builtin_clzll(m[i]);
   }
   return 64 * static_cast<std::int64_t>(n);
 }
