@@ -266,7 +266,7 @@ WideFloat WideFloat::MinusNearestInteger(int* kModFour) const {
   if (zero_ || exponent_ <= -1) return *this;
   const auto bit = [this](std::int64_t i) -> int {
     if (i < 0 || i >= 64 * static_cast<std::int64_t>(limbs_)) return 0;
-    return static_cast<int>((m_[i / 64] >> (63 - i % 64)) & 1);
+    return static_cast<int>((m_[static_cast<std::size_t>(i / 64)] >> (63 - i % 64)) & 1);
   };
   // The integer's two lowest bits, and the fraction 0.(bits from e on).
   int k = 2 * bit(exponent_ - 2) + bit(exponent_ - 1);
