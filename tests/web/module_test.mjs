@@ -39,6 +39,10 @@ function withInput(field, text) {
   return defaults.map((value, i) => (inputs[i].field === field ? text : value));
 }
 
+function withPowerAndRpm(power, rpm) {
+  return withInput('power', power).map((value, i) => (inputs[i].field === 'rpm' ? rpm : value));
+}
+
 // Edge cases first (the model's corners and the figures that make NaN and
 // infinite results), then ordinary and wild designs.
 const designs = [
@@ -51,6 +55,9 @@ const designs = [
   withInput('exhaustDuration', '360'), withInput('exhaustDuration', '0.001'),
   withInput('displacement', '1e-9'), withInput('portWidth', '1e6'), withInput('portHeight', '0.1'),
   [' 50', '+190', '40', '28', '30 ', '\t12500', '14.5', '1.4'],
+  // Designs whose last bits once followed glibc's choice of maths: other
+  // D6, D3 and D4 with and without FMA when exp, log and pow were its own.
+  withInput('power', '20'), withPowerAndRpm('34', '10000'), withPowerAndRpm('32', '12400'),
 ];
 const draw = random(25);
 const ranges = [[20, 1000], [120, 220], [15, 80], [10, 50], [0, 120], [2000, 20000], [1, 200], [0.5, 3]];
