@@ -92,10 +92,9 @@ int main(int argc, char** argv) {
   std::vector<RatioReporter::Target> targets;
   for (const char* f : {"Exp", "Log", "Log10", "Pow", "Sin", "Cos", "Tan", "Asin", "Acos", "Atan",
                         "Atan2", "Hypot"}) {
-    const std::string kind = std::string(f) == "Pow" || std::string(f) == "Atan2" ||
-                                     std::string(f) == "Hypot"
-                                 ? "Binary"
-                                 : "Unary";
+    const std::string kind =
+        std::string(f) == "Pow" || std::string(f) == "Atan2" || std::string(f) == "Hypot" ? "Binary"
+                                                                                          : "Unary";
     // For information: no target (a ratio of 100 is never reached).
     targets.push_back({kind + "/" + f + "_Ours", kind + "/" + f + "_C", 100.0});
   }

@@ -217,7 +217,8 @@ Approximation SinOrCos(double x, int limbs, bool cosine) {
 // series. Below 2^9 u relative in all.
 Wide AtanWide(const Wide& a, int work) {
   const Wide one = Wide::PowerOfTwo(0, work);
-  if (Wide::CompareMagnitudes(a, one) > 0) return HalfPi().WithLimbs(work) - AtanWide(one / a, work);
+  if (Wide::CompareMagnitudes(a, one) > 0)
+    return HalfPi().WithLimbs(work) - AtanWide(one / a, work);
   Wide t = a.WithLimbs(work);
   for (int i = 0; i < 3; ++i) t = t / (one + (one + t * t).Sqrt());
   const Wide t2 = t * t;
@@ -284,10 +285,11 @@ double AccurateTan(double x) {
     const Approximation s = SinOrCos(x, limbs + 1, false);
     const Approximation c = SinOrCos(x, limbs + 1, true);
     const Wide t = s.value / c.value;
-    const std::int64_t rel = Max(s.errorExponent - s.value.Exponent() + 2,
-                                 c.errorExponent - c.value.Exponent() + 2);
-    return Approximation{t.WithLimbs(limbs),
-                         t.Exponent() + Max(rel, kGuardBits - 64 * static_cast<std::int64_t>(limbs))};
+    const std::int64_t rel =
+        Max(s.errorExponent - s.value.Exponent() + 2, c.errorExponent - c.value.Exponent() + 2);
+    return Approximation{
+        t.WithLimbs(limbs),
+        t.Exponent() + Max(rel, kGuardBits - 64 * static_cast<std::int64_t>(limbs))};
   });
 }
 

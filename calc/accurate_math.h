@@ -17,10 +17,10 @@
 
 namespace tubrix::math {
 
-double AccurateExp(double x);              // -746 < x < 710
-double AccurateLog(double x);              // x > 0
-double AccurateLog10(double x);            // x > 0
-double AccuratePow(double x, double y);    // x > 0, |y log x| < 746
+double AccurateExp(double x);            // -746 < x < 710
+double AccurateLog(double x);            // x > 0
+double AccurateLog10(double x);          // x > 0
+double AccuratePow(double x, double y);  // x > 0, |y log x| < 746
 double AccurateSin(double x);
 double AccurateCos(double x);
 double AccurateTan(double x);

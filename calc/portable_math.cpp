@@ -91,9 +91,7 @@ DD Add(DD a, double b) {
 }
 
 // 2^e for -1022 <= e <= 1023, from its bits (ldexp is a library call).
-double PowerOfTwo(int e) {
-  return BitCast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
-}
+double PowerOfTwo(int e) { return BitCast<double>(static_cast<std::uint64_t>(e + 1023) << 52); }
 
 DD Negate(DD a) { return {-a.hi, -a.lo}; }
 
@@ -131,7 +129,7 @@ bool RoundsSurely(DD v, double relError, double* result) {
 
 // 2^(j/64), j = 0 ... 63, as the nearest double and what is left.
 constexpr DD kExp2[64] = {
-{0x1.0000000000000p+0, 0x0.0p+0},
+    {0x1.0000000000000p+0, 0x0.0p+0},
     {0x1.02c9a3e778061p+0, -0x1.19083535b085dp-56},
     {0x1.059b0d3158574p+0, 0x1.d73e2a475b465p-55},
     {0x1.0874518759bc8p+0, 0x1.186be4bb284ffp-57},
@@ -206,8 +204,8 @@ constexpr double k64ByLn2 = 0x1.71547652b82fep+6;
 
 // exp(x.hi + x.lo) = 2^scale (result), for |x.hi| < 746 and |x.lo| at
 // most an ulp of x.hi. x = k ln2/64 + r with |r| <= ln2/128 < 2^-7.5,
-// r good to 2^-110 (k times the third part, below 2^-62, rounded); exp x = 2^(k div 64) 2^((k mod 64)/64) exp r, the
-// middle factor from the table (good to 2^-106), and
+// r good to 2^-110 (k times the third part, below 2^-62, rounded); exp x = 2^(k div 64) 2^((k mod
+// 64)/64) exp r, the middle factor from the table (good to 2^-106), and
 //   exp r = 1 + r + r^2/2 (double-double) + r^3 (1/6 + ... + r^5/8!)
 // (double, Horner; off by 6 roundings of a term below 2^-25, and r's
 // low part left out of it, 2^-75 in all); the first term left out, r^9/9!,
@@ -239,14 +237,14 @@ DD ExpCore(DD x, int* scale) {
 // ---------------------------------------------------------------- log --
 
 struct LogEntry {
-  double c;       // a double of 10 bits near 1/m: m c is exact in 64 bits
+  double c;           // a double of 10 bits near 1/m: m c is exact in 64 bits
   double minusLogHi;  // -ln c
   double minusLogLo;
 };
 
 // For m in [1 + i/128, 1 + (i + 1)/128): c and -ln c.
 constexpr LogEntry kLogTable[128] = {
-{0x1.0000000000000p+0, 0x0.0p+0, 0x0.0p+0},
+    {0x1.0000000000000p+0, 0x0.0p+0, 0x0.0p+0},
     {0x1.fa00000000000p-1, 0x1.82448a388a2aap-7, 0x1.04b16137f09a0p-62},
     {0x1.f600000000000p-1, 0x1.432a925980cc1p-6, -0x1.8cdaf39004192p-60},
     {0x1.f280000000000p-1, 0x1.b5cc258b718e6p-6, 0x1.1b8afbfe81965p-62},
@@ -394,7 +392,8 @@ DD Log1pCore(DD z) {
       (-1.0 / 4 +
        w * (1.0 / 5 +
             w * (-1.0 / 6 +
-                 w * (1.0 / 7 + w * (-1.0 / 8 + w * (1.0 / 9 + w * (-1.0 / 10 + w * (1.0 / 11 - w / 12))))))));
+                 w * (1.0 / 7 + w * (-1.0 / 8 +
+                                     w * (1.0 / 9 + w * (-1.0 / 10 + w * (1.0 / 11 - w / 12))))))));
   DD s = Add(z, Negate({0.5 * z2.hi, 0.5 * z2.lo}));
   s = Add(s, Multiply(z3, kThird));
   return Add(s, tail);
@@ -486,12 +485,11 @@ DD SinKernel(DD r) {
   const double tail =
       w * (1.0 / 362880 +
            w * (-1.0 / 39916800 +
-                w * (1.0 / 6227020800 +
-                     w * (-1.0 / 1307674368000 +
-                          w * (1.0 / 355687428096000 +
-                               w * (-1.0 / 121645100408832000 +
-                                    w * (1.0 / 51090942171709440000.0 -
-                                         w / 25852016738884976640000.0)))))));
+                w * (1.0 / 6227020800 + w * (-1.0 / 1307674368000 +
+                                             w * (1.0 / 355687428096000 +
+                                                  w * (-1.0 / 121645100408832000 +
+                                                       w * (1.0 / 51090942171709440000.0 -
+                                                            w / 25852016738884976640000.0)))))));
   DD q = Add(kMinusOne5040th, tail);
   q = Add(kOne120th, Multiply(q, z));
   q = Add(kMinusSixth, Multiply(q, z));
@@ -504,12 +502,11 @@ DD CosKernel(DD r) {
   const double tail =
       w * (-1.0 / 3628800 +
            w * (1.0 / 479001600 +
-                w * (-1.0 / 87178291200 +
-                     w * (1.0 / 20922789888000 +
-                          w * (-1.0 / 6402373705728000 +
-                               w * (1.0 / 2432902008176640000.0 +
-                                    w * (-1.0 / 1124000727777607680000.0 +
-                                         w / 620448401733239439360000.0)))))));
+                w * (-1.0 / 87178291200 + w * (1.0 / 20922789888000 +
+                                               w * (-1.0 / 6402373705728000 +
+                                                    w * (1.0 / 2432902008176640000.0 +
+                                                         w * (-1.0 / 1124000727777607680000.0 +
+                                                              w / 620448401733239439360000.0)))))));
   DD q = Add(kOne40320th, tail);
   q = Add(kMinusOne720th, Multiply(q, z));
   q = Add(kOne24th, Multiply(q, z));
@@ -555,8 +552,8 @@ DD AtanUnit(DD a) {
   const double tail =
       w * (1.0 / 9 +
            w * (-1.0 / 11 +
-                w * (1.0 / 13 +
-                     w * (-1.0 / 15 + w * (1.0 / 17 + w * (-1.0 / 19 + w * (1.0 / 21 - w / 23)))))));
+                w * (1.0 / 13 + w * (-1.0 / 15 +
+                                     w * (1.0 / 17 + w * (-1.0 / 19 + w * (1.0 / 21 - w / 23)))))));
   DD q = Add(kMinusSeventh, tail);
   q = Add(kFifth, Multiply(q, z));
   q = Add(kMinusThird, Multiply(q, z));
@@ -669,7 +666,8 @@ double Sin(double x) {
   if (reduced.quadrant >= 2) v = Negate(v);
   // r's absolute error is relative error error/|r| for sin r, and at most
   // error (times tan r <= 1, over cos r) for cos r.
-  const double error = kSinCosError + (sine ? reduced.error / std::fabs(reduced.r.hi) : reduced.error);
+  const double error =
+      kSinCosError + (sine ? reduced.error / std::fabs(reduced.r.hi) : reduced.error);
   double result = 0.0;
   if (RoundsSurely(v, error, &result)) return result;
   return AccurateSin(x);
@@ -683,7 +681,8 @@ double Cos(double x) {
   const bool sine = reduced.quadrant % 2 == 1;
   DD v = sine ? SinKernel(reduced.r) : CosKernel(reduced.r);
   if (reduced.quadrant == 1 || reduced.quadrant == 2) v = Negate(v);
-  const double error = kSinCosError + (sine ? reduced.error / std::fabs(reduced.r.hi) : reduced.error);
+  const double error =
+      kSinCosError + (sine ? reduced.error / std::fabs(reduced.r.hi) : reduced.error);
   double result = 0.0;
   if (RoundsSurely(v, error, &result)) return result;
   return AccurateCos(x);

@@ -146,7 +146,8 @@ WideFloat WideFloat::AddMagnitudes(const WideFloat& a, const WideFloat& b, bool 
   return FromBuffer(x, length, exponent, n, negative);
 }
 
-WideFloat WideFloat::SubtractMagnitudes(const WideFloat& big, const WideFloat& small, bool negative) {
+WideFloat WideFloat::SubtractMagnitudes(const WideFloat& big, const WideFloat& small,
+                                        bool negative) {
   const int n = std::max(big.limbs_, small.limbs_);
   const int length = n + 1;
   Limb x[kBuffer] = {};

@@ -99,7 +99,8 @@ constexpr int kMostFixedDigits = 7;
 std::vector<std::string> TickTexts(const ChartAxis& axis) {
   std::vector<std::string> texts;
   const double magnitude = std::max(std::fabs(axis.low), std::fabs(axis.high));
-  const int whole = magnitude >= 1.0 ? static_cast<int>(std::floor(tubrix::Log10(magnitude))) + 1 : 1;
+  const int whole =
+      magnitude >= 1.0 ? static_cast<int>(std::floor(tubrix::Log10(magnitude))) + 1 : 1;
   const std::optional<int> decimals = StepDecimals(axis.step);
   if (decimals && whole + *decimals <= kMostFixedDigits) {
     for (const double tick : axis.ticks) {

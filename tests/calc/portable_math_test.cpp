@@ -119,7 +119,8 @@ double DrawArgument(const Range& range, std::mt19937_64& random) {
       break;
   }
   double v;
-  do v = std::bit_cast<double>(random()); while (!std::isfinite(v));
+  do v = std::bit_cast<double>(random());
+  while (!std::isfinite(v));
   return v;
 }
 
@@ -192,18 +193,54 @@ struct BinaryCase {
 const BinaryCase kBinaryCases[] = {
     // The horn law: a fraction of ln(D4 / D1) to the horn coefficient.
     {"PowModel", tubrix::Pow, mpfr_pow, {Draw::kUniform, 0.0, 2.0}, {Draw::kUniform, 0.5, 4.0}, 1},
-    {"PowWide", tubrix::Pow, mpfr_pow, {Draw::kUniform, 0.0, 100.0}, {Draw::kUniform, -30.0, 30.0}, 1},
-    {"PowExponents", tubrix::Pow, mpfr_pow, {Draw::kExponent, -1000.0, 1000.0},
-     {Draw::kUniform, -1.5, 1.5}, 2},
-    {"PowWhole", tubrix::Pow, mpfr_pow, {Draw::kAnyDouble, 0.0, 0.0}, {Draw::kAnyDouble, 0.0, 0.0}, 2},
-    {"Atan2Model", tubrix::Atan2, mpfr_atan2, {Draw::kUniform, -500.0, 500.0},
-     {Draw::kUniform, -500.0, 500.0}, 1},
-    {"Atan2Whole", tubrix::Atan2, mpfr_atan2, {Draw::kAnyDouble, 0.0, 0.0}, {Draw::kAnyDouble, 0.0, 0.0}, 2},
-    {"HypotModel", tubrix::Hypot, mpfr_hypot, {Draw::kUniform, -500.0, 500.0},
-     {Draw::kUniform, -500.0, 500.0}, 1},
-    {"HypotExponents", tubrix::Hypot, mpfr_hypot, {Draw::kExponent, -1074.0, 1023.0},
-     {Draw::kExponent, -1074.0, 1023.0}, 2},
-    {"HypotClose", tubrix::Hypot, mpfr_hypot, {Draw::kExponent, -20.0, 20.0}, {Draw::kExponent, -30.0, 30.0}, 2},
+    {"PowWide",
+     tubrix::Pow,
+     mpfr_pow,
+     {Draw::kUniform, 0.0, 100.0},
+     {Draw::kUniform, -30.0, 30.0},
+     1},
+    {"PowExponents",
+     tubrix::Pow,
+     mpfr_pow,
+     {Draw::kExponent, -1000.0, 1000.0},
+     {Draw::kUniform, -1.5, 1.5},
+     2},
+    {"PowWhole",
+     tubrix::Pow,
+     mpfr_pow,
+     {Draw::kAnyDouble, 0.0, 0.0},
+     {Draw::kAnyDouble, 0.0, 0.0},
+     2},
+    {"Atan2Model",
+     tubrix::Atan2,
+     mpfr_atan2,
+     {Draw::kUniform, -500.0, 500.0},
+     {Draw::kUniform, -500.0, 500.0},
+     1},
+    {"Atan2Whole",
+     tubrix::Atan2,
+     mpfr_atan2,
+     {Draw::kAnyDouble, 0.0, 0.0},
+     {Draw::kAnyDouble, 0.0, 0.0},
+     2},
+    {"HypotModel",
+     tubrix::Hypot,
+     mpfr_hypot,
+     {Draw::kUniform, -500.0, 500.0},
+     {Draw::kUniform, -500.0, 500.0},
+     1},
+    {"HypotExponents",
+     tubrix::Hypot,
+     mpfr_hypot,
+     {Draw::kExponent, -1074.0, 1023.0},
+     {Draw::kExponent, -1074.0, 1023.0},
+     2},
+    {"HypotClose",
+     tubrix::Hypot,
+     mpfr_hypot,
+     {Draw::kExponent, -20.0, 20.0},
+     {Draw::kExponent, -30.0, 30.0},
+     2},
 };
 
 class CorrectlyRoundedBinary : public testing::TestWithParam<BinaryCase> {};
@@ -247,9 +284,9 @@ std::vector<double> WithNegatives(std::vector<double> values) {
 // fast reduction, and the hardest doubles known for sin and cos.
 std::vector<double> HardAngles() {
   std::vector<double> angles{0.0, 5e-324, 2.2250738585072014e-308, 1e-300, 1e-20, 1e-10, 1.5e-8,
-                             1e-5, 0.1, 0.5, 1.0, 2.0, 3.0, 10.0, 22.0, 100.0, 355.0, 1000.0,
-                             1e4, 1e5, 1e6, 1647098.0, 1647099.0, 1e7, 1e9, 1e12, 1e16, 1e22,
-                             1e300, 1.7976931348623157e308,
+                             1e-5, 0.1, 0.5, 1.0, 2.0, 3.0, 10.0, 22.0, 100.0, 355.0, 1000.0, 1e4,
+                             1e5, 1e6, 1647098.0, 1647099.0, 1e7, 1e9, 1e12, 1e16, 1e22, 1e300,
+                             1.7976931348623157e308,
                              // The double nearest a multiple of pi/2 (relatively).
                              0x1.6ac5b262ca1ffp+849};
   for (int k = -64; k <= 64; ++k) AddNeighbours(angles, k * (kPi / 2.0));
@@ -278,45 +315,45 @@ struct HardCase {
 
 TEST(PortableMath, HardToRoundCasesEqualMpfr) {
   const HardCase cases[] = {
-      {tubrix::Asin, mpfr_asin, 0x1.79927725b1ad8p-1},  // 21 bits
-      {tubrix::Atan, mpfr_atan, 0x1.151b60dfbabc8p+0},  // 20 bits
-      {tubrix::Atan, mpfr_atan, 0x1.036a0e63753fap+2},  // 22 bits
-      {tubrix::Atan, mpfr_atan, -0x1.3df12ea761dadp+2},  // 24 bits
-      {tubrix::Atan, mpfr_atan, 0x1.ab29b555a04cp-2},  // 21 bits
-      {tubrix::Atan, mpfr_atan, 0x1.2f119fad67872p+3},  // 20 bits
-      {tubrix::Cos, mpfr_cos, 0x1.9e8f76b57cfb4p+1},  // 22 bits
-      {tubrix::Cos, mpfr_cos, 0x1.46aca3a8882ap+1},  // 22 bits
-      {tubrix::Cos, mpfr_cos, -0x1.8233e118d4d66p+2},  // 21 bits
-      {tubrix::Cos, mpfr_cos, 0x1.46366d0d79ebcp+1},  // 20 bits
-      {tubrix::Exp, mpfr_exp, -0x1.9766ffb4cf3e8p+2},  // 20 bits
-      {tubrix::Exp, mpfr_exp, 0x1.0ffc261591ep-5},  // 20 bits
-      {tubrix::Exp, mpfr_exp, -0x1.bdd6b7524ef7cp+1},  // 21 bits
-      {tubrix::Exp, mpfr_exp, 0x1.3d934319ecb16p+2},  // 23 bits
-      {tubrix::Log, mpfr_log, 0x1.0654c1ee48495p+2},  // 20 bits
-      {tubrix::Log, mpfr_log, 0x1.f2d62df48fe9bp+2},  // 21 bits
-      {tubrix::Log, mpfr_log, 0x1.2352bc68c2682p+6},  // 20 bits
-      {tubrix::Log, mpfr_log, 0x1.67f3ff5aed578p+4},  // 21 bits
+      {tubrix::Asin, mpfr_asin, 0x1.79927725b1ad8p-1},    // 21 bits
+      {tubrix::Atan, mpfr_atan, 0x1.151b60dfbabc8p+0},    // 20 bits
+      {tubrix::Atan, mpfr_atan, 0x1.036a0e63753fap+2},    // 22 bits
+      {tubrix::Atan, mpfr_atan, -0x1.3df12ea761dadp+2},   // 24 bits
+      {tubrix::Atan, mpfr_atan, 0x1.ab29b555a04cp-2},     // 21 bits
+      {tubrix::Atan, mpfr_atan, 0x1.2f119fad67872p+3},    // 20 bits
+      {tubrix::Cos, mpfr_cos, 0x1.9e8f76b57cfb4p+1},      // 22 bits
+      {tubrix::Cos, mpfr_cos, 0x1.46aca3a8882ap+1},       // 22 bits
+      {tubrix::Cos, mpfr_cos, -0x1.8233e118d4d66p+2},     // 21 bits
+      {tubrix::Cos, mpfr_cos, 0x1.46366d0d79ebcp+1},      // 20 bits
+      {tubrix::Exp, mpfr_exp, -0x1.9766ffb4cf3e8p+2},     // 20 bits
+      {tubrix::Exp, mpfr_exp, 0x1.0ffc261591ep-5},        // 20 bits
+      {tubrix::Exp, mpfr_exp, -0x1.bdd6b7524ef7cp+1},     // 21 bits
+      {tubrix::Exp, mpfr_exp, 0x1.3d934319ecb16p+2},      // 23 bits
+      {tubrix::Log, mpfr_log, 0x1.0654c1ee48495p+2},      // 20 bits
+      {tubrix::Log, mpfr_log, 0x1.f2d62df48fe9bp+2},      // 21 bits
+      {tubrix::Log, mpfr_log, 0x1.2352bc68c2682p+6},      // 20 bits
+      {tubrix::Log, mpfr_log, 0x1.67f3ff5aed578p+4},      // 21 bits
       {tubrix::Log10, mpfr_log10, 0x1.c4bcffe64748bp+9},  // 21 bits
       {tubrix::Log10, mpfr_log10, 0x1.eb3de144cb13fp+6},  // 22 bits
       {tubrix::Log10, mpfr_log10, 0x1.07ff22a5030c3p+9},  // 22 bits
-      {tubrix::Sin, mpfr_sin, -0x1.26718d7c40184p+3},  // 22 bits
-      {tubrix::Sin, mpfr_sin, -0x1.193d952a1c5a9p+3},  // 26 bits
-      {tubrix::Sin, mpfr_sin, -0x1.4ff202cd5a604p+1},  // 20 bits
-      {tubrix::Sin, mpfr_sin, 0x1.1f8de7133e678p+3},  // 21 bits
-      {tubrix::Sin, mpfr_sin, -0x1.378b3cfc0559ep+3},  // 21 bits
-      {tubrix::Sin, mpfr_sin, 0x1.44beb5fd6aba8p+1},  // 21 bits
-      {tubrix::Sin, mpfr_sin, 0x1.940cbe8a22268p+1},  // 20 bits
-      {tubrix::Sin, mpfr_sin, 0x1.d154eefa0a25p+2},  // 21 bits
-      {tubrix::Sin, mpfr_sin, -0x1.e675116ead8d9p+2},  // 21 bits
-      {tubrix::Sin, mpfr_sin, -0x1.9bf94ed4f3524p+1},  // 20 bits
-      {tubrix::Sin, mpfr_sin, -0x1.3e841eb036c98p+3},  // 20 bits
-      {tubrix::Tan, mpfr_tan, -0x1.3d1e9233b485ep+0},  // 22 bits
-      {tubrix::Tan, mpfr_tan, 0x1.9c2750c41ae8p-1},  // 20 bits
-      {tubrix::Tan, mpfr_tan, 0x1.02f45866063b4p+0},  // 20 bits
-      {tubrix::Tan, mpfr_tan, -0x1.ad134cc259184p-1},  // 23 bits
-      {tubrix::Tan, mpfr_tan, -0x1.7a6e7bf75a7a4p-2},  // 22 bits
-      {tubrix::Tan, mpfr_tan, -0x1.0559fe5b50afep+0},  // 25 bits
-      {tubrix::Tan, mpfr_tan, -0x1.176534348410cp-1},  // 21 bits
+      {tubrix::Sin, mpfr_sin, -0x1.26718d7c40184p+3},     // 22 bits
+      {tubrix::Sin, mpfr_sin, -0x1.193d952a1c5a9p+3},     // 26 bits
+      {tubrix::Sin, mpfr_sin, -0x1.4ff202cd5a604p+1},     // 20 bits
+      {tubrix::Sin, mpfr_sin, 0x1.1f8de7133e678p+3},      // 21 bits
+      {tubrix::Sin, mpfr_sin, -0x1.378b3cfc0559ep+3},     // 21 bits
+      {tubrix::Sin, mpfr_sin, 0x1.44beb5fd6aba8p+1},      // 21 bits
+      {tubrix::Sin, mpfr_sin, 0x1.940cbe8a22268p+1},      // 20 bits
+      {tubrix::Sin, mpfr_sin, 0x1.d154eefa0a25p+2},       // 21 bits
+      {tubrix::Sin, mpfr_sin, -0x1.e675116ead8d9p+2},     // 21 bits
+      {tubrix::Sin, mpfr_sin, -0x1.9bf94ed4f3524p+1},     // 20 bits
+      {tubrix::Sin, mpfr_sin, -0x1.3e841eb036c98p+3},     // 20 bits
+      {tubrix::Tan, mpfr_tan, -0x1.3d1e9233b485ep+0},     // 22 bits
+      {tubrix::Tan, mpfr_tan, 0x1.9c2750c41ae8p-1},       // 20 bits
+      {tubrix::Tan, mpfr_tan, 0x1.02f45866063b4p+0},      // 20 bits
+      {tubrix::Tan, mpfr_tan, -0x1.ad134cc259184p-1},     // 23 bits
+      {tubrix::Tan, mpfr_tan, -0x1.7a6e7bf75a7a4p-2},     // 22 bits
+      {tubrix::Tan, mpfr_tan, -0x1.0559fe5b50afep+0},     // 25 bits
+      {tubrix::Tan, mpfr_tan, -0x1.176534348410cp-1},     // 21 bits
   };
   for (const HardCase& c : cases) {
     EXPECT_TRUE(Same(c.ours(c.x), Exact(c.exact, c.x))) << Hex(c.x);
@@ -343,9 +380,21 @@ TEST(PortableMath, ExactMidpointsRoundToEven) {
 // Overflow, underflow into the subnormals and past them, and the exact
 // values: powers of ten for log10 and pow, 1 for log.
 TEST(PortableMath, RangeEndsAndExactValuesEqualMpfr) {
-  std::vector<double> exps{709.782712893384, 709.7827128933839, 709.78271289338397, 709.0, 710.0,
-                           -708.3964185322641, -708.39641853226408, -708.4, -744.0, -745.0,
-                           -745.1332191019411, -745.1332191019412, -745.2, -1e300, 1e300};
+  std::vector<double> exps{709.782712893384,
+                           709.7827128933839,
+                           709.78271289338397,
+                           709.0,
+                           710.0,
+                           -708.3964185322641,
+                           -708.39641853226408,
+                           -708.4,
+                           -744.0,
+                           -745.0,
+                           -745.1332191019411,
+                           -745.1332191019412,
+                           -745.2,
+                           -1e300,
+                           1e300};
   for (double x : WithNegatives(exps)) {
     EXPECT_TRUE(Same(tubrix::Exp(x), Exact(mpfr_exp, x))) << "exp " << Hex(x);
   }
@@ -376,15 +425,16 @@ TEST(PortableMath, RangeEndsAndExactValuesEqualMpfr) {
 // Zeros keep their sign, and infinities and NaN give C's results (which
 // MPFR follows too).
 TEST(PortableMath, SpecialValuesGiveCsResults) {
-  const double specials[] = {0.0, -0.0, kInf, -kInf, kNaN, 1.0, -1.0, 0.5, -0.5, 2.0, -2.0, 3.0, -3.0};
+  const double specials[] = {0.0, -0.0, kInf, -kInf, kNaN, 1.0, -1.0,
+                             0.5, -0.5, 2.0,  -2.0,  3.0,  -3.0};
   const struct {
     const char* name;
     Unary ours;
     ExactUnary exact;
-  } unary[] = {{"exp", tubrix::Exp, mpfr_exp},    {"log", tubrix::Log, mpfr_log},
+  } unary[] = {{"exp", tubrix::Exp, mpfr_exp},       {"log", tubrix::Log, mpfr_log},
                {"log10", tubrix::Log10, mpfr_log10}, {"sin", tubrix::Sin, mpfr_sin},
-               {"cos", tubrix::Cos, mpfr_cos},    {"tan", tubrix::Tan, mpfr_tan},
-               {"asin", tubrix::Asin, mpfr_asin}, {"acos", tubrix::Acos, mpfr_acos},
+               {"cos", tubrix::Cos, mpfr_cos},       {"tan", tubrix::Tan, mpfr_tan},
+               {"asin", tubrix::Asin, mpfr_asin},    {"acos", tubrix::Acos, mpfr_acos},
                {"atan", tubrix::Atan, mpfr_atan}};
   for (const auto& f : unary) {
     for (double x : specials) {
@@ -393,7 +443,8 @@ TEST(PortableMath, SpecialValuesGiveCsResults) {
   }
   for (double x : specials) {
     for (double y : specials) {
-      EXPECT_TRUE(Same(tubrix::Pow(x, y), Exact(mpfr_pow, x, y))) << "pow(" << x << ", " << y << ")";
+      EXPECT_TRUE(Same(tubrix::Pow(x, y), Exact(mpfr_pow, x, y)))
+          << "pow(" << x << ", " << y << ")";
       EXPECT_TRUE(Same(tubrix::Atan2(y, x), Exact(mpfr_atan2, y, x)))
           << "atan2(" << y << ", " << x << ")";
       EXPECT_TRUE(Same(tubrix::Hypot(x, y), Exact(mpfr_hypot, x, y)))
@@ -436,7 +487,8 @@ TEST(AccurateMath, EqualsMpfrOnItsOwn) {
     EXPECT_TRUE(Same(tubrix::math::AccuratePow(x, y), Exact(mpfr_pow, x, y))) << Hex(x) << Hex(y);
     const double small = p * std::uniform_real_distribution<double>(0x1p-31, 1.0)(random);
     if (small > 0.0) {
-      EXPECT_TRUE(Same(tubrix::math::AccurateHypot(p, small), Exact(mpfr_hypot, p, small))) << Hex(p);
+      EXPECT_TRUE(Same(tubrix::math::AccurateHypot(p, small), Exact(mpfr_hypot, p, small)))
+          << Hex(p);
     }
   }
 }

@@ -42,7 +42,8 @@ TEST(WideFloat, SumsAndProductsOfDoublesAreExact) {
     // a * b - fl(a * b), exact, is what Dekker's product leaves.
     const double p = a * b;
     const double rest = (wa * wb - WideFloat::FromDouble(p, 3)).ToDouble();
-    ASSERT_EQ(Bits((WideFloat::FromDouble(p, 3) + WideFloat::FromDouble(rest, 3)).ToDouble()), Bits(p));
+    ASSERT_EQ(Bits((WideFloat::FromDouble(p, 3) + WideFloat::FromDouble(rest, 3)).ToDouble()),
+              Bits(p));
   }
 }
 
@@ -52,7 +53,8 @@ TEST(WideFloat, QuotientsAndRootsRoundAsIeeeDoes) {
   for (int i = 0; i < 20000; ++i) {
     const double a = positive(random);
     const double b = positive(random);
-    ASSERT_EQ(Bits((WideFloat::FromDouble(a, 3) / WideFloat::FromDouble(b, 3)).ToDouble()), Bits(a / b));
+    ASSERT_EQ(Bits((WideFloat::FromDouble(a, 3) / WideFloat::FromDouble(b, 3)).ToDouble()),
+              Bits(a / b));
     ASSERT_EQ(Bits(WideFloat::FromDouble(a, 3).Sqrt().ToDouble()), Bits(std::sqrt(a)));
   }
 }
@@ -74,7 +76,8 @@ TEST(WideFloat, RoundsToNearestEvenWhenReadOut) {
   // Half an ulp above the largest double ties to the even 2^1024: infinity.
   const WideFloat largest = WideFloat::FromDouble(1.7976931348623157e308, 2);
   EXPECT_EQ((largest + WideFloat::PowerOfTwo(969, 2)).ToDouble(), 1.7976931348623157e308);
-  EXPECT_EQ((largest + WideFloat::PowerOfTwo(970, 2)).ToDouble(), std::numeric_limits<double>::infinity());
+  EXPECT_EQ((largest + WideFloat::PowerOfTwo(970, 2)).ToDouble(),
+            std::numeric_limits<double>::infinity());
 }
 
 TEST(WideFloat, SplitsOffTheNearestIntegerExactly) {
