@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "calc/portable_math.h"
+
 namespace {
 
 // The constants are the decimals of the original model, each the shortest
@@ -36,10 +38,10 @@ void ComputeChamber(ChamberDesign& d) {
   // depend on it alone; starting them together lets the processor overlap
   // them instead of waiting for each chain in turn.
   d.bmep = ((d.power * kPowerFactor) * kPressureFactor) / (d.rpm * d.displacement);
-  const double temperatureLaw = std::exp(d.bmep * kTemperatureExponent);
-  const double headerLaw = std::exp(d.bmep * kHeaderExponent);
-  const double bellyLaw = std::exp(d.bmep * kBellyExponent);
-  const double stingerLaw = std::exp(d.bmep * kStingerExponent);
+  const double temperatureLaw = tubrix::Exp(d.bmep * kTemperatureExponent);
+  const double headerLaw = tubrix::Exp(d.bmep * kHeaderExponent);
+  const double bellyLaw = tubrix::Exp(d.bmep * kBellyExponent);
+  const double stingerLaw = tubrix::Exp(d.bmep * kStingerExponent);
 
   // Diameter of a circle with the area of the rectangular port.
   const double portDiameter = std::sqrt((d.portWidth * d.portHeight) * kPortFactor);
@@ -49,7 +51,7 @@ void ComputeChamber(ChamberDesign& d) {
   d.D5 = d.D4;
   d.D6 = (stingerLaw * kStingerScale) * portDiameter;
   d.D7 = d.D6;
-  const double k = std::log(d.D4 / d.D1);
+  const double k = tubrix::Log(d.D4 / d.D1);
 
   // Exhaust gas temperature (K), wave speed (m/s), tuned length (mm).
   const double temperature = temperatureLaw * kTemperatureFactor;
@@ -70,8 +72,8 @@ void ComputeChamber(ChamberDesign& d) {
   const double diffuserLength = (d.L34 + d.L23) + d.L12;
   const double q2 = (d.L12 / diffuserLength) * k;
   const double q3 = ((d.L23 + d.L12) / diffuserLength) * k;
-  d.D2 = d.D1 * std::exp(std::pow(q2, d.hornCoefficient));
-  d.D3 = d.D1 * std::exp(std::pow(q3, d.hornCoefficient));
+  d.D2 = d.D1 * tubrix::Exp(tubrix::Pow(q2, d.hornCoefficient));
+  d.D3 = d.D1 * tubrix::Exp(tubrix::Pow(q3, d.hornCoefficient));
 
   d.computed = 1;
 }

@@ -11,6 +11,7 @@
 #include "calc/char_conv.h"
 #include "calc/compute_chamber.h"
 #include "calc/design_inputs.h"
+#include "calc/portable_math.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ std::array<std::string, 3> RefusalFigures(double asked, double longest, double s
   int digits = 3;
   for (const double value : {asked, longest, shortest}) {
     if (std::fabs(value) < 1e9) {
-      digits = std::max(digits, static_cast<int>(std::floor(std::log10(std::max(value, 1.0)))) + 3);
+      digits =
+          std::max(digits, static_cast<int>(std::floor(tubrix::Log10(std::max(value, 1.0)))) + 3);
     }
   }
   const double end = asked > longest ? longest : shortest;

@@ -4,12 +4,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "calc/portable_math.h"
 #include "report/bend_reading.h"
 
 namespace {
 
 std::string Fixed(double value, int decimals) {
-  if (value == 0.0 || std::abs(value) < 0.5 * std::pow(10.0, -decimals)) value = 0.0;
+  if (value == 0.0 || std::abs(value) < 0.5 * tubrix::Pow(10.0, -decimals)) value = 0.0;
   char digits[352];
   const auto end =
       std::to_chars(std::begin(digits), std::end(digits), value, std::chars_format::fixed, decimals)

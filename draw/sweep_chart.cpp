@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "calc/char_conv.h"
+#include "calc/portable_math.h"
 #include "draw/sketch.h"
 #include "draw/svg_writer.h"
 
@@ -80,7 +81,7 @@ std::string WithUnit(const DesignInput& input, double value) {
 // The decimals that multiples of the step need, or nothing past 12.
 std::optional<int> StepDecimals(double step) {
   for (int decimals = 0; decimals <= 12; ++decimals) {
-    const double scaled = step * std::pow(10.0, decimals);
+    const double scaled = step * tubrix::Pow(10.0, decimals);
     if (std::fabs(scaled - std::round(scaled)) <= 1e-9 * scaled) return decimals;
   }
   return std::nullopt;
@@ -98,7 +99,8 @@ constexpr int kMostFixedDigits = 7;
 std::vector<std::string> TickTexts(const ChartAxis& axis) {
   std::vector<std::string> texts;
   const double magnitude = std::max(std::fabs(axis.low), std::fabs(axis.high));
-  const int whole = magnitude >= 1.0 ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 1;
+  const int whole =
+      magnitude >= 1.0 ? static_cast<int>(std::floor(tubrix::Log10(magnitude))) + 1 : 1;
   const std::optional<int> decimals = StepDecimals(axis.step);
   if (decimals && whole + *decimals <= kMostFixedDigits) {
     for (const double tick : axis.ticks) {
@@ -356,7 +358,7 @@ std::string Description(const SweepChart& chart) {
 
 double RoundStep(double span, int ticks) {
   const double raw = span / static_cast<double>(ticks);
-  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  const double power = tubrix::Pow(10.0, std::floor(tubrix::Log10(raw)));
   const double scaled = raw / power;
   for (const double round : {1.0, 2.0, 2.5, 5.0}) {
     if (scaled <= round * (1.0 + 1e-9)) return round * power;

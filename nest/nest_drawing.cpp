@@ -11,6 +11,7 @@
 #include <utility>
 #include <variant>
 
+#include "calc/portable_math.h"
 #include "calc/segment_pieces.h"
 #include "draw/cairo_bytes.h"
 #include "draw/cairo_renderer.h"
@@ -104,7 +105,7 @@ NumberPlace NumberPlaceOf(const ChamberPiece& piece, double allowance) {
   if (piece.shape == PieceShape::kSector) {
     const double middle = (piece.outer.radius + piece.inner.radius) / 2.0;
     return {{0.0, -middle},
-            2.0 * middle * std::sin(std::min(piece.sweepDegrees, 180.0) / 2.0 * kDegree),
+            2.0 * middle * tubrix::Sin(std::min(piece.sweepDegrees, 180.0) / 2.0 * kDegree),
             piece.outer.radius - piece.inner.radius};
   }
   if (piece.shape == PieceShape::kSegment && piece.segment) {
@@ -113,7 +114,7 @@ NumberPlace NumberPlaceOf(const ChamberPiece& piece, double allowance) {
     const FlatPoint b = s.endCurve[s.endCurve.size() / 2];
     const double y = (a.y + b.y) / 2.0;
     const auto span = [](const std::vector<FlatPoint>& curve) {
-      return std::hypot(curve.back().x - curve.front().x, curve.back().y - curve.front().y);
+      return tubrix::Hypot(curve.back().x - curve.front().x, curve.back().y - curve.front().y);
     };
     return {{(a.x + b.x) / 2.0, s.cone ? -y : y},
             std::min(span(s.startCurve), span(s.endCurve)),

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "calc/portable_math.h"
 #include "calc/segment_pieces.h"
 
 namespace {
@@ -14,14 +15,14 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 // The point at `degrees` (counter-clockwise as seen on the sheet, 0 along
 // +x) on the circle of `radius` round the origin, y downwards.
 OutlinePoint OnCircle(double radius, double degrees) {
-  return {radius * std::cos(degrees * kDegree), -radius * std::sin(degrees * kDegree)};
+  return {radius * tubrix::Cos(degrees * kDegree), -radius * tubrix::Sin(degrees * kDegree)};
 }
 
 // The number of equal steps an arc of `sweep` degrees is cut into so that
 // each stands off the circle of `radius` by at most `tolerance`.
 int Steps(double radius, double sweep, double tolerance) {
   if (radius <= tolerance) return std::max(1, static_cast<int>(std::ceil(sweep / 90.0)));
-  const double step = 2.0 * std::acos(radius / (radius + tolerance)) / kDegree;
+  const double step = 2.0 * tubrix::Acos(radius / (radius + tolerance)) / kDegree;
   return std::clamp(static_cast<int>(std::ceil(sweep / step)), 1, 100000);
 }
 
@@ -32,7 +33,7 @@ void OuterArc(std::vector<OutlinePoint>& points, double radius, double from, dou
               double tolerance) {
   const int n = Steps(radius, to - from, tolerance);
   const double step = (to - from) / n;
-  const double corner = radius / std::cos(step / 2.0 * kDegree);
+  const double corner = radius / tubrix::Cos(step / 2.0 * kDegree);
   points.push_back(OnCircle(radius, from));
   for (int i = 0; i < n; ++i) points.push_back(OnCircle(corner, from + (i + 0.5) * step));
   points.push_back(OnCircle(radius, to));
@@ -58,8 +59,8 @@ std::vector<OutlinePoint> Sector(const ChamberPiece& p, double allowance, double
     // The strip's square inner end, from its far side to the true edge,
     // where the inner arc begins.
     const OutlinePoint edge = OnCircle(p.inner.radius, a1);
-    points.push_back({edge.x + std::cos((a1 + 90.0) * kDegree) * allowance,
-                      edge.y - std::sin((a1 + 90.0) * kDegree) * allowance});
+    points.push_back({edge.x + tubrix::Cos((a1 + 90.0) * kDegree) * allowance,
+                      edge.y - tubrix::Sin((a1 + 90.0) * kDegree) * allowance});
   }
   InnerArc(points, p.inner.radius, a0 + p.inner.cutDegrees, a0, tolerance);
   return points;

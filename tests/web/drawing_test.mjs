@@ -9,13 +9,12 @@
 //
 //   TUBRIX_SITE=build/web/site TUBRIX_DRAW=build/ci/cli/tubrix-draw node --test tests/web/drawing_test.mjs
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
-import { designArguments, genericMaths, random } from './native_programs.mjs';
+import { designArguments, random, spawnNative } from './native_programs.mjs';
 
 const site = path.resolve(process.env.TUBRIX_SITE ?? 'build/web/site');
 const drawProgram = path.resolve(process.env.TUBRIX_DRAW ?? 'build/ci/cli/tubrix-draw');
@@ -35,7 +34,7 @@ const inputs = core.inputs();
 function native(texts, words, kind) {
   const args = designArguments(inputs, texts);
   const format = kind === 'profile' ? ['--profile-only', '--format', 'svg'] : ['--format', kind];
-  const run = spawnSync(drawProgram, [...args, ...words, '-o', '-', ...format], { env: genericMaths });
+  const run = spawnNative(drawProgram, [...args, ...words, '-o', '-', ...format]);
   return { status: run.status, stdout: run.stdout, stderr: run.stderr.toString('utf8') };
 }
 
@@ -128,7 +127,7 @@ test('the module writes the PDF our writer writes natively, byte for byte', () =
     assert.equal(core.compute(texts).refusal, '', name);
     for (const words of name === 'default' ? pdfOptions : pdfOptions.slice(0, 2)) {
       const where = `${name} ${words.join(' ')}`;
-      const run = spawnSync(writtenPdf, [...designArguments(inputs, texts), ...words], { env: genericMaths });
+      const run = spawnNative(writtenPdf, [...designArguments(inputs, texts), ...words]);
       const got = drawn('pdf', words);
       if (run.status !== 0) {
         assert.ok(run.stderr.toString('utf8').startsWith(`written_pdf: ${got.refusal}\n`), where);

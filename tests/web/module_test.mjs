@@ -17,7 +17,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
-import { designArguments, genericMaths, optionNames as options, random } from './native_programs.mjs';
+import { designArguments, optionNames as options, random, spawnNative } from './native_programs.mjs';
 
 const site = path.resolve(process.env.TUBRIX_SITE ?? 'build/web/site');
 const calc = path.resolve(process.env.TUBRIX_CALC ?? 'build/ci/cli/tubrix-calc');
@@ -30,13 +30,17 @@ const inputs = core.inputs();
 
 function native(texts, ...more) {
   const args = designArguments(inputs, texts);
-  const run = spawnSync(calc, [...args, ...more], { env: genericMaths, encoding: 'utf8' });
+  const run = spawnNative(calc, [...args, ...more], { encoding: 'utf8' });
   return { status: run.status, stdout: run.stdout, stderr: run.stderr };
 }
 
 const defaults = inputs.map((input) => input.default);
 function withInput(field, text) {
   return defaults.map((value, i) => (inputs[i].field === field ? text : value));
+}
+
+function withPowerAndRpm(power, rpm) {
+  return withInput('power', power).map((value, i) => (inputs[i].field === 'rpm' ? rpm : value));
 }
 
 // Edge cases first (the model's corners and the figures that make NaN and
@@ -51,6 +55,9 @@ const designs = [
   withInput('exhaustDuration', '360'), withInput('exhaustDuration', '0.001'),
   withInput('displacement', '1e-9'), withInput('portWidth', '1e6'), withInput('portHeight', '0.1'),
   [' 50', '+190', '40', '28', '30 ', '\t12500', '14.5', '1.4'],
+  // Designs whose last bits once followed glibc's choice of maths: other
+  // D6, D3 and D4 with and without FMA when exp, log and pow were its own.
+  withInput('power', '20'), withPowerAndRpm('34', '10000'), withPowerAndRpm('32', '12400'),
 ];
 const draw = random(25);
 const ranges = [[20, 1000], [120, 220], [15, 80], [10, 50], [0, 120], [2000, 20000], [1, 200], [0.5, 3]];
@@ -180,7 +187,7 @@ test('the tuned-length solve finds the speed tubrix-calc finds', async () => {
     const answer = core.tunedLength(length);
     const args = designArguments(inputs, texts)
       .filter((arg) => !arg.startsWith('--rpm='));
-    const run = spawnSync(calc, [...args, '--tuned-length', length], { env: genericMaths, encoding: 'utf8' });
+    const run = spawnNative(calc, [...args, '--tuned-length', length], { encoding: 'utf8' });
     if (answer.refusal) {
       assert.equal(run.status, 2, `${length}: native found ${run.stdout}`);
       assert.equal(run.stderr, `tubrix-calc: ${answer.refusal}\n`, length);
@@ -221,14 +228,14 @@ test('a sweep gives the table, CSV and chart the programs give', async (t) => {
     const answer = core.sweep(field, from, to, step);
     const args = designArguments(inputs, texts)
       .filter((arg) => !arg.startsWith(`--${options[field]}=`));
-    const table = spawnSync(calc, [...args, '--sweep', sweepWords], { env: genericMaths, encoding: 'utf8' });
+    const table = spawnNative(calc, [...args, '--sweep', sweepWords], { encoding: 'utf8' });
     assert.equal(table.status, 0, table.stderr);
     assert.equal(answer.table, table.stdout, sweepWords);
-    assert.equal(answer.csv, spawnSync(calc, [...args, '--sweep', sweepWords, '--format', 'csv'],
-                                       { env: genericMaths, encoding: 'utf8' }).stdout, sweepWords);
+    assert.equal(answer.csv, spawnNative(calc, [...args, '--sweep', sweepWords, '--format', 'csv'],
+                                       { encoding: 'utf8' }).stdout, sweepWords);
     const chart = (await core.drawing()).sweepChart();
     if (chart.refusal === 'not built yet') continue;
-    const drawn = spawnSync(drawProgram, [...args, '--sweep', sweepWords, '-o', '-'], { env: genericMaths });
+    const drawn = spawnNative(drawProgram, [...args, '--sweep', sweepWords, '-o', '-']);
     if (chart.refusal) {
       assert.equal(String(drawn.stderr).split('\n').find((line) => !line.includes('warning')),
                    `tubrix-draw: ${chart.refusal}`, sweepWords);

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the module's tests need to run the native programs on the same
-// design: each input's option name, and glibc's generic maths (no FMA, no
-// AVX2 variants of exp, log and pow), which is what the module's C library
-// computes.
+// design: each input's option name, and a way to run them that checks that
+// the processor does not matter.
+
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 
 // The option of each input, by its member name.
 export const optionNames = {
@@ -11,7 +13,24 @@ export const optionNames = {
   hornCoefficient: 'horn-coefficient',
 };
 
+// glibc's maths for this processor, and its generic maths (no FMA, no AVX2
+// variants), whose exp, log and pow once gave other last bits. Tubrix's
+// figures come from maths of its own now, so both must give the same bytes.
+export const plainMaths = { ...process.env, LC_ALL: 'C' };
 export const genericMaths = { ...process.env, LC_ALL: 'C', GLIBC_TUNABLES: 'glibc.cpu.hwcaps=-FMA,-AVX2' };
+
+// Runs a native program in both modes, checks that they agree byte for
+// byte (status, standard output and error), and gives the plain run, which
+// the module's results are compared with.
+export function spawnNative(program, args, options = {}) {
+  const plain = spawnSync(program, args, { ...options, env: plainMaths });
+  const generic = spawnSync(program, args, { ...options, env: genericMaths });
+  const where = `${program} ${args.join(' ')}`;
+  assert.equal(generic.status, plain.status, `${where}: another status without FMA`);
+  assert.ok(Buffer.from(generic.stdout).equals(Buffer.from(plain.stdout)), `${where}: other bytes without FMA`);
+  assert.equal(String(generic.stderr), String(plain.stderr), `${where}: another message without FMA`);
+  return plain;
+}
 
 // The eight typed texts as the native programs' options, in the order of
 // the module's inputs().
