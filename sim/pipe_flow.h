@@ -31,8 +31,11 @@
 //
 // with F_{i+1/2} HLLC's flux (sim/hllc_flux.h) between the states
 // reconstructed on either side of the face, piecewise linear in the
-// primitive variables (rho, u, p, Y) with van Leer's limiter (MUSCL,
-// second order where the flow is smooth, no new extrema at a shock), and
+// variables (rho, A u, p, Y) with van Leer's limiter (MUSCL, second order
+// where the flow is smooth, no new extrema at a shock; the volume flow A u
+// in place of u, divided by the face's area at the face, so that a sudden
+// change of area inside a cell, across which u jumps but A u does not,
+// passes a wave as linear acoustics says), and
 // p*_i the mean of the pressures reconstructed at the cell's two faces.
 // Still gas of uniform pressure gives F = (0, p, 0, 0) at every face and
 // p*_i = p exactly, and the two momentum terms are worked out as
