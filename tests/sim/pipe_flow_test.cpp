@@ -132,8 +132,10 @@ TEST(PipeFlowConservation, ClosedPipeKeepsMassMomentumAndEnergy) {
       impulse += flow.InletTransfer().momentum - flow.OutletTransfer().momentum;
     }
     const Conserved after = flow.Totals();
-    std::printf("mass %.2e energy %.2e momentum %.2e (relative changes)\n", after.mass / before.mass - 1.0,
-                after.energy / before.energy - 1.0, (after.momentum - before.momentum - impulse) / impulse);
+    std::printf("mass %.2e energy %.2e (relative changes)", after.mass / before.mass - 1.0,
+                after.energy / before.energy - 1.0);
+    if (!cone) std::printf(" momentum less the walls' impulse %.2e", (after.momentum - before.momentum - impulse) / impulse);
+    std::printf("\n");
     EXPECT_NEAR(after.mass, before.mass, 1e-13 * before.mass);
     EXPECT_NEAR(after.fresh, before.fresh, 1e-13 * before.mass);
     EXPECT_NEAR(after.energy, before.energy, 1e-13 * before.energy);
