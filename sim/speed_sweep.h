@@ -22,8 +22,9 @@ struct SpeedSweep {
   double bandFrom = NAN;
   double bandTo = NAN;
   // The speed at which the plugging pulse's peak meets the exhaust's
-  // closing, interpolated between the two speeds that straddle it (the
-  // first such pair); NaN when no two do.
+  // closing, interpolated between two neighbouring speeds between which it
+  // passes from before the closing to after it (of several such pairs, the
+  // one nearest the design's speed); NaN when no two do.
   double plugMeetsClosingRpm = NAN;
   // Empty, or the first speed's failure ("at 7000 rpm: ..."): then the
   // points before it are kept and the figures above are not set.
