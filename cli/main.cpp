@@ -42,6 +42,7 @@
 #include "cli/profile_drawing.h"
 #include "report/section_json.h"
 #include "report/sheet_thickness_option.h"
+#include "cli/simulate_case.h"
 #include "cli/simulate_command.h"
 #include "cli/sweep_option.h"
 #include "report/sweep_text.h"
@@ -67,7 +68,8 @@ constexpr char kUsage[] =
     "                   [-o FILE] [--INPUT NUMBER]...\n"
     "       tubrix-calc --simulate | --simulate-sweep rpm=FROM:TO:STEP\n"
     "                   [--sim NAME=VALUE]... [--format table|json|csv]\n"
-    "                   [--INPUT NUMBER]...\n";
+    "                   [--INPUT NUMBER]...\n"
+    "       tubrix-calc --simulate-case FILE.json [--format table|json|csv]\n";
 
 constexpr char kHelpIntro[] =
     "Computes the tuned exhaust expansion chamber of a two-stroke engine and\n"
@@ -195,6 +197,13 @@ constexpr char kHelpOutput[] =
     "                                200 speeds), with where the pipe works and the\n"
     "                                speed at which the plugging pulse meets the\n"
     "                                exhaust's closing; table, json or csv\n"
+    "  --simulate-case FILE.json     simulate a pipe as the file describes it: its\n"
+    "                                sections (mm), and either an engine (rpm, the\n"
+    "                                design inputs by option name, \"sim\" figures) or\n"
+    "                                the gas, initial states, ends, cells, end time\n"
+    "                                and probes (README: the case file); table and\n"
+    "                                csv give the state along the pipe at the end,\n"
+    "                                json also the probes' pressure over time\n"
     "  --sim NAME=VALUE              a figure of the simulation's model, listed\n"
     "                                below, in place of its default; repeat it for\n"
     "                                each figure\n"
@@ -319,7 +328,12 @@ std::optional<std::string> CheckSimulate(const Command& command, bool piecesShap
     if (simulate.modelGiven) return "--sim sets a figure of the simulation; give --simulate or --simulate-sweep";
     return std::nullopt;
   }
-  if (simulate.single && simulate.sweep) return "--simulate and --simulate-sweep each run the simulation; leave out one";
+  if ((simulate.single ? 1 : 0) + (simulate.sweep ? 1 : 0) + (simulate.caseFile ? 1 : 0) > 1) {
+    return "--simulate, --simulate-sweep and --simulate-case each run the simulation; give one";
+  }
+  if (simulate.caseFile && simulate.modelGiven) {
+    return "--simulate-case takes the model from its file (engine.sim); leave out --sim";
+  }
   if (command.sweep || command.batch || command.svg || command.output || command.tunedLength) {
     return "--simulate and --simulate-sweep write one design's simulation to standard output; leave out --sweep, "
            "--batch, --svg, -o and --tuned-length";
@@ -412,6 +426,13 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   if (!operands.empty()) command.batchFile = FileOrStandard(operands.front());
   const bool shaped = command.seamAllowance || command.maxSweep || command.weldGap || command.unit;
   if (auto error = CheckSimulate(command, shaped)) return error;
+  if (command.simulate.caseFile) {
+    for (const DesignInput& input : kDesignInputs) {
+      if (options.Given(input.option)) {
+        return "--simulate-case takes the design from its file; leave out --" + std::string(input.option);
+      }
+    }
+  }
   if (command.simulate.Any()) return std::nullopt;
   if (auto error = CheckSweepAndTunedLength(command)) return error;
   if (auto error = CheckBends(command)) return error;
@@ -625,6 +646,7 @@ int main(int argc, char** argv) {
     const SimulateFormat format = command.format == Format::kJson  ? SimulateFormat::kJson
                                   : command.format == Format::kCsv ? SimulateFormat::kCsv
                                                                    : SimulateFormat::kTable;
+    if (command.simulate.caseFile) return RunSimulateCase(kCommand, *command.simulate.caseFile, format);
     return RunSimulate(kCommand, command.design, command.simulate, format);
   }
   if (command.sweep) return RunSweep(command);

@@ -66,6 +66,11 @@ void AddSimulateOptions(DesignOptions& options, SimulateRequest& request) {
   options.AddFlag("simulate", 0, [&request] { request.single = true; });
   options.AddValueOption("simulate-sweep", 0,
                          [&request](std::string_view text) { return ParseSimulateSweep(text, request.sweep); });
+  options.AddValueOption("simulate-case", 0, [&request](std::string_view file) -> std::optional<std::string> {
+    if (file.empty()) return std::string("--simulate-case: \"\" names no file");
+    request.caseFile = std::string(file);
+    return std::nullopt;
+  });
   options.AddRepeatableValueOption("sim", 0, [&request](std::string_view text) { return ParseSim(text, request); });
 }
 

@@ -10,16 +10,18 @@
 #include "sim/engine_model.h"
 
 // tubrix-calc's wave-action simulation: --simulate runs the design at its
-// speed, --simulate-sweep rpm=FROM:TO:STEP at each speed of a range, and
+// speed, --simulate-sweep rpm=FROM:TO:STEP at each speed of a range,
+// --simulate-case FILE.json a pipe as a file describes it (cli/simulate_case.h), and
 // --sim NAME=VALUE (repeatable) sets a figure of the engine model
 // (sim/engine_model.h) in place of its default.
 struct SimulateRequest {
   bool single = false;
   std::optional<SweepRange> sweep;
+  std::optional<std::string> caseFile;  // --simulate-case FILE.json
   tubrix::sim::EngineModel model;  // NaN where not given
   bool modelGiven = false;
 
-  bool Any() const { return single || sweep.has_value(); }
+  bool Any() const { return single || sweep.has_value() || caseFile.has_value(); }
 };
 
 // The most speeds --simulate-sweep runs.

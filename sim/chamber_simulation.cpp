@@ -95,11 +95,22 @@ SimulationResult Failure(SimulationResult r, std::string message) {
 }  // namespace
 
 SimulationResult SimulateChamber(const ChamberDesign& design, const EngineModel& m, double rpm) {
+  const std::string sections = CheckChamberSections(design);
+  if (!sections.empty()) {
+    SimulationResult r;
+    r.rpm = rpm;
+    r.ambientPressure = m.ambientPressure;
+    return Failure(r, sections);
+  }
+  return SimulateChamber(design, m, rpm, ChamberSections(design));
+}
+
+SimulationResult SimulateChamber(const ChamberDesign& design, const EngineModel& m, double rpm,
+                                 const std::vector<DuctSection>& pipeSections) {
   SimulationResult r;
   r.rpm = rpm;
   r.ambientPressure = m.ambientPressure;
-  const std::string sections = CheckChamberSections(design);
-  if (!sections.empty()) return Failure(r, sections);
+  if (const std::string sections = CheckSections(pipeSections); !sections.empty()) return Failure(r, sections);
   if (!(rpm > 0.0) || !std::isfinite(rpm)) return Failure(r, "the engine speed must be a finite number > 0");
 
   const Gas gas{m.gamma, m.gasConstant};
@@ -120,7 +131,6 @@ SimulationResult SimulateChamber(const ChamberDesign& design, const EngineModel&
   const Port exhaust{crank.Travel(r.exhaustOpens), design.portWidth * mm, design.portHeight * mm, m.exhaustCd};
   const Port transfer{crank.Travel(r.transferOpens), m.transferWidth * mm, 2.0 * crank.radius, m.transferCd};
 
-  const std::vector<DuctSection> pipeSections = ChamberSections(design);
   double length = 0.0;
   for (const DuctSection& s : pipeSections) length += s.length;
   const double cellCount = std::ceil(length / (m.cellLength * mm));

@@ -3,8 +3,10 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "calc/chamber_design.h"
+#include "sim/duct_grid.h"
 #include "sim/engine_model.h"
 
 // The chamber driven by its cylinder, cycle after cycle until the cycle
@@ -76,5 +78,9 @@ struct SimulationResult {
 // positive, a pipe of more than 4000 cells or a cycle of more than 500000
 // steps is refused in error before it starts.
 SimulationResult SimulateChamber(const ChamberDesign& design, const EngineModel& model, double rpm);
+// The same with another pipe from the port on (m; a builder's existing
+// pipe): the design gives the port, its timing and the model's defaults.
+SimulationResult SimulateChamber(const ChamberDesign& design, const EngineModel& model, double rpm,
+                                 const std::vector<DuctSection>& sections);
 
 }  // namespace tubrix::sim

@@ -32,7 +32,7 @@ TEST_F(SimulateCalc, RefusesOptionsOutOfRangeOrOutOfPlace) {
       {{"--simulate", "--sim", "cfl=0.5", "--sim", "cfl=0.6"}, "--sim: cfl is given twice; give it once"},
       {{"--sim", "cfl=0.5"}, "--sim sets a figure of the simulation; give --simulate or --simulate-sweep"},
       {{"--simulate", "--simulate-sweep", "rpm=9000:9500:500"},
-       "--simulate and --simulate-sweep each run the simulation; leave out one"},
+       "--simulate, --simulate-sweep and --simulate-case each run the simulation; give one"},
       {{"--simulate-sweep", "power=20:30:5"}, "--simulate-sweep: \"power\" is not rpm; the simulation sweeps the speed"},
       {{"--simulate-sweep", "rpm=1000:100000:100"},
        "--simulate-sweep: \"rpm=1000:100000:100\": 991 speeds; at most 200"},
@@ -107,6 +107,96 @@ TEST_F(SimulateCalc, SweepFindsWhereThePipeWorks) {
   EXPECT_GE(j["worksToRpm"].get<double>(), j["bestRpm"].get<double>());
   const ProgramResult csv = Calc({"--simulate-sweep", "rpm=9000:10500:750", "--format", "csv"});
   EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 4);
+}
+
+}  // namespace
+
+namespace {
+
+class SimulateCaseCalc : public ProgramTest {
+ protected:
+  ProgramResult RunCase(const std::string& json, std::vector<std::string> more = {}) const {
+    const ProgramResult written = Shell("cat > case.json <<'END'\n" + json + "\nEND");
+    EXPECT_EQ(written.status, 0);
+    std::vector<std::string> args = {"--simulate-case", "case.json"};
+    args.insert(args.end(), more.begin(), more.end());
+    return Calc(args);
+  }
+};
+
+constexpr const char* kTube =
+    R"({"pipe": [{"length": 1000, "diameter": 50}], "cells": 100, "end-time": 0.5,
+        "initial": [{"from": 0, "to": 500, "pressure": 1.2, "temperature": 300},
+                    {"from": 500, "to": 1000, "pressure": 1.0, "temperature": 300}],
+        "inlet": {"kind": "closed"}, "outlet": {"kind": "open", "pressure": 1.0, "temperature": 300},
+        "probes": [250]})";
+
+// A pipe alone: the state along it at the end, as CSV and JSON alike.
+TEST_F(SimulateCaseCalc, RunsAPipeFromItsInitialStates) {
+  const ProgramResult csv = RunCase(kTube, {"--format", "csv"});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')), "x,density,velocity,pressure,temperature");
+  EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 101);
+  const ProgramResult json = RunCase(kTube, {"--format", "json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const Json j = Json::parse(json.out);
+  EXPECT_EQ(j["x"].size(), 100u);
+  EXPECT_EQ(j["x"][0], 5);
+  EXPECT_EQ(j["probes"][0]["pressure"][0], 1.2);
+  // The shock has run towards the outlet, the rarefaction towards the inlet.
+  EXPECT_GT(j["velocity"][50].get<double>(), 10.0);
+}
+
+// Each refusal names the key it is about.
+TEST_F(SimulateCaseCalc, RefusesACaseNamingTheKey) {
+  struct Case {
+    std::string json;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"[1, 2]", "\"case.json\": not a JSON object"},
+      {"{\"pipe\": 3}", "\"case.json\": pipe is not an array"},
+      {R"({"pipe": [{"length": -5, "diameter": 50}], "cells": 10, "end-time": 1,
+           "initial": [{"from": 0, "to": 10, "pressure": 1, "temperature": 300}],
+           "inlet": {"kind": "closed"}, "outlet": {"kind": "closed"}})",
+       "\"case.json\": section 1: length -0.005 m is not a finite number > 0"},
+      {R"({"pipe": [{"length": 5}]})", "\"case.json\": pipe[1].inlet is missing"},
+      {R"({"pipe": [{"length": 1000, "diameter": 50}], "cells": 10, "end-time": 1, "cfl": 2,
+           "initial": [{"from": 0, "to": 1000, "pressure": 1, "temperature": 300}],
+           "inlet": {"kind": "closed"}, "outlet": {"kind": "closed"}})",
+       "\"case.json\": cfl 2 is out of range: above 0, at most 1"},
+      {R"({"pipe": [{"length": 1000, "diameter": 50}], "cells": 10, "end-time": 1,
+           "initial": [{"from": 0, "to": 1000, "pressure": 0, "temperature": 300}],
+           "inlet": {"kind": "closed"}, "outlet": {"kind": "shut"}})",
+       "\"case.json\": outlet.kind: \"shut\" is not closed, open or transmissive"},
+      {R"({"pipe": [{"length": 1000, "diameter": 50}], "engine": {"rpm": 9800, "sim": {"cfl": 3}}})",
+       "\"case.json\": engine.sim: cfl 3 is out of range: above 1"},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult r = RunCase(c.json);
+    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "tubrix-calc: " + c.message + "\n");
+  }
+  const ProgramResult r = Calc({"--simulate-case", "case.json", "--rpm", "9000"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+            "tubrix-calc: --simulate-case takes the design from its file; leave out --rpm");
+}
+
+// A builder's own pipe on the engine: the same report as --simulate.
+TEST_F(SimulateCaseCalc, RunsAnExistingPipeOnTheEngine) {
+  const ProgramResult r = RunCase(
+      R"({"pipe": [{"length": 52, "inlet": 33.4, "outlet": 37.4}, {"length": 290, "inlet": 37.4, "outlet": 80},
+                   {"length": 200, "diameter": 80}, {"length": 200, "inlet": 80, "outlet": 21},
+                   {"length": 200, "diameter": 21}],
+          "engine": {"rpm": 9000, "sim": {"release-pressure": 6}}})",
+      {"--format", "json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Json j = Json::parse(r.out);
+  EXPECT_EQ(j["rpm"], 9000);
+  EXPECT_EQ(j["model"]["release-pressure"], 6);
+  EXPECT_EQ(j["trace"]["port"].size(), 360u);
 }
 
 }  // namespace

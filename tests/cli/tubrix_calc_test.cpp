@@ -42,7 +42,8 @@ constexpr const char* kUsageLine =
     "                   [-o FILE] [--INPUT NUMBER]...\n"
     "       tubrix-calc --simulate | --simulate-sweep rpm=FROM:TO:STEP\n"
     "                   [--sim NAME=VALUE]... [--format table|json|csv]\n"
-    "                   [--INPUT NUMBER]...\n";
+    "                   [--INPUT NUMBER]...\n"
+    "       tubrix-calc --simulate-case FILE.json [--format table|json|csv]\n";
 
 constexpr const char* kCsvHeader =
     "displacement,exhaustDuration,portHeight,portWidth,exhaustInCylinder,power,rpm,"
