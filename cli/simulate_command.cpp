@@ -80,7 +80,21 @@ std::string SimulateParametersHelp() {
     std::string head = "  " + std::string(row.name);
     if (row.unit[0] != '\0') head += " (" + std::string(row.unit) + ")";
     head.resize(std::max<std::size_t>(head.size() + 1, 32), ' ');
-    out += head + row.help + "\n";
+    // Wrapped at 80 columns, as the options above are.
+    std::string line = head;
+    std::string_view words = row.help;
+    while (!words.empty()) {
+      const std::size_t space = words.find(' ');
+      const std::string_view word = words.substr(0, space);
+      if (line.size() > 32 && line.size() + 1 + word.size() > 80) {
+        out += line + "\n";
+        line = std::string(32, ' ');
+      }
+      if (line.size() > 32) line += ' ';
+      line += word;
+      words = space == std::string_view::npos ? std::string_view() : words.substr(space + 1);
+    }
+    out += line + "\n";
   }
   return out;
 }

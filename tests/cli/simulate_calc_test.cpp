@@ -97,6 +97,19 @@ TEST_F(SimulateCalc, WritesTheTraceAsJsonCsvAndTable) {
   EXPECT_NE(table.out.find("  baffle cone's plugging pulse   "), std::string::npos);
 }
 
+// --help lists every figure of the model with its unit, from the model's
+// own table, and the options' completion reads them from there.
+TEST_F(SimulateCalc, HelpListsTheModelsFigures) {
+  const std::string help = Calc({"--help"}).out;
+  for (const char* line : {"\n  release-pressure (bar)        cylinder pressure at exhaust opening",
+                           "\n  cfl                           Courant number of the time step (default 0.8)\n",
+                           "\n  gas-constant (J/(kg K))", "\n  --simulate-case FILE.json     ",
+                           "\n  --simulate-sweep rpm=FROM:TO:STEP\n"}) {
+    EXPECT_NE(help.find(line), std::string::npos) << line;
+  }
+  EXPECT_LT(help.find("Figures of the simulation's model"), help.find("\nExamples:\n"));
+}
+
 TEST_F(SimulateCalc, SweepFindsWhereThePipeWorks) {
   const ProgramResult r = Calc({"--simulate-sweep", "rpm=9000:10500:750", "--format", "json"});
   ASSERT_EQ(r.status, 0) << r.err;
