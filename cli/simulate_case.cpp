@@ -40,12 +40,14 @@ double Number(const Json& object, const std::string& key, const std::string& pat
   return it->get<double>();
 }
 
-std::optional<double> Optional(const Json& object, const std::string& key, const std::string& path) {
+std::optional<double> Optional(const Json& object, const std::string& key,
+                               const std::string& path) {
   if (!object.contains(key)) return std::nullopt;
   return Number(object, key, path);
 }
 
-const Json& Member(const Json& object, const std::string& key, const std::string& path, bool array) {
+const Json& Member(const Json& object, const std::string& key, const std::string& path,
+                   bool array) {
   const auto it = object.find(key);
   if (it == object.end()) throw CaseError{path + key + " is missing"};
   if (array ? !it->is_array() : !it->is_object()) {
@@ -78,7 +80,8 @@ std::vector<DuctSection> ReadPipe(const Json& root) {
 PipeEnd ReadEnd(const Json& root, const std::string& key) {
   const Json& end = Member(root, key, "", false);
   const auto kind = end.find("kind");
-  if (kind == end.end() || !kind->is_string()) throw CaseError{key + ".kind is not closed, open or transmissive"};
+  if (kind == end.end() || !kind->is_string())
+    throw CaseError{key + ".kind is not closed, open or transmissive"};
   const std::string name = kind->get<std::string>();
   PipeEnd out;
   if (name == "closed") {
@@ -105,7 +108,8 @@ TubeCase ReadTube(const Json& root) {
   }
   const double cells = Number(root, "cells", "case");
   if (cells != std::floor(cells) || !(cells >= 1.0 && cells <= tubrix::sim::kMaxCaseCells)) {
-    throw CaseError{"cells: " + EchoText(root["cells"].dump()) + " is not a whole number from 1 to 20000"};
+    throw CaseError{"cells: " + EchoText(root["cells"].dump()) +
+                    " is not a whole number from 1 to 20000"};
   }
   c.cells = static_cast<int>(cells);
   c.cfl = Optional(root, "cfl", "case").value_or(0.8);
@@ -139,7 +143,8 @@ TubeCase ReadTube(const Json& root) {
   c.outlet = ReadEnd(root, "outlet");
   if (root.contains("probes")) {
     for (const Json& probe : Member(root, "probes", "", true)) {
-      if (!probe.is_number()) throw CaseError{"probes: every probe is a number (mm from the inlet)"};
+      if (!probe.is_number())
+        throw CaseError{"probes: every probe is a number (mm from the inlet)"};
       c.probes.push_back(probe.get<double>() / 1000.0);
     }
   }
@@ -152,8 +157,11 @@ std::string Shortest(double value) {
   return text;
 }
 
-std::string TubeText(const tubrix::sim::TubeCaseResult& r, const TubeCase& c, SimulateFormat format) {
-  const auto temperature = [&c](const tubrix::sim::Primitive& w) { return w.p / (w.rho * c.gas.R); };
+std::string TubeText(const tubrix::sim::TubeCaseResult& r, const TubeCase& c,
+                     SimulateFormat format) {
+  const auto temperature = [&c](const tubrix::sim::Primitive& w) {
+    return w.p / (w.rho * c.gas.R);
+  };
   if (format == SimulateFormat::kJson) {
     std::string text;
     JsonWriter json(text);
@@ -200,15 +208,16 @@ std::string TubeText(const tubrix::sim::TubeCaseResult& r, const TubeCase& c, Si
     json.EndObject();
     return text + "\n";
   }
-  std::string out = format == SimulateFormat::kCsv ? "x,density,velocity,pressure,temperature\n"
-                                                   : "Pipe at " + Shortest(c.endTime * 1000.0) + " ms, after " +
-                                                         std::to_string(r.steps) +
-                                                         " steps (x in mm, density kg/m3, velocity m/s, pressure "
-                                                         "bar, temperature K)\n";
+  std::string out = format == SimulateFormat::kCsv
+                        ? "x,density,velocity,pressure,temperature\n"
+                        : "Pipe at " + Shortest(c.endTime * 1000.0) + " ms, after " +
+                              std::to_string(r.steps) +
+                              " steps (x in mm, density kg/m3, velocity m/s, pressure "
+                              "bar, temperature K)\n";
   for (std::size_t i = 0; i < r.x.size(); ++i) {
     const auto& w = r.state[i];
-    out += Shortest(r.x[i] * 1000.0) + "," + Shortest(w.rho) + "," + Shortest(w.u) + "," + Shortest(w.p / 1e5) +
-           "," + Shortest(temperature(w)) + "\n";
+    out += Shortest(r.x[i] * 1000.0) + "," + Shortest(w.rho) + "," + Shortest(w.u) + "," +
+           Shortest(w.p / 1e5) + "," + Shortest(temperature(w)) + "\n";
   }
   return out;
 }
@@ -218,7 +227,8 @@ int RunEngineCase(const CommandText& command, const Json& root, SimulateFormat f
   const Json& engine = Member(root, "engine", "", false);
   ChamberDesign design;
   for (const DesignInput& input : kDesignInputs) {
-    if (const auto value = Optional(engine, std::string(input.option), "engine")) design.*input.member = *value;
+    if (const auto value = Optional(engine, std::string(input.option), "engine"))
+      design.*input.member = *value;
   }
   tubrix::sim::EngineModel given;
   if (engine.contains("sim")) {
@@ -240,7 +250,8 @@ int RunEngineCase(const CommandText& command, const Json& root, SimulateFormat f
   if (const std::string problem = tubrix::sim::CheckSections(sections); !problem.empty()) {
     return command.Refusal("pipe: " + problem);
   }
-  const tubrix::sim::SimulationResult result = tubrix::sim::SimulateChamber(design, model, design.rpm, sections);
+  const tubrix::sim::SimulationResult result =
+      tubrix::sim::SimulateChamber(design, model, design.rpm, sections);
   if (!result.error.empty()) return command.Failure(result.error);
   switch (format) {
     case SimulateFormat::kJson:
@@ -257,13 +268,15 @@ int RunEngineCase(const CommandText& command, const Json& root, SimulateFormat f
 
 int RunSimulateCase(const CommandText& command, const std::string& file, SimulateFormat format) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return command.Failure("cannot read " + EchoFileName(file) + ": " + std::strerror(errno));
+  if (!in)
+    return command.Failure("cannot read " + EchoFileName(file) + ": " + std::strerror(errno));
   // A case is a few kilobytes; a file of more than 16 MB is not one.
   std::string text;
   text.resize(16 << 20);
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<std::size_t>(in.gcount()));
-  if (in.gcount() == 16 << 20) return command.Refusal(EchoFileName(file) + ": more than 16 MB; not a case file");
+  if (in.gcount() == 16 << 20)
+    return command.Refusal(EchoFileName(file) + ": more than 16 MB; not a case file");
   const Json root = Json::parse(text, nullptr, false);
   if (root.is_discarded() || !root.is_object()) {
     return command.Refusal(EchoFileName(file) + ": not a JSON object");

@@ -16,7 +16,8 @@
 
 namespace {
 
-std::optional<std::string> ParseSimulateSweep(std::string_view text, std::optional<SweepRange>& sweep) {
+std::optional<std::string> ParseSimulateSweep(std::string_view text,
+                                              std::optional<SweepRange>& sweep) {
   SweepRange range;
   if (std::optional<std::string> error = ParseSweep(text, range)) {
     // The sweep's reader names its own option.
@@ -25,16 +26,18 @@ std::optional<std::string> ParseSimulateSweep(std::string_view text, std::option
     return error;
   }
   if (range.input->option != "rpm") {
-    return "--simulate-sweep: " + EchoText(range.input->option) + " is not rpm; the simulation sweeps the speed";
+    return "--simulate-sweep: " + EchoText(range.input->option) +
+           " is not rpm; the simulation sweeps the speed";
   }
   std::vector<double> values;
   SweepValues(range, values);
   if (values.size() > kMaxSimulatedSpeeds) {
-    return "--simulate-sweep: " + EchoText(text) + ": " + std::to_string(values.size()) + " speeds; at most " +
-           std::to_string(kMaxSimulatedSpeeds);
+    return "--simulate-sweep: " + EchoText(text) + ": " + std::to_string(values.size()) +
+           " speeds; at most " + std::to_string(kMaxSimulatedSpeeds);
   }
   for (double rpm : values) {
-    if (!(rpm > 0.0)) return "--simulate-sweep: " + EchoText(text) + ": every speed must be greater than 0";
+    if (!(rpm > 0.0))
+      return "--simulate-sweep: " + EchoText(text) + ": every speed must be greater than 0";
   }
   sweep = range;
   return std::nullopt;
@@ -42,7 +45,8 @@ std::optional<std::string> ParseSimulateSweep(std::string_view text, std::option
 
 std::optional<std::string> ParseSim(std::string_view text, SimulateRequest& request) {
   const std::size_t equals = text.find('=');
-  if (equals == text.npos) return "--sim: " + EchoText(text) + " is not NAME=VALUE, such as release-pressure=6";
+  if (equals == text.npos)
+    return "--sim: " + EchoText(text) + " is not NAME=VALUE, such as release-pressure=6";
   const std::string name(text.substr(0, equals));
   const tubrix::sim::EngineParameter* row = tubrix::sim::FindEngineParameter(name);
   if (row == nullptr) {
@@ -50,7 +54,8 @@ std::optional<std::string> ParseSim(std::string_view text, SimulateRequest& requ
   }
   const std::string_view value = text.substr(equals + 1);
   const NumberReading number = ReadNumber(value);
-  if (number.status != NumberReading::kNumber) return NumberProblem("--sim " + name, value, number.status);
+  if (number.status != NumberReading::kNumber)
+    return NumberProblem("--sim " + name, value, number.status);
   double& field = request.model.*(row->field);
   if (!std::isnan(field)) return "--sim: " + name + " is given twice; give it once";
   const std::string refusal = tubrix::sim::CheckEngineValue(*row, number.value);
@@ -64,14 +69,18 @@ std::optional<std::string> ParseSim(std::string_view text, SimulateRequest& requ
 
 void AddSimulateOptions(DesignOptions& options, SimulateRequest& request) {
   options.AddFlag("simulate", 0, [&request] { request.single = true; });
-  options.AddValueOption("simulate-sweep", 0,
-                         [&request](std::string_view text) { return ParseSimulateSweep(text, request.sweep); });
-  options.AddValueOption("simulate-case", 0, [&request](std::string_view file) -> std::optional<std::string> {
-    if (file.empty()) return std::string("--simulate-case: \"\" names no file");
-    request.caseFile = std::string(file);
-    return std::nullopt;
+  options.AddValueOption("simulate-sweep", 0, [&request](std::string_view text) {
+    return ParseSimulateSweep(text, request.sweep);
   });
-  options.AddRepeatableValueOption("sim", 0, [&request](std::string_view text) { return ParseSim(text, request); });
+  options.AddValueOption("simulate-case", 0,
+                         [&request](std::string_view file) -> std::optional<std::string> {
+                           if (file.empty())
+                             return std::string("--simulate-case: \"\" names no file");
+                           request.caseFile = std::string(file);
+                           return std::nullopt;
+                         });
+  options.AddRepeatableValueOption(
+      "sim", 0, [&request](std::string_view text) { return ParseSim(text, request); });
 }
 
 std::string SimulateParametersHelp() {
@@ -125,7 +134,8 @@ int RunSimulate(const CommandText& command, ChamberDesign design, const Simulate
     }
     return command.WriteStandardOutput(SpeedSweepTableText(sweep, model, design.rpm));
   }
-  const tubrix::sim::SimulationResult result = tubrix::sim::SimulateChamber(design, model, design.rpm);
+  const tubrix::sim::SimulationResult result =
+      tubrix::sim::SimulateChamber(design, model, design.rpm);
   if (!result.error.empty()) return command.Failure(result.error);
   switch (format) {
     case SimulateFormat::kJson:

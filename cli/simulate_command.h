@@ -18,7 +18,7 @@ struct SimulateRequest {
   bool single = false;
   std::optional<SweepRange> sweep;
   std::optional<std::string> caseFile;  // --simulate-case FILE.json
-  tubrix::sim::EngineModel model;  // NaN where not given
+  tubrix::sim::EngineModel model;       // NaN where not given
   bool modelGiven = false;
 
   bool Any() const { return single || sweep.has_value() || caseFile.has_value(); }

@@ -83,14 +83,17 @@ SimulationChart Draw(const std::string& title, const std::string& xTitle, double
       high = std::max(high, h);
     }
     const ChartAxis y = AxisOver(low, high, 5);
-    const auto Y = [&](double v) { return top + kPanelHeight - (v - y.low) / (y.high - y.low) * kPanelHeight; };
+    const auto Y = [&](double v) {
+      return top + kPanelHeight - (v - y.low) / (y.high - y.low) * kPanelHeight;
+    };
     sketch.SetInk(Ink::kGuide);
     for (double tick : y.ticks) sketch.Line({kLeft, Y(tick)}, {kLeft + kPlotWidth, Y(tick)});
     for (double h : panel.horizontal) sketch.Line({kLeft, Y(h)}, {kLeft + kPlotWidth, Y(h)});
     sketch.SetInk(Ink::kDimension);
     sketch.Line({kLeft, top}, {kLeft, top + kPanelHeight});
     sketch.Line({kLeft, top + kPanelHeight}, {kLeft + kPlotWidth, top + kPanelHeight});
-    for (double tick : y.ticks) sketch.Text({kLeft - 1.5, Y(tick) + 1.1}, Figure(tick), kTextSize, Align::kRight);
+    for (double tick : y.ticks)
+      sketch.Text({kLeft - 1.5, Y(tick) + 1.1}, Figure(tick), kTextSize, Align::kRight);
     sketch.TextUp({kLeft - 12.0, top + kPanelHeight}, panel.yTitle, kTextSize);
     // The marks' labels in two rows, so that two marks close together
     // (the plugging pulse at the exhaust's closing) stay readable.
@@ -100,7 +103,8 @@ SimulationChart Draw(const std::string& title, const std::string& xTitle, double
       sketch.SetInk(Ink::kMark);
       sketch.Line({X(mark.x), top}, {X(mark.x), top + kPanelHeight});
       if (&panel == &panels.front()) {
-        sketch.Text({X(mark.x), top - 1.0 - 4.0 * static_cast<double>(m % 2)}, mark.label, kTextSize, Align::kCentre);
+        sketch.Text({X(mark.x), top - 1.0 - 4.0 * static_cast<double>(m % 2)}, mark.label,
+                    kTextSize, Align::kCentre);
       }
     }
     double legend = top + 4.0;
@@ -119,14 +123,16 @@ SimulationChart Draw(const std::string& title, const std::string& xTitle, double
         run.push_back({X(p.x), Y(p.y)});
       }
       flush();
-      sketch.Line({kLeft + kPlotWidth + 4.0, legend - 1.0}, {kLeft + kPlotWidth + 10.0, legend - 1.0});
+      sketch.Line({kLeft + kPlotWidth + 4.0, legend - 1.0},
+                  {kLeft + kPlotWidth + 10.0, legend - 1.0});
       sketch.Text({kLeft + kPlotWidth + 12.0, legend}, s.legend, kTextSize);
       legend += 5.0;
     }
     top += kPanelHeight + 12.0;
   }
   const double axisTop = top - 12.0;
-  for (double tick : x.ticks) sketch.Text({X(tick), axisTop + 4.5}, Figure(tick), kTextSize, Align::kCentre);
+  for (double tick : x.ticks)
+    sketch.Text({X(tick), axisTop + 4.5}, Figure(tick), kTextSize, Align::kCentre);
   sketch.Text({kLeft + kPlotWidth / 2.0, axisTop + 9.5}, xTitle, kTextSize, Align::kCentre);
   chart.drawing.width = kWidth;
   chart.drawing.height = axisTop + 14.0;
@@ -135,7 +141,8 @@ SimulationChart Draw(const std::string& title, const std::string& xTitle, double
 
 }  // namespace
 
-std::optional<SimulationChart> BuildTraceChart(const tubrix::sim::SimulationResult& r, double designRpm) {
+std::optional<SimulationChart> BuildTraceChart(const tubrix::sim::SimulationResult& r,
+                                               double designRpm) {
   Series port{"exhaust port", Ink::kSeries1, {}};
   Series cylinder{"cylinder (cut at 3 atm)", Ink::kSeries2, {}};
   for (int k = 0; k < 360; ++k) {
@@ -151,21 +158,25 @@ std::optional<SimulationChart> BuildTraceChart(const tubrix::sim::SimulationResu
                                    {r.plugAngle, "plug"},
                                    {r.exhaustOpens + 360.0, "EO"}};
   char title[160];
-  std::snprintf(title, sizeof title, "Pressure at the exhaust port over one cycle at %g rpm (sized for %g rpm)",
-                r.rpm, designRpm);
-  SimulationChart chart = Draw(title, "crank angle (degrees after TDC)", r.exhaustOpens, r.exhaustOpens + 360.0,
-                               {panel}, marks);
+  std::snprintf(title, sizeof title,
+                "Pressure at the exhaust port over one cycle at %g rpm (sized for %g rpm)", r.rpm,
+                designRpm);
+  SimulationChart chart = Draw(title, "crank angle (degrees after TDC)", r.exhaustOpens,
+                               r.exhaustOpens + 360.0, {panel}, marks);
   char description[400];
   std::snprintf(description, sizeof description,
-                "The port's and the cylinder's pressure (the cylinder's up to 3 atmospheres) from exhaust opening "
-                "at %.1f degrees to the next; the exhaust closes at %.1f, the suction wave is lowest at %.1f and "
+                "The port's and the cylinder's pressure (the cylinder's up to 3 atmospheres) from "
+                "exhaust opening "
+                "at %.1f degrees to the next; the exhaust closes at %.1f, the suction wave is "
+                "lowest at %.1f and "
                 "the plugging pulse peaks at %.1f degrees.",
                 r.exhaustOpens, r.exhaustCloses, r.suctionAngle, r.plugAngle);
   chart.description = description;
   return chart;
 }
 
-std::optional<SimulationChart> BuildSpeedSweepChart(const tubrix::sim::SpeedSweep& sweep, double designRpm) {
+std::optional<SimulationChart> BuildSpeedSweepChart(const tubrix::sim::SpeedSweep& sweep,
+                                                    double designRpm) {
   if (sweep.points.empty()) return std::nullopt;
   Series delivery{"delivery ratio", Ink::kSeries1, {}};
   Series trapping{"trapping efficiency", Ink::kSeries2, {}};
@@ -181,15 +192,18 @@ std::optional<SimulationChart> BuildSpeedSweepChart(const tubrix::sim::SpeedSwee
   if (std::isfinite(sweep.bestRpm)) marks.push_back({sweep.bestRpm, "best"});
   const double low = sweep.points.front().rpm;
   const double high = sweep.points.back().rpm;
-  SimulationChart chart =
-      Draw("Where the pipe works: the wave-action simulation over engine speed", "engine speed (rpm)",
-           std::min(low, high), std::max(low, high),
-           {Panel{"mass ratios", {delivery, trapping, charging}, {}}, Panel{"degrees", {lead}, {0.0}}}, marks);
+  SimulationChart chart = Draw(
+      "Where the pipe works: the wave-action simulation over engine speed", "engine speed (rpm)",
+      std::min(low, high), std::max(low, high),
+      {Panel{"mass ratios", {delivery, trapping, charging}, {}}, Panel{"degrees", {lead}, {0.0}}},
+      marks);
   char description[300];
-  std::snprintf(description, sizeof description,
-                "Delivery ratio, trapping and charging efficiency, and how far the plugging pulse's peak runs "
-                "ahead of the exhaust's closing, from %g to %g rpm; the design was sized for %g rpm.",
-                low, high, designRpm);
+  std::snprintf(
+      description, sizeof description,
+      "Delivery ratio, trapping and charging efficiency, and how far the plugging pulse's peak "
+      "runs "
+      "ahead of the exhaust's closing, from %g to %g rpm; the design was sized for %g rpm.",
+      low, high, designRpm);
   chart.description = description;
   return chart;
 }

@@ -24,7 +24,9 @@ struct SimulationChart {
 
 // designRpm: the speed the design was sized for. A result whose figures are
 // not finite gives nothing.
-std::optional<SimulationChart> BuildTraceChart(const tubrix::sim::SimulationResult& result, double designRpm);
-std::optional<SimulationChart> BuildSpeedSweepChart(const tubrix::sim::SpeedSweep& sweep, double designRpm);
+std::optional<SimulationChart> BuildTraceChart(const tubrix::sim::SimulationResult& result,
+                                               double designRpm);
+std::optional<SimulationChart> BuildSpeedSweepChart(const tubrix::sim::SpeedSweep& sweep,
+                                                    double designRpm);
 
 std::string RenderSimulationChartSvg(const SimulationChart& chart);

@@ -36,7 +36,8 @@ std::string ModelText(const EngineModel& model) {
   std::string out = "Model (set any with --sim NAME=VALUE):\n";
   std::string line = " ";
   for (const EngineParameter& row : EngineParameters()) {
-    std::string item = Format(" %s %.6g%s%s", row.name, model.*(row.field), row.unit[0] != '\0' ? " " : "", row.unit);
+    std::string item = Format(" %s %.6g%s%s", row.name, model.*(row.field),
+                              row.unit[0] != '\0' ? " " : "", row.unit);
     if (&row != &EngineParameters().back()) item += ",";
     if (line.size() + item.size() > 78) {
       out += line + "\n";
@@ -91,18 +92,24 @@ void WriteFigures(JsonWriter& json, const SimulationResult& r) {
 
 }  // namespace
 
-std::string SimulationTableText(const SimulationResult& r, const EngineModel& model, double designRpm) {
-  std::string out = Format("Wave-action simulation at %s rpm (the design's speed: %s rpm)\n", Shortest(r.rpm).c_str(),
-                           Shortest(designRpm).c_str());
-  out += Format("Converged in %d cycles; the last changed the port pressure by %.3f %% of ambient at most.\n",
-                r.cycles, r.cycleChange);
-  out += Format("Exhaust open %.1f to %.1f degrees after TDC, transfers %.1f to %.1f.\n\n", r.exhaustOpens,
-                r.exhaustCloses, r.transferOpens, r.transferCloses);
+std::string SimulationTableText(const SimulationResult& r, const EngineModel& model,
+                                double designRpm) {
+  std::string out = Format("Wave-action simulation at %s rpm (the design's speed: %s rpm)\n",
+                           Shortest(r.rpm).c_str(), Shortest(designRpm).c_str());
+  out += Format(
+      "Converged in %d cycles; the last changed the port pressure by %.3f %% of ambient at most.\n",
+      r.cycles, r.cycleChange);
+  out += Format("Exhaust open %.1f to %.1f degrees after TDC, transfers %.1f to %.1f.\n\n",
+                r.exhaustOpens, r.exhaustCloses, r.transferOpens, r.transferCloses);
   out += "At the exhaust port                  angle (deg)   pressure (bar)\n";
-  out += Format("  blowdown pulse                      %7.1f       %7.3f\n", r.blowdownAngle, r.blowdownPressure);
-  out += Format("  diffuser's suction wave             %7.1f       %7.3f\n", r.suctionAngle, r.suctionPressure);
-  out += Format("  baffle cone's plugging pulse        %7.1f       %7.3f\n", r.plugAngle, r.plugPressure);
-  out += Format("  exhaust closing                     %7.1f       %7.3f\n", r.exhaustCloses, r.closingPressure);
+  out += Format("  blowdown pulse                      %7.1f       %7.3f\n", r.blowdownAngle,
+                r.blowdownPressure);
+  out += Format("  diffuser's suction wave             %7.1f       %7.3f\n", r.suctionAngle,
+                r.suctionPressure);
+  out += Format("  baffle cone's plugging pulse        %7.1f       %7.3f\n", r.plugAngle,
+                r.plugPressure);
+  out += Format("  exhaust closing                     %7.1f       %7.3f\n", r.exhaustCloses,
+                r.closingPressure);
   const double lead = r.exhaustCloses - r.plugAngle;
   out += Format("The plugging pulse peaks %.1f degrees %s the exhaust closes.\n\n", std::fabs(lead),
                 lead >= 0.0 ? "before" : "after");
@@ -121,7 +128,8 @@ std::string SimulationTableText(const SimulationResult& r, const EngineModel& mo
   return out;
 }
 
-std::string SimulationJsonText(const SimulationResult& r, const EngineModel& model, double designRpm) {
+std::string SimulationJsonText(const SimulationResult& r, const EngineModel& model,
+                               double designRpm) {
   std::string text;
   JsonWriter json(text);
   json.BeginObject();
@@ -158,35 +166,43 @@ std::string SimulationTraceCsv(const SimulationResult& r) {
   return out;
 }
 
-std::string SpeedSweepTableText(const SpeedSweep& sweep, const EngineModel& model, double designRpm) {
+std::string SpeedSweepTableText(const SpeedSweep& sweep, const EngineModel& model,
+                                double designRpm) {
   std::string out = Format("Wave-action simulation at %zu speeds (the design's speed: %s rpm)\n",
                            sweep.points.size(), Shortest(designRpm).c_str());
   if (!sweep.points.empty()) {
-    out += Format("Exhaust open %.1f to %.1f degrees after TDC. Angles in degrees after TDC, pressures in bar.\n\n",
-                  sweep.points.front().exhaustOpens, sweep.points.front().exhaustCloses);
+    out += Format(
+        "Exhaust open %.1f to %.1f degrees after TDC. Angles in degrees after TDC, pressures in "
+        "bar.\n\n",
+        sweep.points.front().exhaustOpens, sweep.points.front().exhaustCloses);
   }
   out += "    rpm  cycles  suction   plug  EC-plug  p at EC  delivery  trapping  charging\n";
   for (const SimulationResult& r : sweep.points) {
-    out += Format("%7s  %6d  %7.1f  %5.1f  %7.1f  %7.3f  %8.3f  %8.3f  %8.3f\n", Shortest(r.rpm).c_str(), r.cycles,
-                  r.suctionAngle, r.plugAngle, r.exhaustCloses - r.plugAngle, r.closingPressure, r.deliveryRatio,
+    out += Format("%7s  %6d  %7.1f  %5.1f  %7.1f  %7.3f  %8.3f  %8.3f  %8.3f\n",
+                  Shortest(r.rpm).c_str(), r.cycles, r.suctionAngle, r.plugAngle,
+                  r.exhaustCloses - r.plugAngle, r.closingPressure, r.deliveryRatio,
                   r.trappingEfficiency, r.chargingEfficiency);
   }
   out += "\n";
   if (!std::isnan(sweep.bestRpm)) {
-    out += Format("Most charge trapped at %s rpm; the pipe works (charging efficiency within 10 %% of\n"
-                  "the best) from %s to %s rpm.\n",
-                  Shortest(sweep.bestRpm).c_str(), Shortest(sweep.bandFrom).c_str(), Shortest(sweep.bandTo).c_str());
+    out += Format(
+        "Most charge trapped at %s rpm; the pipe works (charging efficiency within 10 %% of\n"
+        "the best) from %s to %s rpm.\n",
+        Shortest(sweep.bestRpm).c_str(), Shortest(sweep.bandFrom).c_str(),
+        Shortest(sweep.bandTo).c_str());
   }
   if (std::isnan(sweep.plugMeetsClosingRpm)) {
     out += "The plugging pulse meets the exhaust's closing at no speed of the sweep";
   } else {
-    out += Format("The plugging pulse meets the exhaust's closing at %.0f rpm", sweep.plugMeetsClosingRpm);
+    out += Format("The plugging pulse meets the exhaust's closing at %.0f rpm",
+                  sweep.plugMeetsClosingRpm);
   }
   out += Format("; the design was sized for %s rpm.\n\n", Shortest(designRpm).c_str());
   return out + ModelText(model);
 }
 
-std::string SpeedSweepJsonText(const SpeedSweep& sweep, const EngineModel& model, double designRpm) {
+std::string SpeedSweepJsonText(const SpeedSweep& sweep, const EngineModel& model,
+                               double designRpm) {
   std::string text;
   JsonWriter json(text);
   json.BeginObject();
@@ -215,13 +231,22 @@ std::string SpeedSweepJsonText(const SpeedSweep& sweep, const EngineModel& model
 
 std::string SpeedSweepCsv(const SpeedSweep& sweep) {
   std::string out =
-      "rpm,cycles,cycleChange,suctionAngle,suctionPressure,plugAngle,plugPressure,plugBeforeClosing,"
+      "rpm,cycles,cycleChange,suctionAngle,suctionPressure,plugAngle,plugPressure,"
+      "plugBeforeClosing,"
       "closingPressure,trappedMass,deliveryRatio,trappingEfficiency,chargingEfficiency\n";
   for (const SimulationResult& r : sweep.points) {
-    const double row[] = {r.rpm,        static_cast<double>(r.cycles), r.cycleChange,
-                          r.suctionAngle, r.suctionPressure,           r.plugAngle,
-                          r.plugPressure, r.exhaustCloses - r.plugAngle, r.closingPressure,
-                          r.trappedMass,  r.deliveryRatio,             r.trappingEfficiency,
+    const double row[] = {r.rpm,
+                          static_cast<double>(r.cycles),
+                          r.cycleChange,
+                          r.suctionAngle,
+                          r.suctionPressure,
+                          r.plugAngle,
+                          r.plugPressure,
+                          r.exhaustCloses - r.plugAngle,
+                          r.closingPressure,
+                          r.trappedMass,
+                          r.deliveryRatio,
+                          r.trappingEfficiency,
                           r.chargingEfficiency};
     for (std::size_t i = 0; i < std::size(row); ++i) out += (i > 0 ? "," : "") + Shortest(row[i]);
     out += "\n";

@@ -18,13 +18,13 @@
 // the convergence, the model's figures and the port's and cylinder's
 // pressure every 5 degrees over the cycle. designRpm: the speed the design
 // was sized for.
-std::string SimulationTableText(const tubrix::sim::SimulationResult& result, const tubrix::sim::EngineModel& model,
-                                double designRpm);
+std::string SimulationTableText(const tubrix::sim::SimulationResult& result,
+                                const tubrix::sim::EngineModel& model, double designRpm);
 // One object with every figure of the table, "model" with every parameter
 // by its option name, and "trace" with "angle", "port" and "cylinder"
 // arrays at every degree (cylinder null while the exhaust is shut).
-std::string SimulationJsonText(const tubrix::sim::SimulationResult& result, const tubrix::sim::EngineModel& model,
-                               double designRpm);
+std::string SimulationJsonText(const tubrix::sim::SimulationResult& result,
+                               const tubrix::sim::EngineModel& model, double designRpm);
 // The trace: a header "angle,port,cylinder" and one row per degree
 // (cylinder empty while the exhaust is shut).
 std::string SimulationTraceCsv(const tubrix::sim::SimulationResult& result);
@@ -34,9 +34,9 @@ std::string SimulationTraceCsv(const tubrix::sim::SimulationResult& result);
 // and charging efficiency), then the best speed, where the pipe works and
 // the speed at which the plugging pulse meets the closing, beside the
 // design's.
-std::string SpeedSweepTableText(const tubrix::sim::SpeedSweep& sweep, const tubrix::sim::EngineModel& model,
-                                double designRpm);
-std::string SpeedSweepJsonText(const tubrix::sim::SpeedSweep& sweep, const tubrix::sim::EngineModel& model,
-                               double designRpm);
+std::string SpeedSweepTableText(const tubrix::sim::SpeedSweep& sweep,
+                                const tubrix::sim::EngineModel& model, double designRpm);
+std::string SpeedSweepJsonText(const tubrix::sim::SpeedSweep& sweep,
+                               const tubrix::sim::EngineModel& model, double designRpm);
 // A header and one row per speed, the columns of the table.
 std::string SpeedSweepCsv(const tubrix::sim::SpeedSweep& sweep);

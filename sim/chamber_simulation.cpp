@@ -110,8 +110,10 @@ SimulationResult SimulateChamber(const ChamberDesign& design, const EngineModel&
   SimulationResult r;
   r.rpm = rpm;
   r.ambientPressure = m.ambientPressure;
-  if (const std::string sections = CheckSections(pipeSections); !sections.empty()) return Failure(r, sections);
-  if (!(rpm > 0.0) || !std::isfinite(rpm)) return Failure(r, "the engine speed must be a finite number > 0");
+  if (const std::string sections = CheckSections(pipeSections); !sections.empty())
+    return Failure(r, sections);
+  if (!(rpm > 0.0) || !std::isfinite(rpm))
+    return Failure(r, "the engine speed must be a finite number > 0");
 
   const Gas gas{m.gamma, m.gasConstant};
   const double pa = m.ambientPressure * 1e5;
@@ -128,15 +130,18 @@ SimulationResult SimulateChamber(const ChamberDesign& design, const EngineModel&
   r.exhaustCloses = 180.0 + 0.5 * design.exhaustDuration;
   r.transferOpens = 180.0 - 0.5 * m.transferDuration;
   r.transferCloses = 180.0 + 0.5 * m.transferDuration;
-  const Port exhaust{crank.Travel(r.exhaustOpens), design.portWidth * mm, design.portHeight * mm, m.exhaustCd};
-  const Port transfer{crank.Travel(r.transferOpens), m.transferWidth * mm, 2.0 * crank.radius, m.transferCd};
+  const Port exhaust{crank.Travel(r.exhaustOpens), design.portWidth * mm, design.portHeight * mm,
+                     m.exhaustCd};
+  const Port transfer{crank.Travel(r.transferOpens), m.transferWidth * mm, 2.0 * crank.radius,
+                      m.transferCd};
 
   double length = 0.0;
   for (const DuctSection& s : pipeSections) length += s.length;
   const double cellCount = std::ceil(length / (m.cellLength * mm));
   if (cellCount > kMaxCells) {
     char text[200];
-    std::snprintf(text, sizeof text, "the pipe would take %.0f cells of %g mm; at most %d (a longer cell-length)",
+    std::snprintf(text, sizeof text,
+                  "the pipe would take %.0f cells of %g mm; at most %d (a longer cell-length)",
                   cellCount, m.cellLength, kMaxCells);
     return Failure(r, text);
   }
@@ -144,9 +149,12 @@ SimulationResult SimulateChamber(const ChamberDesign& design, const EngineModel&
   const double omega = rpm * 6.0;  // degrees per second
   {
     // The fastest wave is at least the hot gas's speed of sound.
-    const double dt = m.cfl * (length / cells) / std::sqrt(gas.gamma * gas.R * m.releaseTemperature);
+    const double dt =
+        m.cfl * (length / cells) / std::sqrt(gas.gamma * gas.R * m.releaseTemperature);
     if (360.0 / omega / dt > kMaxStepsPerCycle) {
-      return Failure(r, "a cycle would take more than 500000 time steps: a higher speed or a longer cell-length");
+      return Failure(
+          r,
+          "a cycle would take more than 500000 time steps: a higher speed or a longer cell-length");
     }
   }
 
@@ -202,10 +210,11 @@ SimulationResult SimulateChamber(const ChamberDesign& design, const EngineModel&
       if (!pipe.Advance(dt)) {
         const int bad = pipe.BadCell();
         char text[240];
-        std::snprintf(text, sizeof text,
-                      "the simulation broke down (NaN or a pressure at or below 0) %.0f mm from the port, in "
-                      "cycle %d at %.1f degrees after TDC",
-                      pipe.Grid().CellCentre(bad) * 1000.0, cycle, std::fmod(next, 360.0));
+        std::snprintf(
+            text, sizeof text,
+            "the simulation broke down (NaN or a pressure at or below 0) %.0f mm from the port, in "
+            "cycle %d at %.1f degrees after TDC",
+            pipe.Grid().CellCentre(bad) * 1000.0, cycle, std::fmod(next, 360.0));
         return Failure(r, text);
       }
       if (open) {
@@ -219,13 +228,16 @@ SimulationResult SimulateChamber(const ChamberDesign& design, const EngineModel&
         const double transferArea = transfer.EffectiveArea(crank, 0.5 * (angle + next));
         if (transferArea > 0.0) {
           if (deliveryPressure >= pressure) {
-            const double dm = OrificeMassFlow(gas, transferArea, deliveryPressure, m.deliveryTemperature, pressure) * dt;
+            const double dm = OrificeMassFlow(gas, transferArea, deliveryPressure,
+                                              m.deliveryTemperature, pressure) *
+                              dt;
             cyl.mass += dm;
             cyl.energy += dm * cp * m.deliveryTemperature;
             cyl.fresh += dm;
             delivered += dm;
           } else {
-            const double dm = OrificeMassFlow(gas, transferArea, pressure, temperature, deliveryPressure) * dt;
+            const double dm =
+                OrificeMassFlow(gas, transferArea, pressure, temperature, deliveryPressure) * dt;
             const double purity = cyl.fresh / cyl.mass;
             cyl.mass -= dm;
             cyl.energy -= dm * cp * temperature;
@@ -237,7 +249,8 @@ SimulationResult SimulateChamber(const ChamberDesign& design, const EngineModel&
         if (!(cyl.mass > 0.0) || !(cyl.energy > 0.0) || !std::isfinite(cyl.energy)) {
           char text[200];
           std::snprintf(text, sizeof text,
-                        "the cylinder's gas broke down (mass or energy at or below 0) in cycle %d at %.1f degrees "
+                        "the cylinder's gas broke down (mass or energy at or below 0) in cycle %d "
+                        "at %.1f degrees "
                         "after TDC",
                         cycle, std::fmod(next, 360.0));
           return Failure(r, text);
@@ -252,7 +265,8 @@ SimulationResult SimulateChamber(const ChamberDesign& design, const EngineModel&
           r.closingPressure = pipe.State(0).p / 1e5;
         }
       }
-      const int bin = std::clamp(static_cast<int>(std::floor(0.5 * (angle + next) - start)), 0, 359);
+      const int bin =
+          std::clamp(static_cast<int>(std::floor(0.5 * (angle + next) - start)), 0, 359);
       sum[bin] += pipe.State(0).p * dt;
       weight[bin] += dt;
       if (open) cylinderSum[bin] += (gas.gamma - 1.0) * cyl.energy / cyl.volume * dt;
@@ -260,10 +274,12 @@ SimulationResult SimulateChamber(const ChamberDesign& design, const EngineModel&
     }
     double change = 0.0;
     for (int k = 0; k < 360; ++k) {
-      const double mean = weight[k] > 0.0 ? sum[k] / weight[k] : (k > 0 ? r.portPressure[k - 1] * 1e5 : pa);
+      const double mean =
+          weight[k] > 0.0 ? sum[k] / weight[k] : (k > 0 ? r.portPressure[k - 1] * 1e5 : pa);
       r.portPressure[k] = mean / 1e5;
-      r.cylinderPressure[k] = weight[k] > 0.0 && k < design.exhaustDuration ? cylinderSum[k] / weight[k] / 1e5
-                                                                             : std::numeric_limits<double>::quiet_NaN();
+      r.cylinderPressure[k] = weight[k] > 0.0 && k < design.exhaustDuration
+                                  ? cylinderSum[k] / weight[k] / 1e5
+                                  : std::numeric_limits<double>::quiet_NaN();
       change = std::max(change, std::fabs(r.portPressure[k] - previous[k]));
       previous[k] = r.portPressure[k];
     }
@@ -275,7 +291,8 @@ SimulationResult SimulateChamber(const ChamberDesign& design, const EngineModel&
   if (!(r.cycleChange < m.tolerance)) {
     char text[200];
     std::snprintf(text, sizeof text,
-                  "the simulation did not converge in %d cycles: the port pressure still changes by %.2f %% of the "
+                  "the simulation did not converge in %d cycles: the port pressure still changes "
+                  "by %.2f %% of the "
                   "ambient pressure from one cycle to the next",
                   maxCycles, r.cycleChange);
     return Failure(r, text);

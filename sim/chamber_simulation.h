@@ -45,7 +45,7 @@ namespace tubrix::sim {
 
 struct SimulationResult {
   double rpm = 0.0;
-  double exhaustOpens = 0.0;   // degrees after TDC
+  double exhaustOpens = 0.0;  // degrees after TDC
   double exhaustCloses = 0.0;
   double transferOpens = 0.0;
   double transferCloses = 0.0;
@@ -53,20 +53,21 @@ struct SimulationResult {
   // exhaustOpens + k + 0.5, each value the mean over its degree (bar).
   std::array<double, 360> portPressure{};
   std::array<double, 360> cylinderPressure{};  // while the exhaust is open; NaN after
-  double blowdownAngle = 0.0;     // the port pressure's peak after opening
-  double blowdownPressure = 0.0;  // bar
-  double suctionAngle = 0.0;      // the diffuser's suction wave at the port: its lowest pressure
+  double blowdownAngle = 0.0;                  // the port pressure's peak after opening
+  double blowdownPressure = 0.0;               // bar
+  double suctionAngle = 0.0;  // the diffuser's suction wave at the port: its lowest pressure
   double suctionPressure = 0.0;
-  double plugAngle = 0.0;         // the baffle cone's plugging pulse at the port: its peak after the suction
+  double plugAngle =
+      0.0;  // the baffle cone's plugging pulse at the port: its peak after the suction
   double plugPressure = 0.0;
-  double closingPressure = 0.0;   // at the port when the exhaust closes, bar
-  double trappedMass = 0.0;       // g, in the cylinder when the exhaust closes
-  double deliveryRatio = 0.0;     // fresh charge delivered / (swept volume x ambient density)
-  double trappingEfficiency = 0.0;  // fresh charge trapped / delivered
-  double chargingEfficiency = 0.0;  // fresh charge trapped / (swept volume x ambient density)
+  double closingPressure = 0.0;       // at the port when the exhaust closes, bar
+  double trappedMass = 0.0;           // g, in the cylinder when the exhaust closes
+  double deliveryRatio = 0.0;         // fresh charge delivered / (swept volume x ambient density)
+  double trappingEfficiency = 0.0;    // fresh charge trapped / delivered
+  double chargingEfficiency = 0.0;    // fresh charge trapped / (swept volume x ambient density)
   double scavengingEfficiency = 0.0;  // fresh charge trapped / all trapped
   int cycles = 0;
-  double cycleChange = 0.0;  // % of the ambient pressure, the last cycle's largest
+  double cycleChange = 0.0;      // % of the ambient pressure, the last cycle's largest
   double ambientPressure = 0.0;  // bar
   // Empty when the figures above are results; else why not: the run broke
   // down (where and when) or did not converge.

@@ -15,11 +15,14 @@ double DiameterAt(const DuctSection& s, double t) {
   return s.inletDiameter + (s.outletDiameter - s.inletDiameter) * t;
 }
 
-double Frustum(double h, double d1, double d2) { return kPi * h * (d1 * d1 + d1 * d2 + d2 * d2) / 12.0; }
+double Frustum(double h, double d1, double d2) {
+  return kPi * h * (d1 * d1 + d1 * d2 + d2 * d2) / 12.0;
+}
 
 std::string Refusal(std::size_t index, const char* what, double value) {
   char text[128];
-  std::snprintf(text, sizeof text, "section %zu: %s %.6g m is not a finite number > 0", index + 1, what, value);
+  std::snprintf(text, sizeof text, "section %zu: %s %.6g m is not a finite number > 0", index + 1,
+                what, value);
   return text;
 }
 
@@ -30,7 +33,8 @@ std::string CheckSections(const std::vector<DuctSection>& sections) {
   for (std::size_t i = 0; i < sections.size(); ++i) {
     const DuctSection& s = sections[i];
     if (!(std::isfinite(s.length) && s.length > 0.0)) return Refusal(i, "length", s.length);
-    if (!(std::isfinite(s.inletDiameter) && s.inletDiameter > 0.0)) return Refusal(i, "inlet diameter", s.inletDiameter);
+    if (!(std::isfinite(s.inletDiameter) && s.inletDiameter > 0.0))
+      return Refusal(i, "inlet diameter", s.inletDiameter);
     if (!(std::isfinite(s.outletDiameter) && s.outletDiameter > 0.0)) {
       return Refusal(i, "outlet diameter", s.outletDiameter);
     }

@@ -16,9 +16,9 @@
 namespace tubrix::sim {
 
 struct DuctSection {
-  double length = 0.0;         // m, > 0
-  double inletDiameter = 0.0;  // m, > 0
-  double outletDiameter = 0.0; // m, > 0
+  double length = 0.0;          // m, > 0
+  double inletDiameter = 0.0;   // m, > 0
+  double outletDiameter = 0.0;  // m, > 0
 };
 
 class DuctGrid {

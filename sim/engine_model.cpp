@@ -12,16 +12,22 @@ namespace tubrix::sim {
 namespace {
 
 const std::array<EngineParameter, 23> kParameters{{
-    {"bore", "mm", &EngineModel::bore, 0.0, false, 1e4, "cylinder bore (default: equal to the stroke)"},
-    {"stroke", "mm", &EngineModel::stroke, 0.0, false, 1e4, "piston stroke (default: a square engine of the displacement)"},
-    {"rod-length", "mm", &EngineModel::rodLength, 0.0, false, 1e5, "connecting rod, centre to centre (default: 2 strokes)"},
-    {"compression-ratio", "", &EngineModel::compressionRatio, 1.0, false, 100.0, "geometric compression ratio (default 12)"},
-    {"exhaust-cd", "", &EngineModel::exhaustCd, 0.0, false, 1.0, "exhaust port's discharge coefficient (default 0.7)"},
+    {"bore", "mm", &EngineModel::bore, 0.0, false, 1e4,
+     "cylinder bore (default: equal to the stroke)"},
+    {"stroke", "mm", &EngineModel::stroke, 0.0, false, 1e4,
+     "piston stroke (default: a square engine of the displacement)"},
+    {"rod-length", "mm", &EngineModel::rodLength, 0.0, false, 1e5,
+     "connecting rod, centre to centre (default: 2 strokes)"},
+    {"compression-ratio", "", &EngineModel::compressionRatio, 1.0, false, 100.0,
+     "geometric compression ratio (default 12)"},
+    {"exhaust-cd", "", &EngineModel::exhaustCd, 0.0, false, 1.0,
+     "exhaust port's discharge coefficient (default 0.7)"},
     {"transfer-duration", "deg", &EngineModel::transferDuration, 0.0, false, 360.0,
      "transfer ports' open period (default: exhaust duration - 50)"},
     {"transfer-width", "mm", &EngineModel::transferWidth, 0.0, false, 1e5,
      "all transfer ports' width together (default: 1.2 bores)"},
-    {"transfer-cd", "", &EngineModel::transferCd, 0.0, false, 1.0, "transfer ports' discharge coefficient (default 0.7)"},
+    {"transfer-cd", "", &EngineModel::transferCd, 0.0, false, 1.0,
+     "transfer ports' discharge coefficient (default 0.7)"},
     {"delivery-pressure", "bar", &EngineModel::deliveryPressure, 0.0, false, 1e3,
      "crankcase pressure behind the transfers (default: 1.2 x ambient)"},
     {"delivery-temperature", "K", &EngineModel::deliveryTemperature, 0.0, false, 1e4,
@@ -34,16 +40,25 @@ const std::array<EngineParameter, 23> kParameters{{
      "pipe gas's initial temperature (default: the sizing model's)"},
     {"wall-temperature", "K", &EngineModel::wallTemperature, 0.0, false, 1e5,
      "pipe wall's temperature (default: the exhaust temperature)"},
-    {"friction-factor", "", &EngineModel::frictionFactor, 0.0, true, 1.0, "pipe wall's Fanning friction factor (default 0.004)"},
-    {"ambient-pressure", "bar", &EngineModel::ambientPressure, 0.0, false, 1e3, "atmosphere's pressure (default 1.01325)"},
-    {"ambient-temperature", "K", &EngineModel::ambientTemperature, 0.0, false, 1e4, "atmosphere's temperature (default 293.15)"},
-    {"gamma", "", &EngineModel::gamma, 1.0, false, 5.0 / 3.0, "ratio of specific heats (default 1.4)"},
-    {"gas-constant", "J/(kg K)", &EngineModel::gasConstant, 0.0, false, 1e5, "specific gas constant (default 287)"},
-    {"cell-length", "mm", &EngineModel::cellLength, 0.0, false, 1e5, "length of the scheme's cells (default 20)"},
-    {"cfl", "", &EngineModel::cfl, 0.0, false, 1.0, "Courant number of the time step (default 0.8)"},
-    {"max-cycles", "", &EngineModel::maxCycles, 1.0, true, 1000.0, "cycles at most before giving up (default 40)"},
+    {"friction-factor", "", &EngineModel::frictionFactor, 0.0, true, 1.0,
+     "pipe wall's Fanning friction factor (default 0.004)"},
+    {"ambient-pressure", "bar", &EngineModel::ambientPressure, 0.0, false, 1e3,
+     "atmosphere's pressure (default 1.01325)"},
+    {"ambient-temperature", "K", &EngineModel::ambientTemperature, 0.0, false, 1e4,
+     "atmosphere's temperature (default 293.15)"},
+    {"gamma", "", &EngineModel::gamma, 1.0, false, 5.0 / 3.0,
+     "ratio of specific heats (default 1.4)"},
+    {"gas-constant", "J/(kg K)", &EngineModel::gasConstant, 0.0, false, 1e5,
+     "specific gas constant (default 287)"},
+    {"cell-length", "mm", &EngineModel::cellLength, 0.0, false, 1e5,
+     "length of the scheme's cells (default 20)"},
+    {"cfl", "", &EngineModel::cfl, 0.0, false, 1.0,
+     "Courant number of the time step (default 0.8)"},
+    {"max-cycles", "", &EngineModel::maxCycles, 1.0, true, 1000.0,
+     "cycles at most before giving up (default 40)"},
     {"tolerance", "%", &EngineModel::tolerance, 0.0, false, 100.0,
-     "largest change of port pressure between cycles, of ambient, to call it converged (default 0.5)"},
+     "largest change of port pressure between cycles, of ambient, to call it converged (default "
+     "0.5)"},
 }};
 
 void Default(double& field, double value) {
@@ -87,8 +102,8 @@ EngineModel ResolveEngine(const ChamberDesign& design, const EngineModel& given)
   Default(m.wallTemperature, m.exhaustTemperature);
   Default(m.frictionFactor, 0.004);
   Default(m.releasePressure, m.ambientPressure + 0.5 * design.bmep);
-  Default(m.releaseTemperature,
-          m.exhaustTemperature * Pow(m.releasePressure / m.ambientPressure, (m.gamma - 1.0) / m.gamma));
+  Default(m.releaseTemperature, m.exhaustTemperature * Pow(m.releasePressure / m.ambientPressure,
+                                                           (m.gamma - 1.0) / m.gamma));
   Default(m.cellLength, 20.0);
   Default(m.cfl, 0.8);
   Default(m.maxCycles, 40.0);
@@ -104,12 +119,13 @@ std::string CheckEngineValue(const EngineParameter& row, double value) {
     return text;
   }
   if (value < row.low || (value == row.low && !row.lowIncluded)) {
-    std::snprintf(text, sizeof text, "%s %g%s%s is out of range: %s %g", row.name, value, space, row.unit,
-                  row.lowIncluded ? "below" : "at or below", row.low);
+    std::snprintf(text, sizeof text, "%s %g%s%s is out of range: %s %g", row.name, value, space,
+                  row.unit, row.lowIncluded ? "below" : "at or below", row.low);
     return text;
   }
   if (value > row.high) {
-    std::snprintf(text, sizeof text, "%s %g%s%s is out of range: above %g", row.name, value, space, row.unit, row.high);
+    std::snprintf(text, sizeof text, "%s %g%s%s is out of range: above %g", row.name, value, space,
+                  row.unit, row.high);
     return text;
   }
   if (std::string(row.name) == "max-cycles" && value != std::floor(value)) {

@@ -45,39 +45,39 @@
 namespace tubrix::sim {
 
 struct EngineModel {
-  double bore = NAN;                  // mm
-  double stroke = NAN;                // mm
-  double rodLength = NAN;             // mm, centre to centre
-  double compressionRatio = NAN;      // geometric
-  double exhaustCd = NAN;             // discharge coefficient
-  double transferDuration = NAN;      // degrees of crankshaft rotation
-  double transferWidth = NAN;         // mm, all transfer ports together
+  double bore = NAN;              // mm
+  double stroke = NAN;            // mm
+  double rodLength = NAN;         // mm, centre to centre
+  double compressionRatio = NAN;  // geometric
+  double exhaustCd = NAN;         // discharge coefficient
+  double transferDuration = NAN;  // degrees of crankshaft rotation
+  double transferWidth = NAN;     // mm, all transfer ports together
   double transferCd = NAN;
-  double deliveryPressure = NAN;      // bar, the crankcase's
-  double deliveryTemperature = NAN;   // K
-  double releasePressure = NAN;       // bar, the cylinder's at exhaust opening
-  double releaseTemperature = NAN;    // K
-  double exhaustTemperature = NAN;    // K, the pipe's gas at the start
-  double wallTemperature = NAN;       // K
-  double frictionFactor = NAN;        // Fanning
-  double ambientPressure = NAN;       // bar
-  double ambientTemperature = NAN;    // K
+  double deliveryPressure = NAN;     // bar, the crankcase's
+  double deliveryTemperature = NAN;  // K
+  double releasePressure = NAN;      // bar, the cylinder's at exhaust opening
+  double releaseTemperature = NAN;   // K
+  double exhaustTemperature = NAN;   // K, the pipe's gas at the start
+  double wallTemperature = NAN;      // K
+  double frictionFactor = NAN;       // Fanning
+  double ambientPressure = NAN;      // bar
+  double ambientTemperature = NAN;   // K
   double gamma = NAN;
-  double gasConstant = NAN;           // J/(kg K)
-  double cellLength = NAN;            // mm
+  double gasConstant = NAN;  // J/(kg K)
+  double cellLength = NAN;   // mm
   double cfl = NAN;
   double maxCycles = NAN;
-  double tolerance = NAN;             // % of the ambient pressure
+  double tolerance = NAN;  // % of the ambient pressure
 };
 
 struct EngineParameter {
-  const char* name;   // as options take it: "release-pressure"
-  const char* unit;   // "bar", "" for none
+  const char* name;  // as options take it: "release-pressure"
+  const char* unit;  // "bar", "" for none
   double EngineModel::*field;
-  double low;         // the value must be above low (or at least low if lowIncluded)
+  double low;  // the value must be above low (or at least low if lowIncluded)
   bool lowIncluded;
-  double high;        // and at most high
-  const char* help;   // one line, with where the default comes from
+  double high;       // and at most high
+  const char* help;  // one line, with where the default comes from
 };
 
 std::span<const EngineParameter> EngineParameters();

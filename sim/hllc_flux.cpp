@@ -14,7 +14,8 @@ Conserved StarState(const Gas& gas, const Primitive& w, double s, double sStar) 
   const double ratio = (s - w.u) / (s - sStar);
   const double energy = w.p / (gas.gamma - 1.0) + 0.5 * w.rho * w.u * w.u;
   return {ratio * w.rho, ratio * (w.rho * sStar),
-          ratio * (energy + w.rho * (sStar - w.u) * (sStar + w.p / (w.rho * (s - w.u)))), ratio * (w.rho * w.y)};
+          ratio * (energy + w.rho * (sStar - w.u) * (sStar + w.p / (w.rho * (s - w.u)))),
+          ratio * (w.rho * w.y)};
 }
 
 Flux Shifted(const Flux& f, double s, const Conserved& star, const Conserved& q) {
@@ -35,9 +36,11 @@ Flux HllcFlux(const Gas& gas, const Primitive& left, const Primitive& right) {
   const double mR = right.rho * (sR - right.u);
   const double sStar = (right.p - left.p + left.u * mL - right.u * mR) / (mL - mR);
   if (sStar >= 0.0) {
-    return Shifted(PhysicalFlux(gas, left), sL, StarState(gas, left, sL, sStar), ToConserved(gas, left));
+    return Shifted(PhysicalFlux(gas, left), sL, StarState(gas, left, sL, sStar),
+                   ToConserved(gas, left));
   }
-  return Shifted(PhysicalFlux(gas, right), sR, StarState(gas, right, sR, sStar), ToConserved(gas, right));
+  return Shifted(PhysicalFlux(gas, right), sR, StarState(gas, right, sR, sStar),
+                 ToConserved(gas, right));
 }
 
 }  // namespace tubrix::sim

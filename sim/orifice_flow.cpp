@@ -13,7 +13,8 @@ double OrificeMassFlow(const Gas& gas, double cdArea, double p0, double t0, doub
   const double critical = Pow(2.0 / (g + 1.0), g / (g - 1.0));
   const double ratio = p / p0 > critical ? p / p0 : critical;
   const double term = Pow(ratio, 2.0 / g) - Pow(ratio, (g + 1.0) / g);
-  return cdArea * p0 / std::sqrt(gas.R * t0) * std::sqrt(2.0 * g / (g - 1.0) * (term > 0.0 ? term : 0.0));
+  return cdArea * p0 / std::sqrt(gas.R * t0) *
+         std::sqrt(2.0 * g / (g - 1.0) * (term > 0.0 ? term : 0.0));
 }
 
 }  // namespace tubrix::sim

@@ -17,16 +17,21 @@ double VanLeer(double a, double b) {
 }
 
 Primitive Slope(const Primitive& left, const Primitive& centre, const Primitive& right) {
-  return {VanLeer(centre.rho - left.rho, right.rho - centre.rho), VanLeer(centre.u - left.u, right.u - centre.u),
-          VanLeer(centre.p - left.p, right.p - centre.p), VanLeer(centre.y - left.y, right.y - centre.y)};
+  return {VanLeer(centre.rho - left.rho, right.rho - centre.rho),
+          VanLeer(centre.u - left.u, right.u - centre.u),
+          VanLeer(centre.p - left.p, right.p - centre.p),
+          VanLeer(centre.y - left.y, right.y - centre.y)};
 }
 
 Primitive Shift(const Primitive& w, const Primitive& slope, double half) {
-  return {w.rho + half * slope.rho, w.u + half * slope.u, w.p + half * slope.p, w.y + half * slope.y};
+  return {w.rho + half * slope.rho, w.u + half * slope.u, w.p + half * slope.p,
+          w.y + half * slope.y};
 }
 
 bool Healthy(const Conserved& q, const Gas& gas) {
-  if (!(q.mass > 0.0) || !std::isfinite(q.mass) || !std::isfinite(q.momentum) || !std::isfinite(q.energy)) return false;
+  if (!(q.mass > 0.0) || !std::isfinite(q.mass) || !std::isfinite(q.momentum) ||
+      !std::isfinite(q.energy))
+    return false;
   const double p = (gas.gamma - 1.0) * (q.energy - 0.5 * q.momentum * q.momentum / q.mass);
   return p > 0.0 && std::isfinite(p);
 }
@@ -62,7 +67,8 @@ double PipeFlow::StableStep() const {
   return cfl_ * grid_.Dx() / fastest;
 }
 
-void PipeFlow::Residual(const std::vector<Conserved>& q, std::vector<Conserved>& r, Flux& inlet, Flux& outlet) {
+void PipeFlow::Residual(const std::vector<Conserved>& q, std::vector<Conserved>& r, Flux& inlet,
+                        Flux& outlet) {
   const int n = grid_.Cells();
   // w_ holds A u in place of u (see atFace below).
   for (int i = 0; i < n; ++i) {
@@ -84,7 +90,8 @@ void PipeFlow::Residual(const std::vector<Conserved>& q, std::vector<Conserved>&
     out.u = w.u / grid_.FaceArea(face);
     return out;
   };
-  inlet = inletFlux_ ? inletFlux_(atFace(0, w_[0])) : EndFlux(gas_, inlet_, atFace(0, w_[0]), false);
+  inlet =
+      inletFlux_ ? inletFlux_(atFace(0, w_[0])) : EndFlux(gas_, inlet_, atFace(0, w_[0]), false);
   outlet = EndFlux(gas_, outlet_, atFace(n, w_[n - 1]), true);
 
   Flux left = inlet;
@@ -92,13 +99,15 @@ void PipeFlow::Residual(const std::vector<Conserved>& q, std::vector<Conserved>&
     const Primitive faceLeft = atFace(i, Shift(w_[i], slope_[i], -0.5));
     const Primitive faceRight = atFace(i + 1, Shift(w_[i], slope_[i], 0.5));
     const Flux right =
-        i + 1 < n ? HllcFlux(gas_, faceRight, atFace(i + 1, Shift(w_[i + 1], slope_[i + 1], -0.5))) : outlet;
+        i + 1 < n ? HllcFlux(gas_, faceRight, atFace(i + 1, Shift(w_[i + 1], slope_[i + 1], -0.5)))
+                  : outlet;
     const double aLeft = grid_.FaceArea(i);
     const double aRight = grid_.FaceArea(i + 1);
     const double pMean = 0.5 * (faceLeft.p + faceRight.p);
     Conserved& out = r[i];
     out.mass = -(aRight * right.mass - aLeft * left.mass);
-    out.momentum = (aRight * pMean - aLeft * pMean) - (aRight * right.momentum - aLeft * left.momentum);
+    out.momentum =
+        (aRight * pMean - aLeft * pMean) - (aRight * right.momentum - aLeft * left.momentum);
     out.energy = -(aRight * right.energy - aLeft * left.energy);
     out.fresh = -(aRight * right.fresh - aLeft * left.fresh);
     Primitive w = w_[i];
@@ -128,7 +137,8 @@ bool PipeFlow::Advance(double dt) {
     const double k = dt / grid_.Volume(i);
     const Conserved& q = q_[i];
     const Conserved& r = residual_[i];
-    stage_[i] = {q.mass + k * r.mass, q.momentum + k * r.momentum, q.energy + k * r.energy, q.fresh + k * r.fresh};
+    stage_[i] = {q.mass + k * r.mass, q.momentum + k * r.momentum, q.energy + k * r.energy,
+                 q.fresh + k * r.fresh};
   }
   Flux inlet1;
   Flux outlet1;

@@ -48,10 +48,10 @@
 namespace tubrix::sim {
 
 struct WallModel {
-  double frictionFactor = 0.0;    // Fanning C_f, 0 for a frictionless wall
-  bool heatTransfer = false;      // with heat exchange with the wall
-  double wallTemperature = 0.0;   // K
-  double prandtl = 0.7;           // of the gas
+  double frictionFactor = 0.0;   // Fanning C_f, 0 for a frictionless wall
+  bool heatTransfer = false;     // with heat exchange with the wall
+  double wallTemperature = 0.0;  // K
+  double prandtl = 0.7;          // of the gas
 };
 
 class PipeFlow {
@@ -87,7 +87,8 @@ class PipeFlow {
   Conserved Totals() const;
 
  private:
-  void Residual(const std::vector<Conserved>& q, std::vector<Conserved>& r, Flux& inlet, Flux& outlet);
+  void Residual(const std::vector<Conserved>& q, std::vector<Conserved>& r, Flux& inlet,
+                Flux& outlet);
 
   Gas gas_;
   DuctGrid grid_;

@@ -6,7 +6,8 @@
 
 namespace tubrix::sim {
 
-SpeedSweep SweepSpeeds(const ChamberDesign& design, const EngineModel& model, const std::vector<double>& rpms) {
+SpeedSweep SweepSpeeds(const ChamberDesign& design, const EngineModel& model,
+                       const std::vector<double>& rpms) {
   SpeedSweep sweep;
   for (double rpm : rpms) {
     SimulationResult r = SimulateChamber(design, model, rpm);
@@ -41,7 +42,8 @@ SpeedSweep SweepSpeeds(const ChamberDesign& design, const EngineModel& model, co
     const double b = p[i].plugAngle - p[i].exhaustCloses;
     const bool rising = p[i].rpm > p[i - 1].rpm ? (a <= 0.0 && b >= 0.0) : (a >= 0.0 && b <= 0.0);
     if (!rising) continue;
-    const double rpm = a == b ? p[i - 1].rpm : p[i - 1].rpm + (p[i].rpm - p[i - 1].rpm) * a / (a - b);
+    const double rpm =
+        a == b ? p[i - 1].rpm : p[i - 1].rpm + (p[i].rpm - p[i - 1].rpm) * a / (a - b);
     if (std::isnan(sweep.plugMeetsClosingRpm) ||
         std::fabs(rpm - design.rpm) < std::fabs(sweep.plugMeetsClosingRpm - design.rpm)) {
       sweep.plugMeetsClosingRpm = rpm;

@@ -31,6 +31,7 @@ struct SpeedSweep {
   std::string error;
 };
 
-SpeedSweep SweepSpeeds(const ChamberDesign& design, const EngineModel& model, const std::vector<double>& rpms);
+SpeedSweep SweepSpeeds(const ChamberDesign& design, const EngineModel& model,
+                       const std::vector<double>& rpms);
 
 }  // namespace tubrix::sim

@@ -28,11 +28,12 @@ struct TubeCase {
   int cells = 0;
   double cfl = 0.8;
   WallModel wall;
-  std::vector<InitialState> initial;  // later ones win where they overlap; the rest of the pipe must be covered
+  std::vector<InitialState>
+      initial;  // later ones win where they overlap; the rest of the pipe must be covered
   PipeEnd inlet;
   PipeEnd outlet;
-  double endTime = 0.0;         // s
-  std::vector<double> probes;   // m from the inlet
+  double endTime = 0.0;        // s
+  std::vector<double> probes;  // m from the inlet
 };
 
 // The most cells, probes and probe samples a case may have, and steps it
@@ -45,7 +46,7 @@ inline constexpr long kMaxCaseSteps = 2000000;
 struct TubeCaseResult {
   std::vector<double> x;  // cell centres, m
   std::vector<Primitive> state;
-  std::vector<double> probeTime;                // s, shared by every probe
+  std::vector<double> probeTime;                   // s, shared by every probe
   std::vector<std::vector<double>> probePressure;  // Pa, per probe
   long steps = 0;
   std::string error;  // empty, or where and when the run broke down

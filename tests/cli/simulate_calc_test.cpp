@@ -24,16 +24,22 @@ TEST_F(SimulateCalc, RefusesOptionsOutOfRangeOrOutOfPlace) {
   };
   const std::vector<Case> cases = {
       {{"--simulate", "--sim", "cfl=1.5"}, "--sim: cfl 1.5 is out of range: above 1"},
-      {{"--simulate", "--sim", "release-pressure=0"}, "--sim: release-pressure 0 bar is out of range: at or below 0"},
+      {{"--simulate", "--sim", "release-pressure=0"},
+       "--sim: release-pressure 0 bar is out of range: at or below 0"},
       {{"--simulate", "--sim", "ambient-pressure=-1"},
        "--sim: ambient-pressure -1 bar is out of range: at or below 0"},
-      {{"--simulate", "--sim", "turbo=2"}, "--sim: \"turbo\" is not a figure of the model; --help lists them"},
-      {{"--simulate", "--sim", "cfl"}, "--sim: \"cfl\" is not NAME=VALUE, such as release-pressure=6"},
-      {{"--simulate", "--sim", "cfl=0.5", "--sim", "cfl=0.6"}, "--sim: cfl is given twice; give it once"},
-      {{"--sim", "cfl=0.5"}, "--sim sets a figure of the simulation; give --simulate or --simulate-sweep"},
+      {{"--simulate", "--sim", "turbo=2"},
+       "--sim: \"turbo\" is not a figure of the model; --help lists them"},
+      {{"--simulate", "--sim", "cfl"},
+       "--sim: \"cfl\" is not NAME=VALUE, such as release-pressure=6"},
+      {{"--simulate", "--sim", "cfl=0.5", "--sim", "cfl=0.6"},
+       "--sim: cfl is given twice; give it once"},
+      {{"--sim", "cfl=0.5"},
+       "--sim sets a figure of the simulation; give --simulate or --simulate-sweep"},
       {{"--simulate", "--simulate-sweep", "rpm=9000:9500:500"},
        "--simulate, --simulate-sweep and --simulate-case each run the simulation; give one"},
-      {{"--simulate-sweep", "power=20:30:5"}, "--simulate-sweep: \"power\" is not rpm; the simulation sweeps the speed"},
+      {{"--simulate-sweep", "power=20:30:5"},
+       "--simulate-sweep: \"power\" is not rpm; the simulation sweeps the speed"},
       {{"--simulate-sweep", "rpm=1000:100000:100"},
        "--simulate-sweep: \"rpm=1000:100000:100\": 991 speeds; at most 200"},
       {{"--simulate-sweep", "rpm=-500:500:500"},
@@ -41,7 +47,8 @@ TEST_F(SimulateCalc, RefusesOptionsOutOfRangeOrOutOfPlace) {
       {{"--simulate", "--format", "report"},
        "--simulate and --simulate-sweep write --format table, json or csv, not report"},
       {{"--simulate", "-o", "x.txt"},
-       "--simulate and --simulate-sweep write one design's simulation to standard output; leave out --sweep, "
+       "--simulate and --simulate-sweep write one design's simulation to standard output; leave "
+       "out --sweep, "
        "--batch, --svg, -o and --tuned-length"},
   };
   for (const Case& c : cases) {
@@ -66,7 +73,8 @@ TEST_F(SimulateCalc, RefusesWhatCannotBeSimulated) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
-            "tubrix-calc: the simulation broke down (NaN or a pressure at or below 0) 10 mm from the port, in "
+            "tubrix-calc: the simulation broke down (NaN or a pressure at or below 0) 10 mm from "
+            "the port, in "
             "cycle 1 at 90.6 degrees after TDC\n");
 }
 
@@ -101,10 +109,11 @@ TEST_F(SimulateCalc, WritesTheTraceAsJsonCsvAndTable) {
 // own table, and the options' completion reads them from there.
 TEST_F(SimulateCalc, HelpListsTheModelsFigures) {
   const std::string help = Calc({"--help"}).out;
-  for (const char* line : {"\n  release-pressure (bar)        cylinder pressure at exhaust opening",
-                           "\n  cfl                           Courant number of the time step (default 0.8)\n",
-                           "\n  gas-constant (J/(kg K))", "\n  --simulate-case FILE.json     ",
-                           "\n  --simulate-sweep rpm=FROM:TO:STEP\n"}) {
+  for (const char* line :
+       {"\n  release-pressure (bar)        cylinder pressure at exhaust opening",
+        "\n  cfl                           Courant number of the time step (default 0.8)\n",
+        "\n  gas-constant (J/(kg K))", "\n  --simulate-case FILE.json     ",
+        "\n  --simulate-sweep rpm=FROM:TO:STEP\n"}) {
     EXPECT_NE(help.find(line), std::string::npos) << line;
   }
   EXPECT_LT(help.find("Figures of the simulation's model"), help.find("\nExamples:\n"));

@@ -32,7 +32,8 @@ TEST(ChamberPipe, SectionsAreTheDesigns) {
   EXPECT_NEAR(total, (d.TotalLength() + d.exhaustInCylinder) / 1000.0, 1e-12);
   ChamberDesign shortHeader = d;
   shortHeader.L01 = -12.5;
-  EXPECT_EQ(CheckChamberSections(shortHeader), "header: length -12.5 mm is not a finite number > 0");
+  EXPECT_EQ(CheckChamberSections(shortHeader),
+            "header: length -12.5 mm is not a finite number > 0");
 }
 
 // One run at the design's speed converges, with the port's waves in the
@@ -70,7 +71,8 @@ TEST(ChamberSimulation, DesignSpeedConvergesWithTheChambersWaves) {
 // straddle it.
 TEST(SpeedSweep, PlugMovesLaterWithSpeedAndMeetsTheClosing) {
   const ChamberDesign d = Computed();
-  const SpeedSweep sweep = SweepSpeeds(d, ResolveEngine(d, EngineModel{}), {8500.0, 9800.0, 11000.0});
+  const SpeedSweep sweep =
+      SweepSpeeds(d, ResolveEngine(d, EngineModel{}), {8500.0, 9800.0, 11000.0});
   ASSERT_EQ(sweep.error, "");
   ASSERT_EQ(sweep.points.size(), 3u);
   EXPECT_LT(sweep.points[0].plugAngle, sweep.points[1].plugAngle);
@@ -88,20 +90,27 @@ TEST(ChamberSimulation, FailuresSayWhereAndWhen) {
   EngineModel m = ResolveEngine(d, EngineModel{});
   m.maxCycles = 2;
   SimulationResult r = SimulateChamber(d, m, d.rpm);
-  EXPECT_EQ(r.error.rfind("the simulation did not converge in 2 cycles: the port pressure still changes by ", 0), 0u)
+  EXPECT_EQ(
+      r.error.rfind(
+          "the simulation did not converge in 2 cycles: the port pressure still changes by ", 0),
+      0u)
       << r.error;
   m = ResolveEngine(d, EngineModel{});
   m.cellLength = 0.1;
   r = SimulateChamber(d, m, d.rpm);
-  EXPECT_EQ(r.error, "the pipe would take 11227 cells of 0.1 mm; at most 4000 (a longer cell-length)");
+  EXPECT_EQ(r.error,
+            "the pipe would take 11227 cells of 0.1 mm; at most 4000 (a longer cell-length)");
   r = SimulateChamber(d, ResolveEngine(d, EngineModel{}), 1.0);
-  EXPECT_EQ(r.error, "a cycle would take more than 500000 time steps: a higher speed or a longer cell-length");
+  EXPECT_EQ(
+      r.error,
+      "a cycle would take more than 500000 time steps: a higher speed or a longer cell-length");
   m = ResolveEngine(d, EngineModel{});
   m.releasePressure = 1e4;
   m.cfl = 1.0;
   r = SimulateChamber(d, m, d.rpm);
   EXPECT_EQ(r.error,
-            "the simulation broke down (NaN or a pressure at or below 0) 10 mm from the port, in cycle 1 at 90.6 "
+            "the simulation broke down (NaN or a pressure at or below 0) 10 mm from the port, in "
+            "cycle 1 at 90.6 "
             "degrees after TDC");
 }
 

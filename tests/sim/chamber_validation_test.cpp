@@ -42,7 +42,8 @@ TEST(ChamberValidation, PluggingPulseMeetsTheClosingAtTheDesignSpeed) {
   const std::size_t designs = full ? std::size(kEngines) : 3;
   const int half = full ? 6 : 2;
   const double step = full ? 0.05 : 0.1;
-  std::printf("%-22s %8s %10s %12s %10s\n", "design", "rpm", "plug-EC", "meets (rpm)", "best (rpm)");
+  std::printf("%-22s %8s %10s %12s %10s\n", "design", "rpm", "plug-EC", "meets (rpm)",
+              "best (rpm)");
   for (std::size_t i = 0; i < designs; ++i) {
     const Engine& e = kEngines[i];
     SCOPED_TRACE(e.name);
@@ -63,8 +64,8 @@ TEST(ChamberValidation, PluggingPulseMeetsTheClosingAtTheDesignSpeed) {
     const SimulationResult& design = sweep.points[half];
     const double lag = design.plugAngle - design.exhaustCloses;
     std::printf("%-22s %8.0f %10.1f %7.0f (%+3.0f %%) %6.0f (%+3.0f %%)\n", e.name, e.rpm, lag,
-                sweep.plugMeetsClosingRpm, 100.0 * (sweep.plugMeetsClosingRpm / e.rpm - 1.0), sweep.bestRpm,
-                100.0 * (sweep.bestRpm / e.rpm - 1.0));
+                sweep.plugMeetsClosingRpm, 100.0 * (sweep.plugMeetsClosingRpm / e.rpm - 1.0),
+                sweep.bestRpm, 100.0 * (sweep.bestRpm / e.rpm - 1.0));
     EXPECT_LE(std::fabs(lag), 5.0);
     EXPECT_NEAR(sweep.plugMeetsClosingRpm, e.rpm, 0.08 * e.rpm);
   }

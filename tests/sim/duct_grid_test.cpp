@@ -16,7 +16,8 @@ TEST(DuctGrid, VolumesAndAreasFollowTheSections) {
   const DuctGrid grid({{0.1, 0.04, 0.04}, {0.25, 0.04, 0.1}, {0.05, 0.02, 0.02}}, 7);
   double total = 0.0;
   for (int i = 0; i < grid.Cells(); ++i) total += grid.Volume(i);
-  const double exact = kPi * 0.1 * 0.04 * 0.04 / 4.0 + kPi * 0.25 * (0.04 * 0.04 + 0.04 * 0.1 + 0.1 * 0.1) / 12.0 +
+  const double exact = kPi * 0.1 * 0.04 * 0.04 / 4.0 +
+                       kPi * 0.25 * (0.04 * 0.04 + 0.04 * 0.1 + 0.1 * 0.1) / 12.0 +
                        kPi * 0.05 * 0.02 * 0.02 / 4.0;
   EXPECT_NEAR(total, exact, 1e-15);
   EXPECT_DOUBLE_EQ(grid.Length(), 0.4);
@@ -36,10 +37,16 @@ struct BadSection {
 
 TEST(DuctGrid, RefusesSectionsOutOfRange) {
   const BadSection cases[] = {
-      {"negative length", {-0.1, 0.04, 0.04}, "section 2: length -0.1 m is not a finite number > 0"},
+      {"negative length",
+       {-0.1, 0.04, 0.04},
+       "section 2: length -0.1 m is not a finite number > 0"},
       {"zero inlet", {0.1, 0.0, 0.04}, "section 2: inlet diameter 0 m is not a finite number > 0"},
-      {"nan outlet", {0.1, 0.04, std::nan("")}, "section 2: outlet diameter nan m is not a finite number > 0"},
-      {"infinite length", {INFINITY, 0.04, 0.04}, "section 2: length inf m is not a finite number > 0"},
+      {"nan outlet",
+       {0.1, 0.04, std::nan("")},
+       "section 2: outlet diameter nan m is not a finite number > 0"},
+      {"infinite length",
+       {INFINITY, 0.04, 0.04},
+       "section 2: length inf m is not a finite number > 0"},
   };
   for (const BadSection& c : cases) {
     EXPECT_EQ(CheckSections({{0.1, 0.04, 0.04}, c.section}), c.message) << c.name;

@@ -26,7 +26,8 @@ TEST(EngineModel, DefaultsComeFromTheDesign) {
   EXPECT_DOUBLE_EQ(m.transferDuration, 130.8);
   EXPECT_NEAR(m.releasePressure, 1.01325 + 0.5 * d.bmep, 1e-12);
   EXPECT_NEAR(d.waveSpeed, std::sqrt(1.4 * 287.0 * m.exhaustTemperature), 1e-9);
-  EXPECT_NEAR(m.releaseTemperature, m.exhaustTemperature * std::pow(m.releasePressure / 1.01325, 0.4 / 1.4), 1e-9);
+  EXPECT_NEAR(m.releaseTemperature,
+              m.exhaustTemperature * std::pow(m.releasePressure / 1.01325, 0.4 / 1.4), 1e-9);
   EXPECT_DOUBLE_EQ(m.wallTemperature, m.exhaustTemperature);
   EXPECT_DOUBLE_EQ(m.deliveryPressure, 1.2 * 1.01325);
   EXPECT_EQ(CheckEngine(m), "");

@@ -19,8 +19,8 @@ ExactRiemann::ExactRiemann(double gamma, const GasState& left, const GasState& r
   for (int i = 0; i < 100; ++i) {
     double dl = 0.0;
     double dr = 0.0;
-    const double f = PressureFunction(p, left_, aLeft_, dl) + PressureFunction(p, right_, aRight_, dr) +
-                     (right.u - left.u);
+    const double f = PressureFunction(p, left_, aLeft_, dl) +
+                     PressureFunction(p, right_, aRight_, dr) + (right.u - left.u);
     const double next = std::fmax(1e-12, p - f / (dl + dr));
     const bool done = std::fabs(next - p) < 1e-15 * (next + p);
     p = next;
@@ -29,11 +29,12 @@ ExactRiemann::ExactRiemann(double gamma, const GasState& left, const GasState& r
   pStar_ = p;
   double dl = 0.0;
   double dr = 0.0;
-  uStar_ = 0.5 * (left.u + right.u) +
-           0.5 * (PressureFunction(p, right_, aRight_, dr) - PressureFunction(p, left_, aLeft_, dl));
+  uStar_ = 0.5 * (left.u + right.u) + 0.5 * (PressureFunction(p, right_, aRight_, dr) -
+                                             PressureFunction(p, left_, aLeft_, dl));
 }
 
-double ExactRiemann::PressureFunction(double p, const GasState& k, double a, double& derivative) const {
+double ExactRiemann::PressureFunction(double p, const GasState& k, double a,
+                                      double& derivative) const {
   const double g = gamma_;
   if (p > k.p) {  // shock (Toro eq. 4.6)
     const double A = 2.0 / ((g + 1.0) * k.rho);

@@ -27,7 +27,8 @@ double SoundSpeed() { return std::sqrt(1.4 * 287.0 * kT0); }
 void SetPulse(PipeFlow& flow, double centre, double width) {
   const double a = SoundSpeed();
   for (int i = 0; i < flow.Grid().Cells(); ++i) {
-    const double dp = kAmplitude * std::exp(-std::pow((flow.Grid().CellCentre(i) - centre) / width, 2.0));
+    const double dp =
+        kAmplitude * std::exp(-std::pow((flow.Grid().CellCentre(i) - centre) / width, 2.0));
     flow.SetState(i, {kRho0 + dp / (a * a), dp / (kRho0 * a), kP0 + dp, 0.0});
   }
 }
@@ -96,7 +97,8 @@ TEST(PipeEndPulse, CrossesAPipeAtTheSpeedOfSound) {
   Record(flow, 0.7 / SoundSpeed(), {flow.Grid().CellAt(0.25), flow.Grid().CellAt(0.75)}, traces);
   const double flight = Extreme(traces[1], 0.0, 1.0, 1.0).t - Extreme(traces[0], 0.0, 1.0, 1.0).t;
   const double exact = 0.5 / SoundSpeed();
-  std::printf("flight %.6e s, L/a %.6e s, error %.3f %%\n", flight, exact, 100.0 * (flight / exact - 1.0));
+  std::printf("flight %.6e s, L/a %.6e s, error %.3f %%\n", flight, exact,
+              100.0 * (flight / exact - 1.0));
   EXPECT_NEAR(flight, exact, 0.005 * exact);
 }
 
@@ -160,16 +162,20 @@ TEST_P(PipeAreaStep, SplitsAPulseAsLinearAcousticsSays) {
   const double window = 0.15 / a;
   const double in = Impulse(traces[0], incident, window);
   std::printf("reflected %.4f (exact %.4f), transmitted %.4f (exact %.4f)\n",
-              Impulse(traces[0], reflected, window) / in, reflection, Impulse(traces[1], transmitted, window) / in,
-              2.0 * a1 / (a1 + a2));
+              Impulse(traces[0], reflected, window) / in, reflection,
+              Impulse(traces[1], transmitted, window) / in, 2.0 * a1 / (a1 + a2));
   EXPECT_NEAR(Impulse(traces[0], reflected, window) / in, reflection, 0.02 * std::fabs(reflection));
-  EXPECT_NEAR(Impulse(traces[1], transmitted, window) / in, 2.0 * a1 / (a1 + a2), 0.02 * 2.0 * a1 / (a1 + a2));
+  EXPECT_NEAR(Impulse(traces[1], transmitted, window) / in, 2.0 * a1 / (a1 + a2),
+              0.02 * 2.0 * a1 / (a1 + a2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, PipeAreaStep,
-                         testing::Values(StepCase{"widening4", 0.03, 0.06}, StepCase{"narrowing4", 0.06, 0.03},
+                         testing::Values(StepCase{"widening4", 0.03, 0.06},
+                                         StepCase{"narrowing4", 0.06, 0.03},
                                          StepCase{"widening1_5", 0.04, 0.04 * 1.224744871391589}),
-                         [](const testing::TestParamInfo<StepCase>& row) { return row.param.name; });
+                         [](const testing::TestParamInfo<StepCase>& row) {
+                           return row.param.name;
+                         });
 
 // The open end's face state: at the plenum's pressure for subsonic
 // outflow, choked when the gas inside would leave faster than sound, and

@@ -17,8 +17,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-PipeFlow Straight(double length, int cells, const PipeEnd& inlet, const PipeEnd& outlet, const WallModel& wall = {},
-                  double diameter = 0.05) {
+PipeFlow Straight(double length, int cells, const PipeEnd& inlet, const PipeEnd& outlet,
+                  const WallModel& wall = {}, double diameter = 0.05) {
   PipeFlow flow(Gas{}, DuctGrid({{length, diameter, diameter}}, cells), wall, 0.8);
   flow.SetInlet(inlet);
   flow.SetOutlet(outlet);
@@ -87,7 +87,8 @@ TEST(PipeFlowSod, ErrorFallsAtTheSchemesOrder) {
   }
   EXPECT_GT(Order(errors[0].fan, errors[3].fan) / 3.0, 0.9);
   for (const SodErrors& e : errors) {
-    std::printf("L1 density %.3e velocity %.3e pressure %.3e fan %.3e\n", e.density, e.velocity, e.pressure, e.fan);
+    std::printf("L1 density %.3e velocity %.3e pressure %.3e fan %.3e\n", e.density, e.velocity,
+                e.pressure, e.fan);
   }
 }
 
@@ -99,7 +100,8 @@ TEST(PipeFlowSmooth, EntropyWaveConvergesAtSecondOrder) {
     const PipeEnd open{EndKind::kTransmissive, 0.0, 0.0, 0.0};
     PipeFlow flow = Straight(1.0, cells, open, open);
     auto density = [](double x) { return 1.0 + 0.2 * std::exp(-std::pow((x - 0.3) / 0.08, 2.0)); };
-    for (int i = 0; i < cells; ++i) flow.SetState(i, {density(flow.Grid().CellCentre(i)), 1.0, 1.0, 0.0});
+    for (int i = 0; i < cells; ++i)
+      flow.SetState(i, {density(flow.Grid().CellCentre(i)), 1.0, 1.0, 0.0});
     RunTo(flow, 0.4);
     double error = 0.0;
     for (int i = 0; i < cells; ++i) {
@@ -119,7 +121,8 @@ TEST(PipeFlowConservation, ClosedPipeKeepsMassMomentumAndEnergy) {
     SCOPED_TRACE(cone ? "cone" : "cylinder");
     const double d1 = 0.04;
     const double d2 = cone ? 0.1 : d1;
-    PipeFlow flow(Gas{}, DuctGrid({{0.3, d1, d1}, {0.4, d1, d2}, {0.3, d2, d2}}, 200), WallModel{}, 0.9);
+    PipeFlow flow(Gas{}, DuctGrid({{0.3, d1, d1}, {0.4, d1, d2}, {0.3, d2, d2}}, 200), WallModel{},
+                  0.9);
     for (int i = 0; i < 200; ++i) {
       const double x = flow.Grid().CellCentre(i);
       const double bump = std::exp(-std::pow((x - 0.35) / 0.05, 2.0));
@@ -134,7 +137,9 @@ TEST(PipeFlowConservation, ClosedPipeKeepsMassMomentumAndEnergy) {
     const Conserved after = flow.Totals();
     std::printf("mass %.2e energy %.2e (relative changes)", after.mass / before.mass - 1.0,
                 after.energy / before.energy - 1.0);
-    if (!cone) std::printf(" momentum less the walls' impulse %.2e", (after.momentum - before.momentum - impulse) / impulse);
+    if (!cone)
+      std::printf(" momentum less the walls' impulse %.2e",
+                  (after.momentum - before.momentum - impulse) / impulse);
     std::printf("\n");
     EXPECT_NEAR(after.mass, before.mass, 1e-13 * before.mass);
     EXPECT_NEAR(after.fresh, before.fresh, 1e-13 * before.mass);
@@ -149,8 +154,10 @@ TEST(PipeFlowConservation, ClosedPipeKeepsMassMomentumAndEnergy) {
 // temperature, stays still: pressure within 1e-12 of itself.
 TEST(PipeFlowWellBalanced, StillGasInAConeStaysStill) {
   const WallModel wall{0.005, true, 1e5 / (1.2 * 287.0), 0.7};
-  PipeFlow flow(Gas{}, DuctGrid({{0.1, 0.03, 0.03}, {0.3, 0.03, 0.12}, {0.2, 0.12, 0.12}, {0.2, 0.12, 0.02}}, 157),
-                wall, 0.9);
+  PipeFlow flow(
+      Gas{},
+      DuctGrid({{0.1, 0.03, 0.03}, {0.3, 0.03, 0.12}, {0.2, 0.12, 0.12}, {0.2, 0.12, 0.02}}, 157),
+      wall, 0.9);
   for (int i = 0; i < 157; ++i) flow.SetState(i, {1.2, 0.0, 1e5, 0.0});
   for (int step = 0; step < 5000; ++step) ASSERT_TRUE(flow.Advance(flow.StableStep()));
   double worst = 0.0;
@@ -165,7 +172,9 @@ TEST(PipeFlowWellBalanced, StillGasInAConeStaysStill) {
 }
 
 double AreaMach(double mach, double g) {
-  return std::pow(2.0 / (g + 1.0) * (1.0 + 0.5 * (g - 1.0) * mach * mach), (g + 1.0) / (2.0 * (g - 1.0))) / mach;
+  return std::pow(2.0 / (g + 1.0) * (1.0 + 0.5 * (g - 1.0) * mach * mach),
+                  (g + 1.0) / (2.0 * (g - 1.0))) /
+         mach;
 }
 
 // The Mach number whose A/A* is ratio, on the branch asked for.
@@ -217,7 +226,8 @@ TEST(PipeFlowSteady, NozzleFollowsTheIsentropicRelations) {
 
 double FannoLength(double m, double g) {  // 4 C_f L* / D
   const double m2 = m * m;
-  return (1.0 - m2) / (g * m2) + (g + 1.0) / (2.0 * g) * std::log((g + 1.0) * m2 / (2.0 + (g - 1.0) * m2));
+  return (1.0 - m2) / (g * m2) +
+         (g + 1.0) / (2.0 * g) * std::log((g + 1.0) * m2 / (2.0 + (g - 1.0) * m2));
 }
 
 double FannoPressure(double m, double g) {  // p / p*
@@ -242,8 +252,9 @@ TEST(PipeFlowSteady, RoughPipeFollowsFannoFlow) {
   const double m2 = last.u / std::sqrt(g * last.p / last.rho);
   ASSERT_GT(m2, m1);
   const double length = 4.0 * cf * (1.0 - 0.01) / d;
-  std::printf("M %.4f to %.4f: 4 Cf L / D %.4f (Fanno %.4f), p2/p1 %.4f (Fanno %.4f)\n", m1, m2, length,
-              FannoLength(m1, g) - FannoLength(m2, g), last.p / first.p, FannoPressure(m2, g) / FannoPressure(m1, g));
+  std::printf("M %.4f to %.4f: 4 Cf L / D %.4f (Fanno %.4f), p2/p1 %.4f (Fanno %.4f)\n", m1, m2,
+              length, FannoLength(m1, g) - FannoLength(m2, g), last.p / first.p,
+              FannoPressure(m2, g) / FannoPressure(m1, g));
   EXPECT_NEAR(FannoLength(m1, g) - FannoLength(m2, g), length, 0.02 * length);
   EXPECT_NEAR(last.p / first.p, FannoPressure(m2, g) / FannoPressure(m1, g), 0.005);
 }
