@@ -162,7 +162,8 @@ SimulationResult SimulateChamber(const ChamberDesign& design, const EngineModel&
   PipeFlow pipe(gas, DuctGrid(pipeSections, cells), wall, m.cfl);
   const Primitive still{pa / (gas.R * m.exhaustTemperature), 0.0, pa, 0.0};
   for (int i = 0; i < cells; ++i) pipe.SetState(i, still);
-  pipe.SetOutlet({EndKind::kOpen, pa, ta, 1.0});
+  // Air drawn in at the stinger is not fresh charge: it carries no fuel.
+  pipe.SetOutlet({EndKind::kOpen, pa, ta, 0.0});
   PortState port;
   port.gas = gas;
   port.pipeArea = pipe.Grid().FaceArea(0);
