@@ -75,6 +75,8 @@ void WriteFigures(JsonWriter& json, const SimulationResult& r) {
       {"suctionAngle", r.suctionAngle},
       {"suctionPressure", r.suctionPressure},
       {"plugAngle", r.plugAngle},
+      {"suctionArrival", r.suctionArrival},
+      {"plugArrival", r.plugArrival},
       {"plugPressure", r.plugPressure},
       {"plugBeforeClosing", r.exhaustCloses - r.plugAngle},
       {"closingPressure", r.closingPressure},
@@ -110,6 +112,10 @@ std::string SimulationTableText(const SimulationResult& r, const EngineModel& mo
                 r.plugPressure);
   out += Format("  exhaust closing                     %7.1f       %7.3f\n", r.exhaustCloses,
                 r.closingPressure);
+  out += Format(
+      "The suction wave's front reaches the port at %.1f degrees, the plugging pulse's at\n"
+      "%.1f (where the port's pressure crosses the ambient pressure).\n",
+      r.suctionArrival, r.plugArrival);
   const double lead = r.exhaustCloses - r.plugAngle;
   out += Format("The plugging pulse peaks %.1f degrees %s the exhaust closes.\n\n", std::fabs(lead),
                 lead >= 0.0 ? "before" : "after");

@@ -319,6 +319,20 @@ SimulationResult SimulateChamber(const ChamberDesign& design, const EngineModel&
   r.suctionAngle = at(low);
   r.suctionPressure = r.portPressure[low];
   r.plugAngle = at(plug);
+  r.suctionArrival = std::numeric_limits<double>::quiet_NaN();
+  for (int k = peak; k <= low; ++k) {
+    if (r.portPressure[k] < m.ambientPressure) {
+      r.suctionArrival = at(k);
+      break;
+    }
+  }
+  r.plugArrival = std::numeric_limits<double>::quiet_NaN();
+  for (int k = low; k <= plug; ++k) {
+    if (r.portPressure[k] > m.ambientPressure) {
+      r.plugArrival = at(k);
+      break;
+    }
+  }
   r.plugPressure = r.portPressure[plug];
   return r;
 }

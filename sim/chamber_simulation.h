@@ -55,11 +55,18 @@ struct SimulationResult {
   std::array<double, 360> cylinderPressure{};  // while the exhaust is open; NaN after
   double blowdownAngle = 0.0;                  // the port pressure's peak after opening
   double blowdownPressure = 0.0;               // bar
-  double suctionAngle = 0.0;  // the diffuser's suction wave at the port: its lowest pressure
+  // The diffuser's suction wave at the port: its lowest pressure.
+  double suctionAngle = 0.0;
   double suctionPressure = 0.0;
-  double plugAngle =
-      0.0;  // the baffle cone's plugging pulse at the port: its peak after the suction
+  // The baffle cone's plugging pulse at the port: its peak after the suction.
+  double plugAngle = 0.0;
   double plugPressure = 0.0;
+  // Where each wave's front reaches the port: the first degree after the
+  // blowdown's peak below the ambient pressure (the suction wave), and the
+  // first after the suction's lowest above it (the plugging pulse); NaN when
+  // the port's pressure does not cross the ambient there.
+  double suctionArrival = 0.0;
+  double plugArrival = 0.0;
   double closingPressure = 0.0;       // at the port when the exhaust closes, bar
   double trappedMass = 0.0;           // g, in the cylinder when the exhaust closes
   double deliveryRatio = 0.0;         // fresh charge delivered / (swept volume x ambient density)

@@ -50,6 +50,11 @@ TEST(ChamberSimulation, DesignSpeedConvergesWithTheChambersWaves) {
   EXPECT_DOUBLE_EQ(r.exhaustCloses, 270.4);
   EXPECT_LT(r.blowdownAngle, r.suctionAngle);
   EXPECT_LT(r.suctionAngle, r.plugAngle);
+  // Each wave's front reaches the port before its extreme does.
+  EXPECT_LT(r.blowdownAngle, r.suctionArrival);
+  EXPECT_LE(r.suctionArrival, r.suctionAngle);
+  EXPECT_LT(r.suctionAngle, r.plugArrival);
+  EXPECT_LE(r.plugArrival, r.plugAngle);
   EXPECT_GT(r.blowdownPressure, 1.3);
   EXPECT_LT(r.suctionPressure, 0.95);
   EXPECT_GT(r.plugPressure, 1.2);
