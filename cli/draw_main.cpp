@@ -35,6 +35,12 @@
 #include "draw/paper.h"
 #include "nest/nest_drawing.h"
 #include "report/replace_file.h"
+#include "calc/compute_chamber.h"
+#include "cli/simulate_command.h"
+#include "draw/simulation_chart.h"
+#include "draw/simulation_chart_pdf.h"
+#include "sim/chamber_pipe.h"
+#include "sim/speed_sweep.h"
 
 namespace {
 
@@ -48,6 +54,9 @@ constexpr char kUsage[] =
     "       tubrix-draw -o - [--format svg|pdf|dxf] [the same options]...\n"
     "       tubrix-draw --profile-only -o FILE.svg [--INPUT NUMBER]...\n"
     "       tubrix-draw --sweep INPUT=FROM:TO:STEP -o CHART.svg|CHART.pdf|-\n"
+    "                   [--format svg|pdf] [--INPUT NUMBER]...\n"
+    "       tubrix-draw --simulate | --simulate-sweep rpm=FROM:TO:STEP\n"
+    "                   -o CHART.svg|CHART.pdf|- [--sim NAME=VALUE]...\n"
     "                   [--format svg|pdf] [--INPUT NUMBER]...\n";
 
 constexpr char kHelpIntro[] =
@@ -146,6 +155,19 @@ constexpr char kHelpOutput[] =
     "                                and LT, a legend, the other inputs in a note, and\n"
     "                                the input's value from its option (or default)\n"
     "                                marked when it lies in the range\n"
+    "  --simulate                    chart the wave-action simulation instead (as\n"
+    "                                tubrix-calc --simulate runs it): the pressure at\n"
+    "                                the exhaust port and in the cylinder over one\n"
+    "                                converged cycle, the ports' timing and the\n"
+    "                                suction and plugging waves marked\n"
+    "  --simulate-sweep rpm=FROM:TO:STEP\n"
+    "                                chart the simulation at each speed (at most\n"
+    "                                200): delivery ratio, trapping and charging\n"
+    "                                efficiency, and how far the plugging pulse runs\n"
+    "                                ahead of the exhaust's closing, the design's\n"
+    "                                speed marked\n"
+    "  --sim NAME=VALUE              a figure of the simulation's model in place of\n"
+    "                                its default (tubrix-calc --help lists them)\n"
     "  -h, --help                    show this help and do nothing else\n"
     "  -V, --version                 show the version and do nothing else\n"
     "\n"
@@ -165,6 +187,7 @@ constexpr char kHelpOutput[] =
     "  tubrix-draw --stock 1000x2000 --stock 1250x2500 --kerf 1.5 -o nest.dxf\n"
     "  tubrix-draw --format pdf -o - --rpm 11500 --power 30 | gzip >chamber.pdf.gz\n"
     "  tubrix-draw --sweep rpm=9000:11000:250 -o chart.svg\n"
+    "  tubrix-draw --simulate-sweep rpm=8000:12000:250 -o works.pdf\n"
     "\n"
     "Exit status: 0 done; 1 the file or standard output could not be written;\n"
     "2 a usage error, inputs outside the model's domain, a section without a\n"
@@ -191,6 +214,7 @@ struct Command {
   std::optional<Kind> format;
   ChamberDrawingWords chamber;  // the options that shape the chamber's drawing
   std::optional<SweepRange> sweep;
+  SimulateRequest simulate;
   std::vector<StockSize> stock;  // none: the patterns, not a nest
   std::optional<double> kerf;    // mm; kDefaultKerf when not given
   NestChoices nest;              // --nest-turns, --nest-mirror, --nest-seconds
@@ -304,6 +328,7 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   });
   AddChamberDrawingOptions(options, command.chamber);
   AddSweepOption(options, command.sweep);
+  AddSimulateOptions(options, command.simulate);
   AddStockOption(options, command.stock);
   AddKerfOption(options, command.kerf);
   AddNestOptions(options, command.nest);
@@ -315,6 +340,26 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   if (command.format && !command.ToStandardOutput() && *command.format != command.OutputKind()) {
     return "--format " + std::string(NameOf(*command.format)) + " does not match " +
            EchoText(*command.output) + "; --format chooses what -o - writes";
+  }
+  if (command.simulate.modelGiven && !command.simulate.Any()) {
+    return "--sim sets a figure of the simulation; give --simulate or --simulate-sweep";
+  }
+  if (command.simulate.caseFile) return "--simulate-case is tubrix-calc's; chart --simulate or --simulate-sweep";
+  if (command.simulate.Any()) {
+    if (command.simulate.single && command.simulate.sweep) {
+      return "--simulate and --simulate-sweep each draw a chart; leave out one";
+    }
+    if (command.sweep || !command.stock.empty() || command.kerf || !command.chamber.bends.empty() ||
+        command.chamber.seamAt) {
+      return "--simulate and --simulate-sweep draw a chart; leave out --sweep, --stock, --kerf, --bend and "
+             "--seam-at";
+    }
+    if (auto problem = CheckSweep(command)) {
+      const std::string own = "--sweep";
+      if (problem->starts_with(own)) problem->replace(0, own.size(), "--simulate");
+      return problem;
+    }
+    return std::nullopt;
   }
   if (command.sweep) {
     if (auto problem = BendWordsProblem(command.chamber)) return problem;
@@ -372,6 +417,39 @@ int Draw(const CommandText& text, const Command& command) {
   return WriteDrawing(text, drawing, command.ToStandardOutput() ? std::nullopt : command.output);
 }
 
+// Runs the simulation of the computed design (or its sweep) and writes its
+// chart; refusals and failures as tubrix-calc --simulate gives them.
+int DrawSimulation(const CommandText& text, const Command& command) {
+  ChamberDesign design = command.design;
+  if (const int refused = text.RefuseDesignInputs(design)) return refused;
+  ComputeChamber(design);
+  if (const std::string problem = tubrix::sim::CheckChamberSections(design); !problem.empty()) {
+    return text.Refusal(problem);
+  }
+  const tubrix::sim::EngineModel model = tubrix::sim::ResolveEngine(design, command.simulate.model);
+  if (const std::string problem = tubrix::sim::CheckEngine(model); !problem.empty()) {
+    return text.Refusal("--sim: " + problem);
+  }
+  std::optional<SimulationChart> chart;
+  if (command.simulate.sweep) {
+    std::vector<double> speeds;
+    SweepValues(*command.simulate.sweep, speeds);
+    const tubrix::sim::SpeedSweep sweep = tubrix::sim::SweepSpeeds(design, model, speeds);
+    if (!sweep.error.empty()) return text.Failure(sweep.error);
+    chart = BuildSpeedSweepChart(sweep, design.rpm);
+  } else {
+    const tubrix::sim::SimulationResult result = tubrix::sim::SimulateChamber(design, model, design.rpm);
+    if (!result.error.empty()) return text.Failure(result.error);
+    chart = BuildTraceChart(result, design.rpm);
+  }
+  if (!chart) return text.Failure("the simulation gave nothing to chart");
+  const std::optional<std::string> bytes = DrawingKindOf(command) == DrawingKind::kPdf
+                                               ? RenderSimulationChartPdf(*chart)
+                                               : std::optional<std::string>(RenderSimulationChartSvg(*chart));
+  return WriteDrawing(text, DrawingOutcome::Drawn(bytes, "chart"),
+                      command.ToStandardOutput() ? std::nullopt : command.output);
+}
+
 int Run(const CommandText& text, int argc, char** argv) {
   Command command;
   // A program started with no arguments at all, not even its name, has no
@@ -386,6 +464,12 @@ int Run(const CommandText& text, int argc, char** argv) {
   if (command.version) {
     return text.WriteStandardOutput(std::string("tubrix-draw " TUBRIX_VERSION "\n") +
                                     kCopyrightNotice);
+  }
+  if (command.simulate.Any()) {
+    if (command.chamber.dxfEntities) {
+      return text.Refusal("--dxf-entities chooses how a DXF holds its outlines; name a FILE.dxf");
+    }
+    return DrawSimulation(text, command);
   }
   if (command.chamber.dxfEntities && command.sweep) {
     return text.Refusal("--dxf-entities chooses how a DXF holds its outlines; name a FILE.dxf");

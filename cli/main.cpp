@@ -4,7 +4,8 @@
 // --batch), computes the chamber and prints the parameter report, a JSON
 // object or CSV; --svg hands the design over to tubrix-draw for a diagram.
 // --sweep computes one design per value of an input; --tuned-length finds
-// the engine speed for the tuned length of an existing pipe.
+// the engine speed for the tuned length of an existing pipe; --simulate and
+// --simulate-sweep run the wave-action simulation of the chamber (sim/).
 // Plain stdio only, so that a run starts as fast as a minimal C++ program.
 
 #include <fcntl.h>
@@ -41,6 +42,8 @@
 #include "cli/profile_drawing.h"
 #include "report/section_json.h"
 #include "report/sheet_thickness_option.h"
+#include "cli/simulate_case.h"
+#include "cli/simulate_command.h"
 #include "cli/sweep_option.h"
 #include "report/sweep_text.h"
 #include "cli/table_text.h"
@@ -62,7 +65,11 @@ constexpr char kUsage[] =
     "       tubrix-calc --sweep INPUT=FROM:TO:STEP [--format table|json|csv]\n"
     "                   [--INPUT NUMBER]...\n"
     "       tubrix-calc --tuned-length MM [--format report|json|table|csv]\n"
-    "                   [-o FILE] [--INPUT NUMBER]...\n";
+    "                   [-o FILE] [--INPUT NUMBER]...\n"
+    "       tubrix-calc --simulate | --simulate-sweep rpm=FROM:TO:STEP\n"
+    "                   [--sim NAME=VALUE]... [--format table|json|csv]\n"
+    "                   [--INPUT NUMBER]...\n"
+    "       tubrix-calc --simulate-case FILE.json [--format table|json|csv]\n";
 
 constexpr char kHelpIntro[] =
     "Computes the tuned exhaust expansion chamber of a two-stroke engine and\n"
@@ -185,6 +192,29 @@ constexpr char kHelpOutput[] =
     "                                desired power must be greater than 0. With\n"
     "                                --batch, a tunedLength column in place of rpm\n"
     "                                does the same for each row\n"
+    "  --simulate                    simulate the unsteady gas flow in the chamber,\n"
+    "                                driven by the cylinder at the engine speed,\n"
+    "                                cycle after cycle until it repeats: the waves\n"
+    "                                at the exhaust port, the pressure at exhaust\n"
+    "                                closing, the charge trapped; as a table (the\n"
+    "                                default), json, or csv: the port's and the\n"
+    "                                cylinder's pressure at every degree of the cycle\n"
+
+    "  --simulate-sweep rpm=FROM:TO:STEP\n"
+    "                                the same at each speed from FROM to TO (at most\n"
+    "                                200 speeds), with where the pipe works and the\n"
+    "                                speed at which the plugging pulse meets the\n"
+    "                                exhaust's closing; table, json or csv\n"
+    "  --simulate-case FILE.json     simulate a pipe as the file describes it: its\n"
+    "                                sections (mm), and either an engine (rpm, the\n"
+    "                                design inputs by option name, \"sim\" figures) or\n"
+    "                                the gas, initial states, ends, cells, end time\n"
+    "                                and probes (README: the case file); table and\n"
+    "                                csv give the state along the pipe at the end,\n"
+    "                                json also the probes' pressure over time\n"
+    "  --sim NAME=VALUE              a figure of the simulation's model, listed\n"
+    "                                below, in place of its default; repeat it for\n"
+    "                                each figure\n"
     "  -h, --help                    show this help and do nothing else\n"
     "  -V, --version                 show the version and do nothing else\n"
     "\n"
@@ -214,6 +244,8 @@ constexpr char kHelpOutput[] =
     "      how the chamber changes from 9000 to 11000 rpm, a row per 250 rpm\n"
     "  tubrix-calc --tuned-length 812 --format table\n"
     "      the speed a pipe measuring 812 mm is tuned for, and its design\n"
+    "  tubrix-calc --simulate-sweep rpm=8000:12000:250 --sim release-pressure=6\n"
+    "      where the pipe works, with the cylinder at 6 bar at exhaust opening\n"
     "\n"
     "Exit status: 0 done; 1 a file could not be written or read, tubrix-draw\n"
     "could not be run, or a batch row was bad; 2 a usage error, a batch without\n"
@@ -243,6 +275,7 @@ struct Command {
   std::optional<std::string> svg;
   std::optional<SweepRange> sweep;
   std::optional<double> tunedLength;  // mm, piston face to the middle of the baffle cone
+  SimulateRequest simulate;
   bool batch = false;
   std::optional<std::string> batchFile;  // standard input when not given
   bool help = false;
@@ -293,6 +326,33 @@ std::optional<std::string> CheckSweepAndTunedLength(const Command& command) {
   }
   if (command.format == Format::kCsv && command.sheetThickness) {
     return "--sheet-thickness shapes the sections of --format json or table";
+  }
+  return std::nullopt;
+}
+
+// What --simulate, --simulate-sweep and --sim go with.
+std::optional<std::string> CheckSimulate(const Command& command, bool piecesShaped) {
+  const SimulateRequest& simulate = command.simulate;
+  if (!simulate.Any()) {
+    if (simulate.modelGiven) return "--sim sets a figure of the simulation; give --simulate or --simulate-sweep";
+    return std::nullopt;
+  }
+  if ((simulate.single ? 1 : 0) + (simulate.sweep ? 1 : 0) + (simulate.caseFile ? 1 : 0) > 1) {
+    return "--simulate, --simulate-sweep and --simulate-case each run the simulation; give one";
+  }
+  if (simulate.caseFile && simulate.modelGiven) {
+    return "--simulate-case takes the model from its file (engine.sim); leave out --sim";
+  }
+  if (command.sweep || command.batch || command.svg || command.output || command.tunedLength) {
+    return "--simulate and --simulate-sweep write one design's simulation to standard output; leave out --sweep, "
+           "--batch, --svg, -o and --tuned-length";
+  }
+  if (piecesShaped || command.sheetThickness || !command.bends.empty() || command.seamAt || !command.stock.empty() ||
+      command.kerf || command.density) {
+    return "--simulate and --simulate-sweep simulate the gas, not the pieces; leave out the pieces' options";
+  }
+  if (command.formatGiven && command.format == Format::kReport) {
+    return "--simulate and --simulate-sweep write --format table, json or csv, not report";
   }
   return std::nullopt;
 }
@@ -356,6 +416,7 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   AddKerfOption(options, command.kerf);
   AddDensityOption(options, command.density);
   AddNestOptions(options, command.nest);
+  AddSimulateOptions(options, command.simulate);
   options.AddFlag("batch", 0, [&] { command.batch = true; });
   options.AddWinningFlag("help", 'h', [&] { command.help = true; });
   options.AddWinningFlag("version", 'V', [&] { command.version = true; });
@@ -373,6 +434,16 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
     return "unexpected argument " + EchoText(operands[command.batch ? 1 : 0]);
   }
   if (!operands.empty()) command.batchFile = FileOrStandard(operands.front());
+  const bool shaped = command.seamAllowance || command.maxSweep || command.weldGap || command.unit;
+  if (auto error = CheckSimulate(command, shaped)) return error;
+  if (command.simulate.caseFile) {
+    for (const DesignInput& input : kDesignInputs) {
+      if (options.Given(input.option)) {
+        return "--simulate-case takes the design from its file; leave out --" + std::string(input.option);
+      }
+    }
+  }
+  if (command.simulate.Any()) return std::nullopt;
   if (auto error = CheckSweepAndTunedLength(command)) return error;
   if (auto error = CheckBends(command)) return error;
   if (auto error = NestOptionsProblem(command.stock, command.kerf, command.density, command.nest)) {
@@ -571,7 +642,13 @@ int Run(int argc, char** argv) {
   if (const std::optional<std::string> error = ParseCommandLine(args, command)) {
     return kCommand.UsageError(*error);
   }
-  if (command.help) return kCommand.WriteStandardOutput(kCommand.Help());
+  if (command.help) {
+    // The model's figures come from their table, before the examples.
+    std::string help = kCommand.Help();
+    const std::size_t examples = help.find("\nExamples:\n");
+    help.insert(examples == std::string::npos ? help.size() : examples, SimulateParametersHelp());
+    return kCommand.WriteStandardOutput(help);
+  }
   if (command.version) {
     return kCommand.WriteStandardOutput(std::string("tubrix-calc " TUBRIX_VERSION "\n") +
                                         kCopyrightNotice);
@@ -579,6 +656,13 @@ int Run(int argc, char** argv) {
   if (command.svg) {
     if (const int refused = kCommand.RefuseDesignInputs(command.design)) return refused;
     return ExecProfileDrawing(kCommand, command.design, *command.svg);
+  }
+  if (command.simulate.Any()) {
+    const SimulateFormat format = command.format == Format::kJson  ? SimulateFormat::kJson
+                                  : command.format == Format::kCsv ? SimulateFormat::kCsv
+                                                                   : SimulateFormat::kTable;
+    if (command.simulate.caseFile) return RunSimulateCase(kCommand, *command.simulate.caseFile, format);
+    return RunSimulate(kCommand, command.design, command.simulate, format);
   }
   if (command.sweep) return RunSweep(command);
   return command.batch ? RunBatch(command) : RunSingle(command);

@@ -39,7 +39,11 @@ constexpr const char* kUsageLine =
     "       tubrix-calc --sweep INPUT=FROM:TO:STEP [--format table|json|csv]\n"
     "                   [--INPUT NUMBER]...\n"
     "       tubrix-calc --tuned-length MM [--format report|json|table|csv]\n"
-    "                   [-o FILE] [--INPUT NUMBER]...\n";
+    "                   [-o FILE] [--INPUT NUMBER]...\n"
+    "       tubrix-calc --simulate | --simulate-sweep rpm=FROM:TO:STEP\n"
+    "                   [--sim NAME=VALUE]... [--format table|json|csv]\n"
+    "                   [--INPUT NUMBER]...\n"
+    "       tubrix-calc --simulate-case FILE.json [--format table|json|csv]\n";
 
 constexpr const char* kCsvHeader =
     "displacement,exhaustDuration,portHeight,portWidth,exhaustInCylinder,power,rpm,"
