@@ -26,6 +26,7 @@
 
 #include "calc/compute_chamber.h"
 #include "calc/design_findings.h"
+#include "calc/design_sweep.h"
 #include "cli/command_text.h"
 #include "report/design_options.h"
 #include "report/echo_text.h"
@@ -487,8 +488,21 @@ int Run(const CommandText& text, int argc, char** argv) {
     }
   }
   if (command.sweep) {
-    return WriteDrawing(text, DrawSweep(command.design, *command.sweep, DrawingKindOf(command)),
-                        command.ToStandardOutput() ? std::nullopt : command.output);
+    const DrawingOutcome chart = DrawSweep(command.design, *command.sweep, DrawingKindOf(command));
+    // The designs outside the model's range, counted as tubrix-calc counts
+    // the rows of the same sweep.
+    if (chart.status == DrawingOutcome::kDrawn) {
+      std::vector<double> values;
+      SweepValues(*command.sweep, values);
+      std::size_t withFindings = 0;
+      const std::vector<SweepPoint> points =
+          ComputeSweep(command.design, *command.sweep->input, values);
+      for (const SweepPoint& point : points) {
+        withFindings += !point.refusal && !FindDesignProblems(point.design).empty() ? 1 : 0;
+      }
+      text.WarnOfRows(withFindings, points.size());
+    }
+    return WriteDrawing(text, chart, command.ToStandardOutput() ? std::nullopt : command.output);
   }
   if (const int refused = text.RefuseDesignInputs(command.design)) return refused;
   ComputeChamber(command.design);

@@ -575,7 +575,8 @@ int RunSingle(Command& command) {
     case Format::kTable:
       return kCommand.WriteStandardOutput(TableText(command.design, development, pieces, unit) +
                                           BendTableText(bends, unit) +
-                                          (nest ? NestTableText(*nest, unit) : std::string()));
+                                          (nest ? NestTableText(*nest, unit) : std::string()) +
+                                          TableWarningsText(command.design));
     case Format::kReport:
       break;
   }

@@ -6,7 +6,9 @@
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 
+#include "calc/design_findings.h"
 #include "calc/segment_pieces.h"
 #include "report/format_value.h"
 
@@ -324,6 +326,18 @@ void Material(std::string& out, const ChamberPieces& pieces, LengthUnit unit) {
 }
 
 }  // namespace
+
+std::string TableWarningsText(const ChamberDesign& design) {
+  const std::vector<DesignFinding> findings = FindDesignProblems(design);
+  std::string out;
+  if (findings.empty()) return out;
+  out += "\nWarnings: outside the range the model was made for; the figures are the "
+         "model's,\nbut check them before building\n";
+  for (const DesignFinding& finding : findings) {
+    out += "  " + finding.id + ": " + finding.text + "\n";
+  }
+  return out;
+}
 
 std::string TableText(const ChamberDesign& design, const ChamberDevelopment& development,
                       const ChamberPieces& pieces, LengthUnit unit) {

@@ -23,3 +23,7 @@ std::string TableText(const ChamberDesign& design, const ChamberDevelopment& dev
 
 // The same with the pieces cut as PieceOptions has them by default, in mm.
 std::string TableText(const ChamberDesign& design, const ChamberDevelopment& development);
+
+// The findings of a design outside the model's range, to close the table:
+// a heading and one line each, "  <id>: <sentence>"; empty for none.
+std::string TableWarningsText(const ChamberDesign& design);

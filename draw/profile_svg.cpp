@@ -6,9 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/design_findings.h"
 #include "draw/profile_view.h"
 #include "draw/sketch.h"
 #include "draw/svg_writer.h"
+#include "draw/title_block.h"
 
 namespace {
 
@@ -83,8 +85,13 @@ std::optional<std::string> RenderProfileSvg(const ChamberDesign& design) {
   for (std::size_t i = 1; i < title.size(); ++i) {
     width = std::max(width, Sketch::TextWidth(title[i], kText));
   }
-  const double profileTop =
+  // A design outside the model's range: the findings' box under the title,
+  // as every drawing of the design has it.
+  const Drawing warnings = FindingsBox(FindDesignProblems(design), kText);
+  width = std::max(width, warnings.width);
+  const double warningsTop =
       kMargin + kTitle + static_cast<double>(title.size() - 1) * kLineStep + 6.0;
+  const double profileTop = warningsTop + (warnings.height > 0.0 ? warnings.height + 6.0 : 0.0);
   const double height = profileTop + profile.Height() + kMargin;
   Drawing diagram;
   Sketch sketch(diagram);
@@ -94,6 +101,7 @@ std::optional<std::string> RenderProfileSvg(const ChamberDesign& design) {
     y += kLineStep;
     sketch.Text({kMargin, y}, title[i], kText);
   }
+  diagram.Append(warnings, {kMargin, warningsTop});
   profile.Draw(sketch, {kMargin, profileTop});
   diagram.width = width + 2.0 * kMargin;
   diagram.height = height;

@@ -1469,3 +1469,38 @@ TEST_F(TubrixCalc, SweepStreamsWhatWouldNotFitInMemory) {
   EXPECT_NE(text.find(indented), std::string::npos);
 #endif
 }
+
+// The table on standard output and the diagram of --svg carry the findings
+// of a design outside the model's range, as standard error does; a design
+// within it has none of them.
+TEST_F(TubrixCalc, TableAndDiagramCarryTheFindings) {
+  const Result warned = Run({"--format", "table", "--power", "60"});
+  ASSERT_EQ(warned.status, 0) << warned.err;
+  const std::size_t heading = warned.out.find(
+      "\nWarnings: outside the range the model was made for; the figures are the model's,\n"
+      "but check them before building\n");
+  ASSERT_NE(heading, std::string::npos) << warned.out;
+  EXPECT_NE(warned.out.find("  diffuser-cone-3-not-widening: diffuser cone 3 narrows: "
+                            "D3 1813.96 mm > D4 415.71 mm\n",
+                            heading),
+            std::string::npos)
+      << warned.out.substr(heading);
+  // One line a finding, as many as standard error gives.
+  const auto count = [](const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  EXPECT_EQ(count(warned.out.substr(heading), "\n  "), count(warned.err, ": warning: "));
+  EXPECT_EQ(Run({"--format", "table"}).out.find("Warnings"), std::string::npos);
+
+  const fs::path svg = folder_ / "chamber.svg";
+  ASSERT_EQ(Run({"--power", "60", "--svg", svg.string()}).status, 0);
+  const std::string diagram = ReadFile(svg);
+  EXPECT_NE(diagram.find("WARNING"), std::string::npos);
+  EXPECT_NE(diagram.find("diffuser cone 3 narrows"), std::string::npos);
+  ASSERT_EQ(Run({"--svg", svg.string()}).status, 0);
+  EXPECT_EQ(ReadFile(svg).find("WARNING"), std::string::npos);
+}

@@ -1182,3 +1182,18 @@ TEST_F(TubrixDraw, OutOfMemoryIsAMessageAndTheOldFileStays) {
   EXPECT_TRUE(exhausted) << "no limit let the small drawing through and stopped the large one";
 #endif
 }
+
+// A sweep chart of designs outside the model's range says so on standard
+// error, with the count tubrix-calc gives for the same sweep.
+TEST_F(TubrixDraw, SweepChartCountsTheDesignsOutsideTheRange) {
+  const Result chart =
+      Draw({"--sweep", "power=50:60:5", "-o", (folder_ / "chart.svg").string()});
+  ASSERT_EQ(chart.status, 0) << chart.err;
+  EXPECT_EQ(chart.err,
+            "tubrix-draw: warning: outside the range the model was made for: 3 of 3 designs; "
+            "their rows carry the findings\n");
+  const Result calc = Calc({"--sweep", "power=50:60:5"});
+  EXPECT_EQ(calc.err.substr(std::string("tubrix-calc").size()),
+            chart.err.substr(std::string("tubrix-draw").size()));
+  EXPECT_EQ(Draw({"--sweep", "rpm=9000:10000:500", "-o", (folder_ / "c.svg").string()}).err, "");
+}
