@@ -855,6 +855,20 @@ void PdfBook::TileMarks(const TileGrid& grid, int row, int column) {
   }
 }
 
+// The findings' box in the page's width, its text 3.5 mm high, or smaller
+// (to 2 mm) where many findings on small paper would make it taller than a
+// page and run it into the page's foot.
+Drawing FindingsBlock(const ChamberDesign& design, double width, double pageHeight) {
+  const std::vector<DesignFinding> findings = FindDesignProblems(design);
+  double size = 3.5;
+  Drawing box = FindingsBox(findings, size, width);
+  while (box.height > pageHeight && size > 2.0) {
+    size -= 0.5;
+    box = FindingsBox(findings, size, width);
+  }
+  return box;
+}
+
 // The overview's blocks, top to bottom: the title, the findings, the
 // profile (filling the room its page leaves), a bent chamber's views (the
 // same), the table of sections and the notes on joining pages.
@@ -864,7 +878,7 @@ std::vector<Block> OverviewBlocks(const ChamberDesign& design, const PatternSet&
   std::vector<Block> blocks;
   const LengthUnit unit = set.unit;
   blocks.push_back({TextBlock(TitleLines(design, set), width, 3.0, 4.5, 6.0), {}, 0.0, 0.0});
-  blocks.push_back({FindingsBox(FindDesignProblems(design), 3.5, width), {}, 0.0, 0.0});
+  blocks.push_back({FindingsBlock(design, width, pageHeight), {}, 0.0, 0.0});
   Block profile;
   profile.fill = [&design, unit](double w, double h) {
     Drawing drawing;

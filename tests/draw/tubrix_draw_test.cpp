@@ -865,6 +865,12 @@ TEST_F(TubrixDraw, EveryOutputToAFullDeviceFails) {
 
 // --- Sweep charts ---
 
+// power=20:40:2 leaves the model's range at 7 of its 11 values (the belly
+// ratio, the diffuser's taper), which a chart of it says on standard error.
+const char kSweepWarning[] =
+    "tubrix-draw: warning: outside the range the model was made for: 7 of 11 designs; their "
+    "rows carry the findings\n";
+
 // The chart as a PDF is one page of the size of the SVG chart.
 TEST_F(TubrixDraw, SweepChartPdfIsOnePageOfTheChartsSize) {
   const fs::path pdf = folder_ / "chart.pdf";
@@ -872,7 +878,7 @@ TEST_F(TubrixDraw, SweepChartPdfIsOnePageOfTheChartsSize) {
   for (const fs::path& file : {pdf, svg}) {
     const Result r = Draw({"--sweep", "power=20:40:2", "-o", file.string()});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, kSweepWarning);
   }
   const std::string text = ReadFile(svg);
   double width = 0.0, height = 0.0;
@@ -962,12 +968,13 @@ TEST_F(TubrixDraw, SweepChartToStandardOutput) {
   const Result full =
       Draw({"--sweep", "power=20:40:2", "-o", "-"}, ProgramIo::Input("", "/dev/full"));
   EXPECT_EQ(full.status, 1);
-  EXPECT_EQ(full.err, "tubrix-draw: cannot write to standard output: No space left on device\n");
+  EXPECT_EQ(full.err, std::string(kSweepWarning) +
+                          "tubrix-draw: cannot write to standard output: No space left on device\n");
   const fs::path missing = folder_ / "missing" / "c.svg";
   const Result unwritable = Draw({"--sweep", "power=20:40:2", "-o", missing.string()});
   EXPECT_EQ(unwritable.status, 1);
-  EXPECT_EQ(unwritable.err,
-            "tubrix-draw: cannot write \"" + missing.string() + "\": No such file or directory\n");
+  EXPECT_EQ(unwritable.err, std::string(kSweepWarning) + "tubrix-draw: cannot write \"" +
+                                missing.string() + "\": No such file or directory\n");
 }
 
 // --- Designs outside the range the model was made for ---

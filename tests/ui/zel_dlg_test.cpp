@@ -351,9 +351,17 @@ TEST_F(InputFormTest, ShowSaysOnceWhenTheResultsLieOutsideTheModelsRange) {
     Click(IDC_COMPUTE);
     const QString message =
         "These dimensions lie outside the range the model was made for:\n"
+        "\n- diffuser's included taper 31.19 degrees (D1 18.55 mm to D4 415.71 mm over "
+        "711.46 mm) lies outside 5.00 to 10.00, the textbooks' range"
+        "\n- diffuser cone 2 is steeper than a builder can roll: included angle 148.40 degrees "
+        "(D2 140.69 mm, D3 1813.96 mm, L23 236.72 mm) over 60.00"
         "\n- diffuser cone 3 narrows: D3 1813.96 mm > D4 415.71 mm"
+        "\n- diffuser cone 3 is steeper than a builder can roll: included angle 160.68 degrees "
+        "(D3 1813.96 mm, D4 415.71 mm, L34 119.01 mm) over 60.00"
         "\n- belly-to-header ratio D4/D1 22.41 (D4 415.71 mm, D1 18.55 mm) lies outside 2.00 to "
-        "3.10, the range the model was made for";
+        "3.10, the range the model was made for"
+        "\n- baffle cone is steeper than a builder can roll: included angle 66.12 degrees (D5 "
+        "415.71 mm, D6 11.54 mm, L56 310.45 mm) over 60.00";
     bool messageFirst = false;
     ExpectMessage(message);
     answers_.Expect<QDialog>([&](QDialog* results) {
