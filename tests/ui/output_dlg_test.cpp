@@ -14,10 +14,12 @@ namespace {
 
 using ShowCommandTest = FormTest;
 
-// D0..D7, then L01..L67 and LT, after Compute on the defaults.
-const QStringList kDefaultResults = {" 37.41", " 37.41", " 50.12", " 72.49", " 94.58", " 94.58",
-                                     " 21.06", " 21.06", " 38.53", "248.97", "165.68", " 83.29",
-                                     " 99.59", "217.28", "217.28", "1070.62"};
+// D0..D7, then L01..L67 and LT, after Compute on the defaults: two
+// decimals, without the blanks that would pad them to six characters (the
+// edits align them on the right, and a copy takes the number alone).
+const QStringList kDefaultResults = {"37.41", "37.41", "50.12", "72.49", "94.58", "94.58",
+                                     "21.06", "21.06", "38.53", "248.97", "165.68", "83.29",
+                                     "99.59", "217.28", "217.28", "1070.62"};
 
 TEST_F(ShowCommandTest, BeforeComputeSaysHitsComputeFirst) {
   RunForm([&] {
@@ -50,9 +52,9 @@ TEST_F(ShowCommandTest, ResultsThatAreNotNumbersShowAsNan) {
     ExpectOutsideRangeMessage();
     answers_.Expect<QDialog>([](QDialog* results) {
       const QStringList texts = ResultTexts(results);
-      EXPECT_EQ(texts[2], "   nan");
-      EXPECT_EQ(texts[3], "   nan");
-      EXPECT_EQ(texts[6], " 27.69");
+      EXPECT_EQ(texts[2], "nan");
+      EXPECT_EQ(texts[3], "nan");
+      EXPECT_EQ(texts[6], "27.69");
       QTest::keyClick(results, Qt::Key_Return);
     });
     Click(IDC_SHOW);
@@ -74,7 +76,7 @@ TEST_F(ShowCommandTest, AnInputChangedSinceComputeWaitsForTheNextCompute) {
     ExpectOutsideRangeMessage();  // the header now ends inside the cylinder
     answers_.Expect<QDialog>([](QDialog* results) {
       const QStringList texts = ResultTexts(results);
-      EXPECT_EQ(texts[8], " -9.47");    // L01 of the new Compute
+      EXPECT_EQ(texts[8], "-9.47");    // L01 of the new Compute
       EXPECT_EQ(texts[15], "1022.62");  // (905.34 - 100) + 217.28
       QTest::keyClick(results, Qt::Key_Return);
     });
@@ -138,7 +140,7 @@ TEST(OutputDialog, WorksOutTheTotalLengthFromItsOwnCopies) {
   ModalAnswers answers;
   answers.Expect<QDialog>([](QDialog* results) {
     const QStringList texts = ResultTexts(results);
-    EXPECT_EQ(texts[0], " 54.50");
+    EXPECT_EQ(texts[0], "54.50");
     EXPECT_EQ(texts[1], "1234.50");
     EXPECT_EQ(texts[15], "850.00");
     QTest::keyClick(results, Qt::Key_Escape);
