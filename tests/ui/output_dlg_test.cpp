@@ -3,10 +3,14 @@
 // them.
 
 #include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTest>
 #include <string>
 
 #include "res/resource_ids.h"
+#include "platform/window_record.h"
+#include "tests/support/window_widgets.h"
 #include "tests/ui/form_fixture.h"
 #include "ui/output_dlg.h"
 
@@ -146,6 +150,43 @@ TEST(OutputDialog, WorksOutTheTotalLengthFromItsOwnCopies) {
     QTest::keyClick(results, Qt::Key_Escape);
   });
   EXPECT_EQ(output.DoModal(), IDCANCEL);
+}
+
+}  // namespace
+
+namespace {
+
+// A design outside the model's range keeps its findings in view on every
+// Show: a line naming the figures to doubt and a button that lists them in
+// tubrix-calc's words, with their ids. Within the range neither shows.
+TEST_F(ShowCommandTest, FindingsStayInViewOnEveryShow) {
+  RunForm([&] {
+    Retype(IDC_POWER, "60");
+    Click(IDC_COMPUTE);
+    ExpectOutsideRangeMessage();
+    for (int run = 0; run < 2; ++run) {
+      answers_.Expect<QDialog>([&](QDialog* results) {
+        const HWND dialog = DialogRecordOfWidget(results);
+        auto* mark = ControlWidget<QLabel>(dialog, IDC_WARNING_MARK);
+        ASSERT_NE(mark, nullptr);
+        EXPECT_TRUE(mark->isVisible());
+        EXPECT_EQ(mark->text(), "! Check D1, D3, D4");
+        EXPECT_TRUE(ControlWidgetUntyped(dialog, IDC_WARNINGS)->isVisible());
+        QTest::keyClick(results, Qt::Key_Return);
+      });
+      Click(IDC_SHOW);  // the message before the first Show is not repeated
+      EXPECT_EQ(answers_.pending(), 0);
+    }
+    Retype(IDC_POWER, "27");
+    Click(IDC_COMPUTE);
+    answers_.Expect<QDialog>([](QDialog* results) {
+      const HWND dialog = DialogRecordOfWidget(results);
+      EXPECT_FALSE(ControlWidgetUntyped(dialog, IDC_WARNING_MARK)->isVisible());
+      EXPECT_FALSE(ControlWidgetUntyped(dialog, IDC_WARNINGS)->isVisible());
+      QTest::keyClick(results, Qt::Key_Return);
+    });
+    Click(IDC_SHOW);
+  });
 }
 
 }  // namespace
