@@ -130,6 +130,7 @@ bool DialogRun::Create(const ResourceModule& module, const DialogTemplate& dialo
     if (control.kind == WindowKind::Edit && control.widget != nullptr)
       control.widget->setFont(editFont);
   }
+  LinkLabels(*record);
   QWidget* previous = nullptr;
   for (const auto& child : record->children) {
     if (child->widget == nullptr || child->widget->focusPolicy() != Qt::StrongFocus) continue;

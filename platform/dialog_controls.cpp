@@ -194,3 +194,27 @@ std::unique_ptr<WindowRecord> CreateControl(WindowRecord& dialog, const DialogIt
   if (record->kind == WindowKind::GroupBox) widget->lower();
   return record;
 }
+
+void LinkLabels(WindowRecord& dialog) {
+  const auto& children = dialog.children;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    WindowRecord& control = *children[i];
+    auto* label = qobject_cast<QLabel*>(control.widget.data());
+    if (control.kind != WindowKind::Static || label == nullptr || label->text().isEmpty()) continue;
+    if ((control.style & SS_NOPREFIX) != 0) continue;
+    WindowRecord* field = i + 1 < children.size() ? children[i + 1].get() : nullptr;
+    if (field != nullptr && field->widget != nullptr &&
+        (field->kind == WindowKind::Edit || field->kind == WindowKind::ComboBox ||
+         field->kind == WindowKind::ListBox)) {
+      label->setBuddy(field->widget);
+    } else if (label->text().contains(u'&')) {
+      QString shown;
+      const QString text = label->text();
+      for (qsizetype c = 0; c < text.size(); ++c) {
+        if (text[c] == u'&' && c + 1 < text.size()) ++c;
+        shown += text[c];
+      }
+      label->setText(shown);
+    }
+  }
+}

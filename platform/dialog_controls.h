@@ -23,3 +23,12 @@ std::unique_ptr<WindowRecord> CreateControl(WindowRecord& dialog, const DialogIt
 // of the control with its list dropped; closed, it is as tall as its font
 // makes it.
 int ShownHeight(const WindowRecord& control, int height);
+
+// Ties each text static to the field that follows it in template order (an
+// edit, combo box or list box), as the dialog manager and the
+// accessibility layer read a dialog: the field is named by the static's
+// text, the static is its label, and a letter marked with "&" in the
+// static moves the focus to the field with Alt and the letter. Elsewhere
+// a static's "&" marks nothing and is not shown ("&&" shows one "&"),
+// unless it has SS_NOPREFIX.
+void LinkLabels(WindowRecord& dialog);

@@ -15,12 +15,15 @@
 #include <QScreen>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #if defined(Q_OS_UNIX)
 #include <pwd.h>
 #endif
 
+#include "platform/message_box.h"
 #include "platform/qt_setup.h"
 #include "platform/window_record.h"
 
@@ -139,6 +142,21 @@ class EmptyCompletionsHidden : public QObject {
   bool folderOpened_ = false;
 };
 
+// Qt's file dialog with a last say before it closes on a chosen name.
+class CheckedFileDialog : public QFileDialog {
+ public:
+  CheckedFileDialog(QWidget* owner, std::function<bool()> nameTaken)
+      : QFileDialog(owner), nameTaken_(std::move(nameTaken)) {}
+
+  void done(int result) override {
+    if (result == QDialog::Accepted && !selectedFiles().isEmpty() && !nameTaken_()) return;
+    QFileDialog::done(result);
+  }
+
+ private:
+  std::function<bool()> nameTaken_;
+};
+
 }  // namespace
 
 CFileDialog::CFileDialog(BOOL openFileDialog, LPCTSTR defaultExtension, LPCTSTR fileName,
@@ -160,12 +178,24 @@ int CFileDialog::DoModal() {
   if (owner == nullptr) owner = QApplication::activeModalWidget();
   if (owner == nullptr) owner = QApplication::activeWindow();
 
-  QFileDialog dialog(owner);
+  const QStringList filters = NameFilters(ToQString(filter_));
+  QFileDialog* shown = nullptr;
+  CheckedFileDialog dialog(owner, [this, &shown, &filters] {
+    const QFileDialog& d = *shown;
+    const DWORD index = filters.size() > 1
+                            ? static_cast<DWORD>(filters.indexOf(d.selectedNameFilter()) + 1)
+                            : m_ofn.nFilterIndex;
+    QString path = open_ ? QString() : TypedPath(d, d.defaultSuffix());
+    if (path.isEmpty()) path = QFileInfo(d.selectedFiles().constFirst()).absoluteFilePath();
+    return TakeName(path.toStdU16String(), index);
+  });
+  shown = &dialog;
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(open_ ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   dialog.setFileMode(open_ ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, (m_dwFlags & OFN_OVERWRITEPROMPT) == 0);
-  const QStringList filters = NameFilters(ToQString(filter_));
+  // The question comes from TakeName, about the name as it will be saved
+  // (Qt's own would ask about another one where a whole path was typed).
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
   const qsizetype firstFilter =
       std::clamp<qsizetype>(static_cast<qsizetype>(m_ofn.nFilterIndex) - 1, 0, filters.size() - 1);
@@ -196,15 +226,30 @@ int CFileDialog::DoModal() {
   FitToScreen(dialog);
 
   pathName_.clear();
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return IDCANCEL;
-  if (filters.size() > 1) {
-    m_ofn.nFilterIndex = static_cast<DWORD>(filters.indexOf(dialog.selectedNameFilter()) + 1);
+  const DWORD firstIndex = m_ofn.nFilterIndex;
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    pathName_.clear();
+    m_ofn.nFilterIndex = firstIndex;
+    return IDCANCEL;
   }
-  QString path = open_ ? QString() : TypedPath(dialog, dialog.defaultSuffix());
-  if (path.isEmpty()) path = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
-  pathName_ = path.toStdU16String();
   return IDOK;
 }
+
+bool CFileDialog::TakeName(const CString& chosen, DWORD filterIndex) {
+  m_ofn.nFilterIndex = filterIndex;
+  pathName_ = chosen;
+  const QString path = ToQString(chosen);
+  if (!open_ && (m_dwFlags & OFN_OVERWRITEPROMPT) != 0 && QFileInfo::exists(path) &&
+      !QFileInfo(path).isDir()) {
+    const QString question = QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                 .arg(QFileInfo(path).fileName());
+    if (AfxMessageBox(question.toStdU16String().c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+      return false;
+  }
+  return OnFileNameOK() == FALSE;
+}
+
+BOOL CFileDialog::OnFileNameOK() { return FALSE; }
 
 CString CFileDialog::GetFileName() const {
   return QFileInfo(ToQString(pathName_)).fileName().toStdU16String();

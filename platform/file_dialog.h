@@ -12,7 +12,10 @@
 // field starts with `fileName`, empty when null. With several entries, a
 // name typed without an extension gets the one of the entry chosen when its
 // pattern is a single "*.ext". An existing file is
-// replaced without a question unless OFN_OVERWRITEPROMPT is in `flags`.
+// replaced without a question unless OFN_OVERWRITEPROMPT is in `flags`:
+// then "NAME already exists. Do you want to replace it?" asks, and No keeps
+// the dialog open. A derived dialog can check the name itself in
+// OnFileNameOK.
 class CFileDialog : public CWnd {
  public:
   CFileDialog(BOOL openFileDialog, LPCTSTR defaultExtension = nullptr, LPCTSTR fileName = nullptr,
@@ -27,6 +30,12 @@ class CFileDialog : public CWnd {
   // The file name without folder.
   CString GetFileName() const;
 
+  // Called when the user confirms a name, after the question of
+  // OFN_OVERWRITEPROMPT; GetPathName and m_ofn.nFilterIndex tell the name
+  // and the filter entry chosen. Nonzero keeps the dialog open for another
+  // name. This one accepts every name.
+  virtual BOOL OnFileNameOK();
+
   DWORD m_dwFlags;
   // The filter entry shown first, and after a successful DoModal the one
   // chosen, counted from 1 (0 is taken as 1).
@@ -35,6 +44,10 @@ class CFileDialog : public CWnd {
   } m_ofn;
 
  private:
+  // Takes the name the user confirmed, and the filter entry chosen, as the
+  // dialog's answer; false when the dialog is to stay open for another.
+  bool TakeName(const CString& path, DWORD filterIndex);
+
   bool open_;
   CString defaultExtension_;
   CString fileName_;

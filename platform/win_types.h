@@ -24,6 +24,7 @@ using LONG = std::int32_t;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
+using DWORD_PTR = std::uintptr_t;
 
 using TCHAR = char16_t;
 using WCHAR = char16_t;
@@ -255,6 +256,17 @@ inline constexpr WORD kStaticClass = 0x0082;
 inline constexpr WORD kListBoxClass = 0x0083;
 inline constexpr WORD kScrollBarClass = 0x0084;
 inline constexpr WORD kComboBoxClass = 0x0085;
+
+// ShowWindow commands.
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOW = 5;
+
+// GetWindow commands.
+inline constexpr UINT GW_HWNDNEXT = 2;
+inline constexpr UINT GW_CHILD = 5;
+
+// SHGetFileInfo: the kind of file.
+inline constexpr UINT SHGFI_TYPENAME = 0x000000400;
 
 // Save/open file dialog options.
 inline constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFileInfo>
+#include <QMimeDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -341,6 +343,18 @@ int GetDlgCtrlID(HWND window) {
 
 BOOL IsWindow(HWND window) { return LiveWindow(window) != nullptr ? TRUE : FALSE; }
 
+HWND GetWindow(HWND window, UINT command) {
+  WindowRecord* record = LiveWindow(window);
+  if (record == nullptr) return nullptr;
+  if (command == GW_CHILD) return record->children.empty() ? nullptr : record->children[0].get();
+  if (command != GW_HWNDNEXT || record->parent == nullptr) return nullptr;
+  const auto& siblings = record->parent->children;
+  for (std::size_t i = 0; i + 1 < siblings.size(); ++i) {
+    if (siblings[i].get() == record) return siblings[i + 1].get();
+  }
+  return nullptr;
+}
+
 BOOL IsWindowEnabled(HWND window) {
   WindowRecord* record = LiveWindow(window);
   if (record == nullptr || record->widget == nullptr) return FALSE;
@@ -353,6 +367,17 @@ BOOL EnableWindow(HWND window, BOOL enable) {
   const BOOL wasDisabled = IsWindowEnabled(window) ? FALSE : TRUE;
   record->widget->setEnabled(enable != FALSE);
   return wasDisabled;
+}
+
+BOOL ShowWindow(HWND window, int command) {
+  WindowRecord* record = LiveWindow(window);
+  if (record == nullptr || record->widget == nullptr) return FALSE;
+  const BOOL wasVisible = record->widget->isVisibleTo(record->widget->parentWidget()) ? TRUE : FALSE;
+  if (command == SW_HIDE)
+    record->widget->hide();
+  else if (command == SW_SHOW)
+    record->widget->show();
+  return wasVisible;
 }
 
 HWND SetFocus(HWND window) {
@@ -554,5 +579,40 @@ BOOL SetToolTipText(HWND window, LPCTSTR text) {
   } else {
     record->widget->setToolTip(ToQString(text));
   }
+  return TRUE;
+}
+
+DWORD_PTR SHGetFileInfo(LPCTSTR path, DWORD, SHFILEINFO* info, UINT infoSize, UINT flags) {
+  const QFileInfo file(ToQString(path));
+  if (path == nullptr || !file.exists()) return 0;
+  if (info == nullptr || infoSize < sizeof(SHFILEINFO)) return 1;
+  const QString displayName = file.fileName();
+  const std::u16string name = displayName.left(259).toStdU16String();
+  std::copy(name.begin(), name.end(), info->szDisplayName);
+  info->szDisplayName[name.size()] = 0;
+  if ((flags & SHGFI_TYPENAME) != 0) {
+    const QString kind = file.isDir() ? QStringLiteral("folder")
+                                      : QMimeDatabase().mimeTypeForFile(file).comment();
+    const std::u16string text = kind.left(79).toStdU16String();
+    std::copy(text.begin(), text.end(), info->szTypeName);
+    info->szTypeName[text.size()] = 0;
+  }
+  return 1;
+}
+
+BOOL SetAccessibleName(HWND window, LPCTSTR name) {
+  WindowRecord* record = LiveWindow(window);
+  if (record == nullptr || record->widget == nullptr) return FALSE;
+  record->widget->setAccessibleName(ToQString(name));
+  return TRUE;
+}
+
+BOOL SetAccessibleLabel(HWND window, HWND label) {
+  WindowRecord* field = LiveWindow(window);
+  WindowRecord* labelRecord = LiveWindow(label);
+  if (field == nullptr || labelRecord == nullptr || field->widget == nullptr) return FALSE;
+  auto* text = qobject_cast<QLabel*>(labelRecord->widget.data());
+  if (text == nullptr) return FALSE;
+  text->setBuddy(field->widget);
   return TRUE;
 }

@@ -18,12 +18,18 @@ HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND window);
 // Whether the handle names a window that exists.
 BOOL IsWindow(HWND window);
+// A dialog's first control (GW_CHILD) or a control's next sibling in
+// template order (GW_HWNDNEXT); null when there is none.
+HWND GetWindow(HWND window, UINT command);
 
 // Enables or disables input to a window; returns TRUE when it was disabled
 // before the call.
 BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
 BOOL IsWindowVisible(HWND window);
+// Shows (SW_SHOW) or hides (SW_HIDE) a window; returns TRUE when it was
+// visible before the call.
+BOOL ShowWindow(HWND window, int command);
 // Gives the keyboard focus to a window; returns the window that had it
 // (null when none of the framework's had it, or `window` is not valid).
 HWND SetFocus(HWND window);
@@ -129,6 +135,32 @@ BOOL ShellOpenFile(LPCTSTR path);
 // empty: none). An edit whose text is too long for its box shows its whole
 // text under the tip.
 BOOL SetToolTipText(HWND window, LPCTSTR text);
+
+// What the shell knows of a file. With SHGFI_TYPENAME, szTypeName gets
+// the name of its kind as the desktop gives it ("PDF document"), read from
+// its name and content; a folder is "folder". Returns nonzero when the file
+// exists.
+struct SHFILEINFO {
+  HICON hIcon = nullptr;
+  int iIcon = 0;
+  DWORD dwAttributes = 0;
+  TCHAR szDisplayName[260] = {};
+  TCHAR szTypeName[80] = {};
+};
+DWORD_PTR SHGetFileInfo(LPCTSTR path, DWORD fileAttributes, SHFILEINFO* info, UINT infoSize,
+                        UINT flags);
+
+// --- Accessibility -------------------------------------------------------------
+
+// The name the accessibility layer (a screen reader) gives a control, in
+// place of the one it reads from the control's label: the annotation a
+// program makes for a field whose label the layer cannot find. Null or
+// empty goes back to that.
+BOOL SetAccessibleName(HWND window, LPCTSTR name);
+// Makes the static `label` the label of the field `window` for the
+// accessibility layer (and for the letter the label marks with "&"), where
+// the label does not come just before its field in the template.
+BOOL SetAccessibleLabel(HWND window, HWND label);
 
 // One-time initialisation of the shell's extra controls. Nothing needs it
 // here; it answers TRUE.

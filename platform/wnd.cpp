@@ -27,6 +27,8 @@ BOOL CWnd::EnableWindow(BOOL enable) { return ::EnableWindow(m_hWnd, enable); }
 
 BOOL CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
 
+BOOL CWnd::ShowWindow(int command) { return ::ShowWindow(m_hWnd, command); }
+
 CWnd* CWnd::SetFocus() {
   WindowRecord* previous = LiveWindow(::SetFocus(m_hWnd));
   if (previous == nullptr) return nullptr;

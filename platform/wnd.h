@@ -27,6 +27,8 @@ class CWnd : public CCmdTarget {
   // Returns TRUE when the window was disabled before the call.
   BOOL EnableWindow(BOOL enable = TRUE);
   BOOL IsWindowEnabled() const;
+  // SW_SHOW or SW_HIDE; TRUE when the window was visible before.
+  BOOL ShowWindow(int command);
   // Gives the window the keyboard focus; returns the wrapper of the window
   // that had it, or null.
   CWnd* SetFocus();

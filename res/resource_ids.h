@@ -55,6 +55,8 @@
 #define IDC_LT 1025
 #define IDC_PATTERNS 1026
 #define IDC_SWEEP 1027
+#define IDC_WARNINGS 1028      // lists the findings of a design outside the model's range
+#define IDC_WARNING_MARK 1029  // names the figures the findings concern
 
 // Pattern options (131).
 #define IDC_SHEET_THICKNESS 1030
@@ -76,3 +78,6 @@
 #define IDC_SWEEP_FROM 1041
 #define IDC_SWEEP_TO 1042
 #define IDC_SWEEP_STEP 1043
+#define IDC_SWEEP_FROM_UNIT 1048  // the unit beside each field
+#define IDC_SWEEP_TO_UNIT 1049
+#define IDC_SWEEP_STEP_UNIT 1050

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "report/replace_file.h"
+#include "ui/save_as_dlg.h"
 
 std::string ToUtf8(const CString& text) {
   // The standard library's own conversion, through a path; a lone
@@ -50,23 +52,27 @@ BOOL SaveDrawing(std::initializer_list<DrawingFileType> types, DWORD& chosenType
   for (const DrawingFileType& type : types) filter += type.filter;
   filter += u"|";
   const DrawingFileType* first = types.begin();
-  CFileDialog dialog(FALSE, first->ending + 1, nullptr, 0, filter.c_str());
+  // The file's ending says what it holds; a name with another ending gets
+  // the one of the type chosen. The question before replacing a file is
+  // about the file so named.
+  const auto typeOf = [&types](const CString& path, DWORD index) {
+    const DrawingFileType* type = nullptr;
+    for (const DrawingFileType& candidate : types) {
+      if (EndsWithIgnoringCase(path, candidate.ending)) type = &candidate;
+    }
+    if (type != nullptr) return std::pair{type, path};
+    type = types.begin() + (index >= 1 && index <= types.size() ? index - 1 : 0);
+    return std::pair{type, path + type->ending};
+  };
+  CSaveAsDlg dialog(first->ending + 1, nullptr, filter.c_str(),
+                    [&typeOf](const CString& chosen, DWORD index) {
+                      return typeOf(chosen, index).second;
+                    });
   dialog.m_ofn.nFilterIndex = chosenType;
   if (dialog.DoModal() != IDOK) return FALSE;
-  CString path = dialog.GetPathName();
-  if (path.empty()) return FALSE;
+  if (dialog.GetPathName().empty()) return FALSE;
   chosenType = dialog.m_ofn.nFilterIndex;
-  // The file's ending says what it holds; a name with another ending gets
-  // the one of the type chosen.
-  const DrawingFileType* type = nullptr;
-  for (const DrawingFileType& candidate : types) {
-    if (EndsWithIgnoringCase(path, candidate.ending)) type = &candidate;
-  }
-  if (type == nullptr) {
-    const std::size_t index = chosenType >= 1 && chosenType <= types.size() ? chosenType - 1 : 0;
-    type = types.begin() + index;
-    path += type->ending;
-  }
+  const auto [type, path] = typeOf(dialog.GetPathName(), chosenType);
   const DrawingOutcome drawing = draw(type->kind);
   if (drawing.status != DrawingOutcome::kDrawn) {
     Tell(drawing.message);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "calc/design_inputs.h"
 
@@ -13,7 +14,12 @@ struct FormField {
   const char16_t* label;
   const char* option;  // the design input's command-line spelling
   const char16_t* tip;
+  const char16_t* unit;  // short, for the field's accessible name; empty for none
 };
+
+// The name a screen reader gives the field: its label and its unit,
+// "Displacement (cm³)".
+std::u16string AccessibleFieldName(const FormField& field);
 
 extern const std::array<FormField, 8> kFormFields;
 

@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/output_dlg.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "calc/design_findings.h"
 #include "report/format_value.h"
 #include "res/resource_ids.h"
 #include "ui/drawing_files.h"
@@ -24,6 +30,32 @@ constexpr std::array<double ChamberDesign::*, 15> kRecordDimensions{
     &ChamberDesign::L45, &ChamberDesign::L56, &ChamberDesign::L67,
 };
 
+// The names of the sixteen figures, in the order of the edits.
+constexpr std::array<const char16_t*, 16> kFigureNames{
+    u"D0",  u"D1",  u"D2",  u"D3",  u"D4",  u"D5",  u"D6",  u"D7",
+    u"L01", u"L12", u"L23", u"L34", u"L45", u"L56", u"L67", u"LT",
+};
+
+// The figures a finding concerns, as indices of kFigureNames.
+std::vector<std::size_t> FiguresOf(const DesignFinding& finding) {
+  // Each section's diameters at its two ends and its length.
+  static constexpr std::pair<const char*, std::array<std::size_t, 3>> kSections[] = {
+      {"header", {0, 1, 8}},          {"diffuser-cone-1", {1, 2, 9}},
+      {"diffuser-cone-2", {2, 3, 10}}, {"diffuser-cone-3", {3, 4, 11}},
+      {"belly", {4, 5, 12}},          {"baffle-cone", {5, 6, 13}},
+      {"stinger", {6, 7, 14}},
+  };
+  const std::string& id = finding.id;
+  if (id == "belly-ratio-outside-range") return {1, 4};
+  for (const auto& [section, figures] : kSections) {
+    const std::string prefix = std::string(section) + "-";
+    if (id.rfind(prefix, 0) != 0) continue;
+    if (id.find("-length-") != std::string::npos) return {figures[2], 15};
+    return {figures[0], figures[1]};
+  }
+  return {};
+}
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(COutputDlg, CDialog)
@@ -31,6 +63,7 @@ IMPLEMENT_DYNAMIC(COutputDlg, CDialog)
 BEGIN_MESSAGE_MAP(COutputDlg, CDialog)
   ON_BN_CLICKED(IDC_PATTERNS, &COutputDlg::OnPatterns)
   ON_BN_CLICKED(IDC_SWEEP, &COutputDlg::OnSweep)
+  ON_BN_CLICKED(IDC_WARNINGS, &COutputDlg::OnWarnings)
 END_MESSAGE_MAP()
 
 COutputDlg::COutputDlg(CWnd* parent) : CDialog(IDD_OUTPUT, parent) {}
@@ -41,6 +74,7 @@ void COutputDlg::CopyFigures(const ChamberDesign& design) {
   tunedLength = design.tunedLength;
   exhaustInCylinder = design.exhaustInCylinder;
   record = design;
+  findings = FindDesignProblems(design);
 }
 
 void COutputDlg::DoDataExchange(CDataExchange* pDX) {
@@ -51,15 +85,56 @@ void COutputDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL COutputDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  // Each figure without the blanks "%6.2lf" pads it with: the edits align
+  // it on the right as the padding did, and a copy takes the number alone.
   for (std::size_t i = 0; i < kDimensions.size(); ++i) {
-    figureEdits[i].SetWindowText(WidenAscii(FormatValue(this->*kDimensions[i])).c_str());
+    figureEdits[i].SetWindowText(FigureText(this->*kDimensions[i]).c_str());
   }
   // The same figure as the report's "Total Length", in the same order of
   // operations, from this dialog's own copies.
   const double withoutStinger = tunedLength - exhaustInCylinder;
   const double totalLength = withoutStinger + L67;
-  figureEdits.back().SetWindowText(WidenAscii(FormatValue(totalLength)).c_str());
+  figureEdits.back().SetWindowText(FigureText(totalLength).c_str());
+  for (std::size_t i = 0; i < figureEdits.size(); ++i) {
+    SetAccessibleName(figureEdits[i].m_hWnd, (CString(kFigureNames[i]) + u" (mm)").c_str());
+  }
+  MarkFindings();
   return TRUE;
+}
+
+CString COutputDlg::FigureText(double value) {
+  const std::string text = FormatValue(value);
+  return WidenAscii(text.substr(std::min(text.find_first_not_of(' '), text.size())));
+}
+
+void COutputDlg::MarkFindings() {
+  if (findings.empty()) return;
+  // Which figures the findings cast doubt on, in the order of the edits.
+  std::array<bool, 16> doubtful{};
+  for (const DesignFinding& finding : findings) {
+    for (const std::size_t figure : FiguresOf(finding)) doubtful[figure] = true;
+  }
+  CString marked;
+  for (std::size_t i = 0; i < doubtful.size(); ++i) {
+    if (doubtful[i]) marked += (marked.empty() ? u"" : u", ") + CString(kFigureNames[i]);
+  }
+  if (CWnd* mark = GetDlgItem(IDC_WARNING_MARK)) {
+    mark->SetWindowText((u"! Check " + marked).c_str());
+    mark->ShowWindow(SW_SHOW);
+  }
+  if (CWnd* button = GetDlgItem(IDC_WARNINGS)) button->ShowWindow(SW_SHOW);
+}
+
+CString COutputDlg::FindingsText() const {
+  std::string text = "These dimensions lie outside the range the model was made for:\n";
+  for (const DesignFinding& finding : findings) {
+    text += "\nwarning: " + finding.text + " [" + finding.id + "]";
+  }
+  return WidenAscii(text);
+}
+
+void COutputDlg::OnWarnings() {
+  if (!findings.empty()) AfxMessageBox(FindingsText().c_str(), MB_OK);
 }
 
 void COutputDlg::OnPatterns() {

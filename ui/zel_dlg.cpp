@@ -20,6 +20,7 @@
 #include "ui/field_text.h"
 #include "ui/form_fields.h"
 #include "ui/output_dlg.h"
+#include "ui/save_as_dlg.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ BOOL CzelDlg::OnInitDialog() {
   DisplayInputs();
   // The labels give no unit: each input's tip does, with what it accepts.
   for (const FormField& field : kFormFields) SetToolTipText(::GetDlgItem(m_hWnd, field.id), field.tip);
+  NameFieldsForScreenReaders();
   // The first input takes the keys, its text selected, so that typing
   // replaces it at once; FALSE: the focus is set here.
   if (displacementEdit.m_hWnd != nullptr) {
@@ -83,6 +85,22 @@ BOOL CzelDlg::OnInitDialog() {
     return FALSE;
   }
   return TRUE;
+}
+
+void CzelDlg::NameFieldsForScreenReaders() {
+  // The form's labels follow its edits in the template, so the
+  // accessibility layer cannot pair them itself: each edit is named by its
+  // label and unit, and the label is tied to it.
+  for (const FormField& field : kFormFields) {
+    const HWND edit = ::GetDlgItem(m_hWnd, field.id);
+    ::SetAccessibleName(edit, AccessibleFieldName(field).c_str());
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+      TCHAR text[64] = {};
+      if (::GetDlgCtrlID(child) != 0xFFFF || ::GetWindowText(child, text, 64) == 0) continue;
+      if (std::u16string_view(text) == field.label) ::SetAccessibleLabel(edit, child);
+    }
+  }
 }
 
 double CzelDlg::ParseFieldText(const CEdit& edit) {
@@ -265,8 +283,10 @@ void CzelDlg::OnSave() {
   // Only results of the inputs on the form, looked at with OK, are saved.
   if (record_.computed == 0 || stale_ || !saveable_) return;
   // The dialog opens where the last save went, with its name.
-  CFileDialog dialog(FALSE, u".txt", lastSavePath_.empty() ? nullptr : lastSavePath_.c_str(), 0,
-                     u"Pipe Parameters (*.txt)|*.txt||", nullptr);
+  // Every file is listed too, so that the one about to be replaced is
+  // seen; replacing one asks first.
+  CSaveAsDlg dialog(u".txt", lastSavePath_.empty() ? nullptr : lastSavePath_.c_str(),
+                    u"Pipe Parameters (*.txt)|*.txt|All files (*)|*||");
   if (dialog.DoModal() != IDOK) return;
   const CString path = dialog.GetPathName();
   if (path.empty()) return;

@@ -51,6 +51,8 @@ class CzelDlg : public CDialog {
   BOOL OnInitDialog() override;
 
  private:
+  // Gives each input edit its accessible name (label and unit) and label.
+  void NameFieldsForScreenReaders();
   // The number the edit's whole text is (ReadFieldNumber); for a text that
   // is not one, the number at its start (0 for none).
   static double ParseFieldText(const CEdit& edit);

@@ -71,7 +71,7 @@ const ExpectedDialog kInputForm{
     .cy = 129,
     .sharedIds = 9,
     .items = {
-        {1000, kButton, u"A propos", 0x50010000, 115, 7, 34, 14},
+        {1000, kButton, u"&A propos", 0x50010000, 115, 7, 34, 14},
         {1001, kEdit, u"", 0x50810082, 83, 20, 28, 12},
         {1002, kEdit, u"", 0x50810082, 83, 32, 28, 12},
         {1003, kEdit, u"", 0x50810082, 83, 44, 28, 12},
@@ -81,7 +81,7 @@ const ExpectedDialog kInputForm{
         {1007, kEdit, u"", 0x50810082, 83, 92, 28, 12},
         {1008, kEdit, u"", 0x50810082, 83, 104, 28, 12},
         {0xFFFF, kButton, u"Inputs", 0x50000007, 7, 5, 108, 115},
-        {1009, kButton, u"Compute", 0x50010001, 115, 25, 34, 14},  // the default button
+        {1009, kButton, u"&Compute", 0x50010001, 115, 25, 34, 14},  // the default button
         {0xFFFF, kStatic, u"Displacement", 0x50000002, 14, 22, 62, 8},
         {0xFFFF, kStatic, u"Exhaust duration", 0x50000002, 14, 33, 62, 8},
         {0xFFFF, kStatic, u"Exhaut port width", 0x50000002, 14, 45, 62, 8},
@@ -90,8 +90,8 @@ const ExpectedDialog kInputForm{
         {0xFFFF, kStatic, u"Engine RPM", 0x50000002, 12, 81, 64, 8},
         {0xFFFF, kStatic, u"Desired power", 0x50000002, 12, 93, 64, 8},
         {0xFFFF, kStatic, u"Horn coefficient", 0x50000002, 17, 105, 58, 8},
-        {1011, kButton, u"Show", 0x50010000, 115, 43, 34, 14},
-        {1012, kButton, u"Save", 0x50010000, 115, 61, 34, 14},
+        {1011, kButton, u"S&how", 0x50010000, 115, 43, 34, 14},
+        {1012, kButton, u"&Save", 0x50010000, 115, 61, 34, 14},
         {1013, kStatic, std::uint16_t{134}, 0x5000000E, 126, 98, 21, 20},
     }};
 
@@ -171,8 +171,11 @@ const ExpectedDialog kResults{"Results",
                                   {0xFFFF, kStatic, u"LT", 0x50020000, 63, 102, 10, 8},
                                   {1025, kEdit, u"", 0x50810882, 75, 101, 28, 13},
                                   // In the free column under Cancel.
-                                  {1026, kButton, u"Patterns...", 0x50010000, 105, 45, 44, 14},
-                                  {1027, kButton, u"Sweep...", 0x50010000, 105, 62, 44, 14},
+                                  {1026, kButton, u"&Patterns...", 0x50010000, 105, 45, 44, 14},
+                                  {1027, kButton, u"S&weep...", 0x50010000, 105, 62, 44, 14},
+                                  // Shown only for a design outside the model's range.
+                                  {1028, kButton, u"W&arnings...", 0x40010000, 105, 79, 44, 14},
+                                  {1029, kStatic, u"", 0x40020000, 105, 95, 44, 26},
                               }};
 
 void PrintTo(const ExpectedDialog& dialog, std::ostream* os) { *os << dialog.name; }

@@ -31,7 +31,12 @@ void ModalResponder::Poll() {
   if (std::find(answered_.begin(), answered_.end(), top) != answered_.end()) return;
   answered_.emplace_back(top);
   // The answer may wait for the window (and so poll again, nested): the
-  // window counts as answered before it runs.
+  // window counts as answered before it runs. A timer is not delivered
+  // again while its own handler runs, so a window that comes up inside the
+  // answer (a question over the file dialog) is polled by another.
+  QTimer nested;
+  QObject::connect(&nested, &QTimer::timeout, [this] { Poll(); });
+  nested.start(poll_.interval());
   Answer(top);
 }
 
@@ -59,6 +64,13 @@ void ModalResponder::Answer(QWidget* window) {
 
 void ModalResponder::AnswerMessage(QWidget* window) {
   auto* box = static_cast<QMessageBox*>(window);
+  if (box->windowTitle() == caption_ && box->icon() == QMessageBox::Warning &&
+      box->standardButtons() == (QMessageBox::Yes | QMessageBox::No) &&
+      box->text().endsWith("\nDo you want to replace it?")) {
+    log_ << "question: " + box->text().section(u'"', 1, 1);
+    box->button(replace_ ? QMessageBox::Yes : QMessageBox::No)->click();
+    return;
+  }
   const bool asTheApplicationShowsIt = box->windowTitle() == caption_ &&
                                        box->icon() == QMessageBox::Warning &&
                                        box->standardButtons() == QMessageBox::Ok;

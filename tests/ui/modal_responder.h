@@ -33,6 +33,9 @@ class ModalResponder {
   void AnswerResults(std::function<void(QDialog*)> answer) { results_ = std::move(answer); }
   void AnswerAbout(std::function<void(QDialog*)> answer) { about_ = std::move(answer); }
   void AnswerFileDialog(std::function<void(QFileDialog*)> answer) { file_ = std::move(answer); }
+  // How the question before a file is replaced (the application's Yes/No
+  // box) is answered; it is logged as "question: <the file's path>".
+  void AnswerReplaceQuestions(bool replace) { replace_ = replace; }
 
   // What came up since the last call, in order; forgets it and any answer
   // that was not used.
@@ -48,6 +51,7 @@ class ModalResponder {
   std::function<void(QDialog*)> results_;
   std::function<void(QDialog*)> about_;
   std::function<void(QFileDialog*)> file_;
+  bool replace_ = true;
   std::vector<QPointer<QWidget>> answered_;
   QStringList log_;
   QTimer poll_;

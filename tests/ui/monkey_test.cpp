@@ -116,7 +116,8 @@ std::vector<std::uint32_t> Seeds() {
   return {kDefaultSeeds.begin(), kDefaultSeeds.end()};
 }
 
-QString Format(double value) { return QString::fromStdString(FormatValue(value)); }
+// A result as the results dialog shows it: two decimals, unpadded.
+QString Format(double value) { return QString::fromStdString(FormatValue(value)).trimmed(); }
 
 // What the form shows for an input after Compute: its two-decimal text, or
 // the figure in full when that text would read back as another number.
@@ -173,8 +174,10 @@ class MonkeyTest : public FormTest, public ::testing::WithParamInterface<std::ui
   void TypeKeys(QLineEdit* edit, const QString& text);
   void Paste(QLineEdit* edit, const QString& text);
   // reason: the system's words for the failure, null for a save that works.
-  void SaveAnswered(const QString& typed, const std::function<void()>& beforeWriting,
-                    const char* reason);
+  // Saves as `typed`; a file there is replaced when `replace`. False when
+  // the user would not replace it (and gave up).
+  bool SaveAnswered(const QString& typed, const std::function<void()>& beforeWriting,
+                    const char* reason, bool replace = true);
   QStringList ResultFigures() const;
   void ExpectWindows(const QStringList& windows);
   void CheckInvariants();
@@ -503,8 +506,14 @@ QStringList MonkeyTest::ResultFigures() const {
   return figures;
 }
 
-void MonkeyTest::SaveAnswered(const QString& typed, const std::function<void()>& beforeWriting,
-                              const char* reason) {
+bool MonkeyTest::SaveAnswered(const QString& typed, const std::function<void()>& beforeWriting,
+                              const char* reason, bool replace) {
+  // A file already there (a device too, not a folder) is replaced only
+  // once the user said yes; no keeps the dialog, and the user gives up.
+  const QString target = QFileInfo(typed).suffix().isEmpty() ? typed + ".txt" : typed;
+  const QFileInfo existing(target);
+  const bool asks = existing.exists() && !existing.isDir();
+  responder_->AnswerReplaceQuestions(replace);
   responder_->AnswerFileDialog([&](QFileDialog* dialog) {
     // The dialog opens where the last one was left, perhaps in the folder
     // that is about to be typed; the user goes to the save folder first.
@@ -517,10 +526,17 @@ void MonkeyTest::SaveAnswered(const QString& typed, const std::function<void()>&
     if (beforeWriting) beforeWriting();
   });
   Click(IDC_SAVE);
-  ExpectWindows(reason != nullptr
-                    ? QStringList{"file dialog", "message: Error on file save\n\"" +
-                                                     QDir::cleanPath(typed) + "\": " + reason}
-                    : QStringList{"file dialog"});
+  QStringList windows{"file dialog"};
+  if (asks) windows << "question: " + QDir::cleanPath(target);
+  if (asks && !replace) {
+    ExpectWindows(windows);
+    return false;
+  }
+  if (reason != nullptr) {
+    windows << "message: Error on file save\n\"" + QDir::cleanPath(typed) + "\": " + reason;
+  }
+  ExpectWindows(windows);
+  return true;
 }
 
 std::string MonkeyTest::Save(MonkeyDice& dice, int step) {
@@ -556,7 +572,9 @@ std::string MonkeyTest::Save(MonkeyDice& dice, int step) {
     case 3: {
       const QString name = QString::fromUtf8(dice.Pick(kGoodNames));
       const QString file = QFileInfo(name).suffix().isEmpty() ? name + ".txt" : name;
-      SaveAnswered(Path(name), {}, nullptr);
+      if (!SaveAnswered(Path(name), {}, nullptr, !dice.OneIn(4))) {
+        return "Save as " + name.toStdString() + ", not replacing it";
+      }
       const std::string report = ParameterReportText(Design());
       EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 26);
       EXPECT_TRUE(report.ends_with('\n'));
@@ -566,7 +584,9 @@ std::string MonkeyTest::Save(MonkeyDice& dice, int step) {
     }
     case 4: {
       const BadName& bad = dice.Pick(kBadNames);
-      SaveAnswered(Path(bad.name), {}, bad.reason);
+      if (!SaveAnswered(Path(bad.name), {}, bad.reason, !dice.OneIn(4))) {
+        return std::string("Save as ") + bad.name + ", not replacing it";
+      }
       return std::string("Save as ") + bad.name + ", refused";
     }
     case 5: {  // the folder is chosen, then goes away before the report is written

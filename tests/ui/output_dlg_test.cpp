@@ -3,10 +3,14 @@
 // them.
 
 #include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTest>
 #include <string>
 
 #include "res/resource_ids.h"
+#include "platform/window_record.h"
+#include "tests/support/window_widgets.h"
 #include "tests/ui/form_fixture.h"
 #include "ui/output_dlg.h"
 
@@ -14,10 +18,12 @@ namespace {
 
 using ShowCommandTest = FormTest;
 
-// D0..D7, then L01..L67 and LT, after Compute on the defaults.
-const QStringList kDefaultResults = {" 37.41", " 37.41", " 50.12", " 72.49", " 94.58", " 94.58",
-                                     " 21.06", " 21.06", " 38.53", "248.97", "165.68", " 83.29",
-                                     " 99.59", "217.28", "217.28", "1070.62"};
+// D0..D7, then L01..L67 and LT, after Compute on the defaults: two
+// decimals, without the blanks that would pad them to six characters (the
+// edits align them on the right, and a copy takes the number alone).
+const QStringList kDefaultResults = {"37.41", "37.41", "50.12", "72.49", "94.58", "94.58",
+                                     "21.06", "21.06", "38.53", "248.97", "165.68", "83.29",
+                                     "99.59", "217.28", "217.28", "1070.62"};
 
 TEST_F(ShowCommandTest, BeforeComputeSaysHitsComputeFirst) {
   RunForm([&] {
@@ -50,9 +56,9 @@ TEST_F(ShowCommandTest, ResultsThatAreNotNumbersShowAsNan) {
     ExpectOutsideRangeMessage();
     answers_.Expect<QDialog>([](QDialog* results) {
       const QStringList texts = ResultTexts(results);
-      EXPECT_EQ(texts[2], "   nan");
-      EXPECT_EQ(texts[3], "   nan");
-      EXPECT_EQ(texts[6], " 27.69");
+      EXPECT_EQ(texts[2], "nan");
+      EXPECT_EQ(texts[3], "nan");
+      EXPECT_EQ(texts[6], "27.69");
       QTest::keyClick(results, Qt::Key_Return);
     });
     Click(IDC_SHOW);
@@ -74,7 +80,7 @@ TEST_F(ShowCommandTest, AnInputChangedSinceComputeWaitsForTheNextCompute) {
     ExpectOutsideRangeMessage();  // the header now ends inside the cylinder
     answers_.Expect<QDialog>([](QDialog* results) {
       const QStringList texts = ResultTexts(results);
-      EXPECT_EQ(texts[8], " -9.47");    // L01 of the new Compute
+      EXPECT_EQ(texts[8], "-9.47");    // L01 of the new Compute
       EXPECT_EQ(texts[15], "1022.62");  // (905.34 - 100) + 217.28
       QTest::keyClick(results, Qt::Key_Return);
     });
@@ -138,12 +144,49 @@ TEST(OutputDialog, WorksOutTheTotalLengthFromItsOwnCopies) {
   ModalAnswers answers;
   answers.Expect<QDialog>([](QDialog* results) {
     const QStringList texts = ResultTexts(results);
-    EXPECT_EQ(texts[0], " 54.50");
+    EXPECT_EQ(texts[0], "54.50");
     EXPECT_EQ(texts[1], "1234.50");
     EXPECT_EQ(texts[15], "850.00");
     QTest::keyClick(results, Qt::Key_Escape);
   });
   EXPECT_EQ(output.DoModal(), IDCANCEL);
+}
+
+}  // namespace
+
+namespace {
+
+// A design outside the model's range keeps its findings in view on every
+// Show: a line naming the figures to doubt and a button that lists them in
+// tubrix-calc's words, with their ids. Within the range neither shows.
+TEST_F(ShowCommandTest, FindingsStayInViewOnEveryShow) {
+  RunForm([&] {
+    Retype(IDC_POWER, "60");
+    Click(IDC_COMPUTE);
+    ExpectOutsideRangeMessage();
+    for (int run = 0; run < 2; ++run) {
+      answers_.Expect<QDialog>([&](QDialog* results) {
+        const HWND dialog = DialogRecordOfWidget(results);
+        auto* mark = ControlWidget<QLabel>(dialog, IDC_WARNING_MARK);
+        ASSERT_NE(mark, nullptr);
+        EXPECT_TRUE(mark->isVisible());
+        EXPECT_EQ(mark->text(), "! Check D1, D3, D4");
+        EXPECT_TRUE(ControlWidgetUntyped(dialog, IDC_WARNINGS)->isVisible());
+        QTest::keyClick(results, Qt::Key_Return);
+      });
+      Click(IDC_SHOW);  // the message before the first Show is not repeated
+      EXPECT_EQ(answers_.pending(), 0);
+    }
+    Retype(IDC_POWER, "27");
+    Click(IDC_COMPUTE);
+    answers_.Expect<QDialog>([](QDialog* results) {
+      const HWND dialog = DialogRecordOfWidget(results);
+      EXPECT_FALSE(ControlWidgetUntyped(dialog, IDC_WARNING_MARK)->isVisible());
+      EXPECT_FALSE(ControlWidgetUntyped(dialog, IDC_WARNINGS)->isVisible());
+      QTest::keyClick(results, Qt::Key_Return);
+    });
+    Click(IDC_SHOW);
+  });
 }
 
 }  // namespace

@@ -462,7 +462,10 @@ class DialogLooksTest : public FormTest {
       if (auto* label = qobject_cast<QLabel*>(control); label != nullptr) {
         if (label->text().isEmpty()) continue;  // a picture
         SCOPED_TRACE(label->text().toStdString());
-        EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width()) << "text cut";
+        // A label's "&" marks its letter and takes no room.
+        const QString shown = label->buddy() != nullptr ? QString(label->text()).remove(u'&')
+                                                         : label->text();
+        EXPECT_LE(metrics.horizontalAdvance(shown), label->width()) << "text cut";
       } else if (auto* combo = qobject_cast<QComboBox*>(control); combo != nullptr) {
         for (int i = 0; i < combo->count(); ++i) {
           SCOPED_TRACE(combo->itemText(i).toStdString());

@@ -2,7 +2,7 @@
 // The input form when the screen turns: its size handler lays it out from
 // template 102 on a screen taller than wide, else from 103. With 0xFFFF
 // addressing no control, 102 moves and sizes the About button and the eight
-// edits (the items before the group box) and sets "A propos" again; 103
+// edits (the items before the group box) and sets "&A propos" again; 103
 // changes nothing. Neither touches what the edits hold, which commands are
 // enabled, or the record.
 
@@ -181,7 +181,7 @@ TEST_P(RelayoutOnScreen, MovesOnlyAboutAndTheEditsAndOnlyOnAPortraitScreen) {
     if (c.portrait) {
       for (const auto& [id, rect] : kPortraitRects)
         StateOf(expected, form, id).geometry = PixelRect(form, rect);
-      StateOf(expected, form, 1000).text = "A propos";
+      StateOf(expected, form, 1000).text = "&A propos";
     }
     EXPECT_EQ(Controls(form), expected);
     EXPECT_EQ(RecordBits(form_.Record()), record);

@@ -13,6 +13,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
@@ -36,6 +38,9 @@
 
 namespace {
 
+// The report's file types: the report, and every file.
+const QStringList kReportFilters = {"Pipe Parameters (*.txt)", "All files (*)"};
+
 class SaveCommandTest : public FormTest {
  protected:
   void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
@@ -53,11 +58,15 @@ class SaveCommandTest : public FormTest {
     const QString lastName = lastName_;
     lastName_ = QFileInfo(typed).suffix().isEmpty() ? QFileInfo(typed).fileName() + ".txt"
                                                     : QFileInfo(typed).fileName();
+    // A file already there is replaced only once the user said yes.
+    const QString target = QFileInfo(typed).suffix().isEmpty() ? typed + ".txt" : typed;
+    const QFileInfo existing(target);
+    const bool asks = QFileInfo(typed).isAbsolute() && existing.exists() && !existing.isDir();
     answers_.Expect<QFileDialog>([typed, afterChoosing, lastName](QFileDialog* dialog) {
       auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
       ASSERT_NE(name, nullptr);
       EXPECT_EQ(name->text(), lastName);
-      EXPECT_EQ(dialog->nameFilters(), QStringList{"Pipe Parameters (*.txt)"});
+      EXPECT_EQ(dialog->nameFilters(), kReportFilters);
       TypeFileNameAndAccept(dialog, typed);
       if (dialog->isVisible()) {  // the name was not taken: end the test, not hang
         ADD_FAILURE() << "the file dialog did not take " << typed.toStdString();
@@ -65,6 +74,14 @@ class SaveCommandTest : public FormTest {
       }
       if (afterChoosing) afterChoosing();
     });
+    if (asks) {
+      answers_.Expect<QMessageBox>([target](QMessageBox* box) {
+        EXPECT_TRUE(box->text().startsWith("\"" + target + "\" already exists ("))
+            << box->text().toStdString();
+        EXPECT_TRUE(box->text().endsWith(").\nDo you want to replace it?"));
+        box->button(QMessageBox::Yes)->click();
+      });
+    }
     if (!message.isEmpty()) ExpectMessage(message);
     Click(IDC_SAVE);
     EXPECT_EQ(answers_.pending(), 0);
@@ -105,11 +122,77 @@ TEST_F(SaveCommandTest, ANameWithoutExtensionGetsTxt) {
   });
 }
 
-TEST_F(SaveCommandTest, ReplacesAnExistingFileWithoutAQuestion) {
-  WriteFile(PathOf("chamber.txt"), "an older report\n");
+// What the user sees before a file is replaced: its path, its kind and
+// its size; No keeps the file and the dialog, for another name.
+struct ReplaceCase {
+  const char* name;
+  const char* file;
+  QByteArray bytes;
+  QString question;  // after the quoted path
+};
+
+const ReplaceCase kReplaceCases[] = {
+    {"Report", "chamber.txt", "an older report\n",
+     " already exists (plain text document, 16 bytes).\nDo you want to replace it?"},
+    {"PatternPdf", "pieces.pdf", "%PDF-1.5\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<<>>\nendobj\n",
+     " already exists (PDF document, 35 bytes).\nDo you want to replace it?"},
+};
+
+class ReplaceQuestionTest : public SaveCommandTest,
+                            public ::testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(ReplaceQuestionTest, NoKeepsTheFileAndTheDialogYesReplacesIt) {
+  const ReplaceCase& c = GetParam();
+  const QString path = PathOf(c.file);
+  WriteFile(path, c.bytes);
   RunForm([&] {
     ComputeAndConfirmShow();
-    ExpectNoMessageBox([&] { SaveAs(PathOf("chamber.txt")); });
+    // No: the file stays, the dialog too; another name is then taken.
+    answers_.Expect<QFileDialog>([&](QFileDialog* dialog) {
+      answers_.Expect<QMessageBox>([&](QMessageBox* box) {
+        EXPECT_EQ(box->text().toStdString(), ("\"" + path + "\"" + c.question).toStdString());
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+        box->button(QMessageBox::No)->click();
+      });
+      TypeFileNameAndAccept(dialog, path);
+      EXPECT_TRUE(dialog->isVisible());
+      EXPECT_EQ(ReadFile(path), c.bytes);
+      TypeFileNameAndAccept(dialog, PathOf("other.txt"));
+    });
+    Click(IDC_SAVE);
+    EXPECT_EQ(answers_.pending(), 0);
+    EXPECT_EQ(ReadFile(path), c.bytes);
+    EXPECT_EQ(ReadFile(PathOf("other.txt")), kDefaultReport);
+    lastName_ = "other.txt";
+    // Yes: the report replaces it.
+    SaveAs(path);
+    EXPECT_EQ(ReadFile(path), kDefaultReport);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveCommand, ReplaceQuestionTest, ::testing::ValuesIn(kReplaceCases),
+                         CaseName());
+
+// The report's dialog lists every file too, so that one about to be
+// replaced is seen; a name without extension still gets ".txt" there.
+TEST_F(SaveCommandTest, AllFilesAreListedAndANameStillGetsTxt) {
+  WriteFile(PathOf("pieces.pdf"), "%PDF-1.5\n");
+  RunForm([&] {
+    ComputeAndConfirmShow();
+    answers_.Expect<QFileDialog>([&](QFileDialog* dialog) {
+      dialog->setDirectory(folder_.path());
+      dialog->selectNameFilter(kReportFilters[1]);
+      QTest::qWait(50);
+      auto* list = dialog->findChild<QAbstractItemView*>("listView");
+      ASSERT_NE(list, nullptr);
+      QStringList listed;
+      EXPECT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) > 0; }, 2000));
+      for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+        listed << list->model()->index(row, 0, list->rootIndex()).data().toString();
+      EXPECT_TRUE(listed.contains("pieces.pdf")) << listed.join(", ").toStdString();
+      TypeFileNameAndAccept(dialog, PathOf("chamber"));
+    });
+    Click(IDC_SAVE);
     EXPECT_EQ(ReadFile(PathOf("chamber.txt")), kDefaultReport);
   });
 }
@@ -144,9 +227,15 @@ TEST_F(SaveCommandTest, TheNextSaveOpensWhereTheLastWentWithItsName) {
     answers_.Expect<QFileDialog>([&](QFileDialog* dialog) {
       EXPECT_EQ(dialog->directory().absolutePath(), PathOf("reports"));
       EXPECT_EQ(dialog->findChild<QLineEdit*>("fileNameEdit")->text(), "first.txt");
+      // The file is there now: replacing it asks first.
+      answers_.Expect<QMessageBox>([&](QMessageBox* box) {
+        EXPECT_TRUE(box->text().startsWith("\"" + PathOf("reports/first.txt") + "\" already"));
+        box->button(QMessageBox::Yes)->click();
+      });
       QTest::keyClick(dialog, Qt::Key_Return);  // the name as it stands
     });
-    ExpectNoMessageBox([&] { Click(IDC_SAVE); });
+    Click(IDC_SAVE);
+    EXPECT_EQ(answers_.pending(), 0);
     EXPECT_EQ(FolderContent(), (QStringList{"reports/", "reports/first.txt: " +
                                                             QString::fromLatin1(kDefaultReport)}));
   });
@@ -219,11 +308,10 @@ TEST_F(SaveCommandTest, AWritableFileInAFolderTheUserMayNotWriteIsSaved) {
   } backToRoot;
   RunForm([&] {
     ComputeAndConfirmShow();
-    ExpectNoMessageBox([&] {
-      SaveAs(path, {}, [&] {
-        ASSERT_EQ(::setegid(kNobody), 0);
-        ASSERT_EQ(::seteuid(kNobody), 0);
-      });
+    // The question before replacing it, and nothing after.
+    SaveAs(path, {}, [&] {
+      ASSERT_EQ(::setegid(kNobody), 0);
+      ASSERT_EQ(::seteuid(kNobody), 0);
     });
     EXPECT_EQ(::seteuid(0), 0);
     EXPECT_EQ(::FolderContent(top), (QStringList{"shared/", "shared/chamber.txt: " +

@@ -83,8 +83,8 @@ TEST_F(StaleResultsFormTest, TheReportPairsTheInputsWithTheirOwnDimensions) {
     ExpectOutsideRangeMessage();
     answers_.Expect<QDialog>([&](QDialog* results) {
       const QStringList texts = ResultTexts(results);
-      EXPECT_EQ(texts[8], QString::fromStdString(FormatValue(expected.L01)));
-      EXPECT_EQ(texts[15], QString::fromStdString(FormatValue(expected.TotalLength())));
+      EXPECT_EQ(texts[8], QString::fromStdString(FormatValue(expected.L01)).trimmed());
+      EXPECT_EQ(texts[15], QString::fromStdString(FormatValue(expected.TotalLength())).trimmed());
       QTest::keyClick(results, Qt::Key_Return);
     });
     Click(IDC_SHOW);
