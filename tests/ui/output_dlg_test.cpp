@@ -170,7 +170,7 @@ TEST_F(ShowCommandTest, FindingsStayInViewOnEveryShow) {
         auto* mark = ControlWidget<QLabel>(dialog, IDC_WARNING_MARK);
         ASSERT_NE(mark, nullptr);
         EXPECT_TRUE(mark->isVisible());
-        EXPECT_EQ(mark->text(), "! Check D1, D3, D4");
+        EXPECT_EQ(mark->text(), "! Check D1, D2, D3, D4, D5, D6");
         EXPECT_TRUE(ControlWidgetUntyped(dialog, IDC_WARNINGS)->isVisible());
         QTest::keyClick(results, Qt::Key_Return);
       });

@@ -172,7 +172,7 @@ test('the module refuses what tubrix-draw refuses, in its words', () => {
   core.compute(withInputs({ rpm: '4000' }));
   const many = drawn('pdf', ['--paper', '150x150']);
   const want = native(withInputs({ rpm: '4000' }), ['--paper', '150x150'], 'pdf').stderr;
-  assert.match(many.refusal ?? '', /^the patterns of this design would take more than 1000 pages:\n  Header: /);
+  assert.match(many.refusal ?? '', /^the patterns of this design would take [0-9]+ pages, and a PDF takes at most 1000:\n  Header: /);
   assert.ok(want.endsWith(`tubrix-draw: ${many.refusal}\n`), `${many.refusal} | ${want}`);
   core.compute(defaults);
   assert.equal(drawn('png', []).refusal, 'the kind of drawing is not svg, dxf, pdf or profile');
