@@ -250,18 +250,8 @@ int RunEngineCase(const CommandText& command, const Json& root, SimulateFormat f
   if (const std::string problem = tubrix::sim::CheckSections(sections); !problem.empty()) {
     return command.Refusal("pipe: " + problem);
   }
-  const tubrix::sim::SimulationResult result =
-      tubrix::sim::SimulateChamber(design, model, design.rpm, sections);
-  if (!result.error.empty()) return command.Failure(result.error);
-  switch (format) {
-    case SimulateFormat::kJson:
-      return command.WriteStandardOutput(SimulationJsonText(result, model, design.rpm));
-    case SimulateFormat::kCsv:
-      return command.WriteStandardOutput(SimulationTraceCsv(result));
-    case SimulateFormat::kTable:
-      break;
-  }
-  return command.WriteStandardOutput(SimulationTableText(result, model, design.rpm));
+  return WriteSimulation(command, tubrix::sim::SimulateChamber(design, model, design.rpm, sections),
+                         model, design.rpm, format);
 }
 
 }  // namespace

@@ -134,16 +134,20 @@ int RunSimulate(const CommandText& command, ChamberDesign design, const Simulate
     }
     return command.WriteStandardOutput(SpeedSweepTableText(sweep, model, design.rpm));
   }
-  const tubrix::sim::SimulationResult result =
-      tubrix::sim::SimulateChamber(design, model, design.rpm);
+  return WriteSimulation(command, tubrix::sim::SimulateChamber(design, model, design.rpm), model,
+                         design.rpm, format);
+}
+
+int WriteSimulation(const CommandText& command, const tubrix::sim::SimulationResult& result,
+                    const tubrix::sim::EngineModel& model, double rpm, SimulateFormat format) {
   if (!result.error.empty()) return command.Failure(result.error);
   switch (format) {
     case SimulateFormat::kJson:
-      return command.WriteStandardOutput(SimulationJsonText(result, model, design.rpm));
+      return command.WriteStandardOutput(SimulationJsonText(result, model, rpm));
     case SimulateFormat::kCsv:
       return command.WriteStandardOutput(SimulationTraceCsv(result));
     case SimulateFormat::kTable:
       break;
   }
-  return command.WriteStandardOutput(SimulationTableText(result, model, design.rpm));
+  return command.WriteStandardOutput(SimulationTableText(result, model, rpm));
 }

@@ -7,6 +7,7 @@
 #include "calc/design_sweep.h"
 #include "cli/command_text.h"
 #include "report/design_options.h"
+#include "sim/chamber_simulation.h"
 #include "sim/engine_model.h"
 
 // tubrix-calc's wave-action simulation: --simulate runs the design at its
@@ -42,3 +43,8 @@ enum class SimulateFormat { kTable, kJson, kCsv };
 // message, kExitFailure, and nothing on standard output.
 int RunSimulate(const CommandText& command, ChamberDesign design, const SimulateRequest& request,
                 SimulateFormat format);
+
+// Writes a run's result in the format to standard output (its message,
+// kExitFailure, when the run broke down or did not converge).
+int WriteSimulation(const CommandText& command, const tubrix::sim::SimulationResult& result,
+                    const tubrix::sim::EngineModel& model, double rpm, SimulateFormat format);
