@@ -14,6 +14,7 @@
 #include "calc/portable_math.h"
 #include "draw/sketch.h"
 #include "draw/svg_writer.h"
+#include "draw/title_block.h"
 
 namespace {
 
@@ -64,11 +65,11 @@ std::string AxisTitle(const DesignInput& input) {
   return "Horn coefficient";
 }
 
-// The input's value with its unit, for the note.
-std::string WithUnit(const DesignInput& input, double value) {
+// A value of the input with its unit: "125 cm\u00b3", "9800 rpm".
+std::string Figure(const DesignInput& input, double value) {
   char digits[32];
   const auto end = tubrix::ToChars(std::begin(digits), std::end(digits), value).ptr;
-  std::string text = std::string(input.label) + " " + std::string(digits, end);
+  std::string text(digits, end);
   const std::string_view field = input.field;
   if (field == "displacement") return text + " cm\u00b3";
   if (field == "exhaustDuration") return text + "\u00b0";
@@ -76,6 +77,77 @@ std::string WithUnit(const DesignInput& input, double value) {
   if (field == "rpm") return text + " rpm";
   if (field == "hornCoefficient") return text;
   return text + " mm";
+}
+
+// The input's value with its unit, for the note.
+std::string WithUnit(const DesignInput& input, double value) {
+  return std::string(input.label) + " " + Figure(input, value);
+}
+
+// The values of a sweep that share something: how many, of how many, and
+// between which values of the input they lie.
+struct ValueSpan {
+  std::size_t count = 0;
+  double low = 0.0;
+  double high = 0.0;
+
+  void Add(double value) {
+    low = count == 0 ? value : std::min(low, value);
+    high = count == 0 ? value : std::max(high, value);
+    ++count;
+  }
+  // "at 3 of 21 values, from 50 hp to 60 hp", "at 1 of 21 values, 55 hp"
+  std::string Text(const DesignInput& input, std::size_t of) const {
+    std::string text = "at " + std::to_string(count) + " of " + std::to_string(of) + " values";
+    if (count == 1 || low == high) return text + ", " + Figure(input, low);
+    return text + ", from " + Figure(input, low) + " to " + Figure(input, high);
+  }
+};
+
+// What the sweep's chart must not hide: each finding of its designs
+// outside the model's range, with the values that have it, and the lines
+// that break where a figure is not a number, as findings for the chart's
+// warning box (FindingsBox).
+std::vector<DesignFinding> SweepFindings(const DesignInput& input,
+                                         const std::vector<SweepPoint>& points) {
+  std::vector<std::pair<DesignFinding, ValueSpan>> found;
+  std::vector<std::string> missing;
+  ValueSpan withoutFigure;
+  for (const SweepPoint& point : points) {
+    if (point.refusal) continue;
+    const double value = point.design.*input.member;
+    for (const DesignFinding& finding : FindDesignProblems(point.design)) {
+      auto same = std::find_if(found.begin(), found.end(),
+                               [&](const auto& entry) { return entry.first.id == finding.id; });
+      if (same == found.end()) same = found.insert(found.end(), {finding, {}});
+      same->second.Add(value);
+    }
+    bool gap = false;
+    for (const std::vector<ChartSeries>* panel : {&kDiameterSeries, &kLengthSeries}) {
+      for (const ChartSeries& series : *panel) {
+        if (std::isfinite(series.value(point.design))) continue;
+        gap = true;
+        const std::string name(series.legend.substr(0, series.legend.find(' ')));
+        if (std::find(missing.begin(), missing.end(), name) == missing.end()) {
+          missing.push_back(name);
+        }
+      }
+    }
+    if (gap) withoutFigure.Add(value);
+  }
+  std::vector<DesignFinding> findings;
+  for (const auto& [finding, span] : found) {
+    findings.push_back({finding.id, finding.section,
+                        finding.id + " " + span.Text(input, points.size())});
+  }
+  if (withoutFigure.count > 0) {
+    std::string names;
+    for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+    findings.push_back({"figures-not-finite", "",
+                        "no finite " + names + " " + withoutFigure.Text(input, points.size()) +
+                            ": the lines break there"});
+  }
+  return findings;
 }
 
 // The decimals that multiples of the step need, or nothing past 12.
@@ -342,6 +414,12 @@ std::string Description(const SweepChart& chart) {
   // "literal" + std::string once this is inlined.
   std::string text;
   for (const std::string& line : chart.note) text.append(line).append(" ");
+  if (!chart.findings.empty()) {
+    text.append(kOutsideRangeHeading);
+    for (const DesignFinding& finding : chart.findings) text.append(" ").append(finding.text).append(";");
+    text.back() = '.';
+    text.append(" ");
+  }
   text.append("Across: ").append(chart.xTitle).append(" ").append(AxisText(chart.x));
   text.append(". Up: diameters ").append(AxisText(chart.diameters.y));
   text.append(" mm, lengths ").append(AxisText(chart.lengths.y)).append(" mm. ");
@@ -456,8 +534,10 @@ std::optional<SweepChart> BuildSweepChart(const SweepRange& range,
   const double left =
       std::max(kMargin + 18.0, kMargin + kTextSize + 1.5 + widestLabel + kTickLength + 1.0);
   width = std::max(width, left - kMargin + kPlotWidth + LegendWidth()) + 2.0 * kMargin;
-  const double top =
-      kMargin + kTitleSize + static_cast<double>(chart.note.size()) * kLineStep + 9.0;
+  chart.findings = SweepFindings(input, points);
+  const Drawing box = FindingsBox(chart.findings, kTextSize, width - 2.0 * kMargin);
+  const double notesEnd = kMargin + kTitleSize + static_cast<double>(chart.note.size()) * kLineStep;
+  const double top = notesEnd + (box.height > 0.0 ? box.height + kLineStep : 0.0) + 9.0;
   chart.diameters = {left, top, kPlotWidth, kDiameterHeight, *yd, kDiameterSeries};
   chart.lengths = {left, top + kDiameterHeight + kPanelGap, kPlotWidth, kLengthHeight, *yl,
                    kLengthSeries};
@@ -472,6 +552,7 @@ std::optional<SweepChart> BuildSweepChart(const SweepRange& range,
     y += kLineStep;
     sketch.Text({kMargin, y}, line, kTextSize);
   }
+  if (box.height > 0.0) chart.drawing.Append(box, {kMargin, notesEnd + kLineStep});
   ChartBuilder builder(chart, sketch);
   builder.range_ = &range;
   builder.Panel(chart.diameters, false);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/chamber_design.h"
+#include "calc/design_findings.h"
 #include "calc/design_sweep.h"
 #include "draw/drawing.h"
 
@@ -53,6 +54,11 @@ struct SweepChart {
   std::string title;
   std::string xTitle;             // the swept input and its unit
   std::vector<std::string> note;  // the other inputs, the values left out
+  // Under the note, framed in the warning ink: each finding of the sweep's
+  // designs outside the model's range ("<id> at 3 of 21 values, from 50 hp
+  // to 60 hp") and the figures that are not a number at some values, where
+  // their lines break ("figures-not-finite"); empty when there are none.
+  std::vector<DesignFinding> findings;
 
   // Where a value of the swept input, and a figure in mm on a panel, lie
   // on the drawing (mm).

@@ -19,12 +19,14 @@
 #include "draw/pattern_view.h"
 #include "draw/pdf_preferences.h"
 #include "draw/svg_writer.h"
+#include "draw/title_block.h"
 #include "nest/shape_packer.h"
 
 namespace {
 
 constexpr double kTitleText = 10.0;              // mm, the sheet's title
 constexpr double kTitleBand = kTitleText * 2.0;  // mm above the sheet
+constexpr double kFindingsText = 5.0;            // mm, the findings' box
 constexpr double kMaxNumberText = 40.0;          // mm, a piece's number
 constexpr double kMinNumberText = 3.0;
 constexpr double kPointsPerMm = 72.0 / 25.4;
@@ -155,7 +157,8 @@ std::string Title(const StockNest& nest, std::size_t index) {
 
 Point NestSheetOrigin() { return {kNestMargin, kNestMargin + kTitleBand}; }
 
-Drawing NestSheetDrawing(const PatternSet& set, const StockNest& nest, std::size_t index) {
+Drawing NestSheetDrawing(const PatternSet& set, const StockNest& nest, std::size_t index,
+                         const std::vector<DesignFinding>& findings) {
   const NestedSheet& sheet = nest.sheets[index];
   const Point origin = NestSheetOrigin();
   Drawing drawing;
@@ -195,14 +198,20 @@ Drawing NestSheetDrawing(const PatternSet& set, const StockNest& nest, std::size
          piece->number});
     drawing.pieceNames[piece->number] = piece->name;
   }
+  const Drawing box = FindingsBox(findings, kFindingsText, sheet.size.width);
+  if (box.height > 0.0) {
+    drawing.Append(box, {origin.x, origin.y + sheet.size.height + kNestMargin / 2.0});
+    drawing.height += box.height + kNestMargin / 2.0;
+  }
   return drawing;
 }
 
-Drawing NestDrawing(const PatternSet& set, const StockNest& nest) {
+Drawing NestDrawing(const PatternSet& set, const StockNest& nest,
+                    const std::vector<DesignFinding>& findings) {
   Drawing all;
   double x = 0.0;
   for (std::size_t i = 0; i < nest.sheets.size(); ++i) {
-    const Drawing sheet = NestSheetDrawing(set, nest, i);
+    const Drawing sheet = NestSheetDrawing(set, nest, i, findings);
     all.Append(sheet, {x, 0.0});
     x += sheet.width;
     all.height = std::max(all.height, sheet.height);
@@ -213,11 +222,12 @@ Drawing NestDrawing(const PatternSet& set, const StockNest& nest) {
 
 namespace {
 
-std::optional<std::string> NestPdf(const PatternSet& set, const StockNest& nest) {
+std::optional<std::string> NestPdf(const PatternSet& set, const StockNest& nest,
+                                   const std::vector<DesignFinding>& findings) {
   const std::optional<std::string> bytes =
       RenderPdfDocument([&](cairo_surface_t* surface, cairo_t* cairo) {
         for (std::size_t i = 0; i < nest.sheets.size(); ++i) {
-          const Drawing sheet = NestSheetDrawing(set, nest, i);
+          const Drawing sheet = NestSheetDrawing(set, nest, i, findings);
           const double scale = std::min(1.0, kMaxPdfPage / std::max(sheet.width, sheet.height));
           cairo_pdf_surface_set_size(surface, sheet.width * scale * kPointsPerMm,
                                      sheet.height * scale * kPointsPerMm);
@@ -249,16 +259,18 @@ DrawingOutcome DrawNest(const ChamberDesign& design, const DrawingOptions& optio
                 "\" that the PDF prints with (Debian's fonts-dejavu-core)"};
   }
   const StockNest nest = NestPieces(set.pieces, nestOptions);
+  const std::vector<DesignFinding> findings = FindDesignProblems(design);
   std::optional<std::string> bytes;
   switch (kind) {
     case DrawingKind::kDxf:
-      bytes = RenderDxf(NestDrawing(set, nest), options.dxfEntities);
+      bytes = RenderDxf(NestDrawing(set, nest, findings), options.dxfEntities);
       break;
     case DrawingKind::kSvg:
-      bytes = WriteSvg(NestDrawing(set, nest), {"Pieces nested on stock sheets", {}, true});
+      bytes = WriteSvg(NestDrawing(set, nest, findings),
+                       {"Pieces nested on stock sheets", {}, true});
       break;
     case DrawingKind::kPdf:
-      bytes = NestPdf(set, nest);
+      bytes = NestPdf(set, nest, findings);
       break;
   }
   if (!bytes) return {DrawingOutcome::kFailed, {}, "the nest could not be drawn (out of memory?)"};

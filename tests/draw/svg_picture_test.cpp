@@ -128,9 +128,11 @@ TEST(SvgPicture, ChamberSheetLooksAsCairoDrawsIt) {
 TEST(SvgPicture, SweepChartLooksAsCairoDrawsIt) {
   SweepRange range;
   range.input = FindDesignInput("rpm");
-  range.from = 8000.0;
-  range.to = 13000.0;
-  range.step = 250.0;
+  // A range inside the model's: the picture of the chart's lines and
+  // texts alone, without the findings' box.
+  range.from = 9000.0;
+  range.to = 11000.0;
+  range.step = 100.0;
   std::vector<double> values;
   ASSERT_FALSE(SweepValues(range, values));
   std::string why;

@@ -387,6 +387,66 @@ TEST(SweepChart, LeavesOutRefusedValues) {
   EXPECT_EQ(lines, 12);
 }
 
+// What the chart says of values outside the model's range and of figures
+// that are not a number: framed in the warning ink under the note, and in
+// the document's description.
+struct ChartFindingsCase {
+  const char* sweep;
+  std::vector<std::string> said;  // in the description, each
+  bool warned;                    // a warning box at all
+};
+
+class ChartFindings : public testing::TestWithParam<ChartFindingsCase> {};
+
+TEST_P(ChartFindings, NameTheValuesTheyConcern) {
+  const ChartFindingsCase& c = GetParam();
+  const std::string bytes = ChartSvg(c.sweep, 0.0);
+  const ReadChart chart = Read(bytes);
+  ASSERT_TRUE(chart.wellFormed) << c.sweep;
+  for (const std::string& text : c.said) {
+    EXPECT_NE(chart.desc.find(text), std::string::npos) << c.sweep << ": " << chart.desc;
+  }
+  EXPECT_EQ(chart.desc.find("outside the range the model was made for") != std::string::npos,
+            c.warned)
+      << chart.desc;
+  // The box is drawn: its heading in the warning red, above the upper panel.
+  const std::size_t heading = bytes.find("WARNING");
+  EXPECT_EQ(heading != std::string::npos, c.warned);
+  ASSERT_EQ(chart.frames.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SweepChart, ChartFindings,
+    testing::Values(
+        // Every value far above what 125 cc make: the third cone narrows.
+        ChartFindingsCase{"power=50:60:5",
+                          {"diffuser-cone-3-not-widening at 3 of 3 values, from 50 hp to 60 hp"},
+                          true},
+        // Only the last value: one value named, not a span.
+        ChartFindingsCase{"power=20:50:30",
+                          {"diffuser-cone-3-not-widening at 1 of 2 values, 50 hp"},
+                          true},
+        // No power at all: the diffuser's middle diameters are not numbers,
+        // and their lines break there.
+        ChartFindingsCase{"power=-10:30:10",
+                          {"no finite D2, D3 at 3 of 5 values, from -10 hp to 10 hp: the lines "
+                           "break there"},
+                          true},
+        // The wider speeds leave the belly's ratio at both ends.
+        ChartFindingsCase{"rpm=8000:13000:2500",
+                          {"belly-ratio-outside-range at 2 of 3 values, from 8000 rpm to 13000 rpm",
+                           "diffuser-taper-outside-range at 1 of 3 values, 13000 rpm"},
+                          true},
+        // Speeds within the model's range: nothing to say.
+        ChartFindingsCase{"rpm=9000:11000:500", {}, false}),
+    [](const testing::TestParamInfo<ChartFindingsCase>& param) {
+      std::string name = param.param.sweep;
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
+
 SweepRange RangeOf(const std::string& sweep) {
   SweepRange range;
   const std::size_t equals = sweep.find('=');

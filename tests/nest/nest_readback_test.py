@@ -74,13 +74,17 @@ def polygon(points):
     return Polygon([(p[0], p[1]) for p in points])
 
 
-def read_dxf(data):
-    """The sheets' frames, each piece's cut outline (flattened) and the
-    numbers written, from the DXF's bytes."""
+def dxf_document(data):
     with tempfile.NamedTemporaryFile(suffix=".dxf") as file:
         file.write(data)
         file.flush()
-        document = ezdxf.readfile(file.name)
+        return ezdxf.readfile(file.name)
+
+
+def read_dxf(data):
+    """The sheets' frames, each piece's cut outline (flattened) and the
+    numbers written, from the DXF's bytes."""
+    document = dxf_document(data)
     frames, cuts, numbers = [], [], []
     for entity in document.modelspace():
         layer = entity.dxf.layer
@@ -285,6 +289,36 @@ class NestReadBack(unittest.TestCase):
         aluminium = calc_json(["--stock", "1000x2000", "--sheet-thickness", "1",
                                "--density", "2.7"])["nest"]
         self.assertAlmostEqual(aluminium["sheetMass"], 5.4, delta=1e-9)
+
+    def test_findings_under_every_sheet(self):
+        """A design outside the model's range carries its findings on every
+        sheet: the warning box below the sheet's edge, in the DXF's WARNING
+        layer, the sheets and pieces where they were."""
+        options = ["--stock", "600x400", "--exhaust-duration", "220", "--nest-seconds", "0.5"]
+        design = calc_json(options)
+        messages = [w["message"] for w in design["warnings"]]
+        self.assertTrue(messages, "the design has findings")
+        sheets = len(design["nest"]["sheets"])
+        data = run(DRAW, options + ["-o", "-", "--format", "svg"], binary=True)
+        frames, cuts = read_svg(data)
+        self.check_layout(frames, cuts, options, design, "findings")
+        root = ET.fromstring(data)
+        ns = "{http://www.w3.org/2000/svg}"
+        texts = []
+        for group in root.iter(ns + "g"):
+            if group.get("id", "").endswith("-warning"):
+                texts += [("".join(t.itertext()), float(t.get("y"))) for t in group.iter(ns + "text")]
+        headings = [y for text, y in texts if text.startswith("WARNING")]
+        self.assertEqual(len(headings), sheets)
+        bottom = max(f.bounds[3] for f in frames)
+        self.assertTrue(all(y > bottom for y in headings), "the box is under the sheet")
+        for message in messages:
+            self.assertEqual(sum(message in text for text, _ in texts), sheets, message)
+        document = dxf_document(run(DRAW, options + ["-o", "-", "--format", "dxf"], binary=True))
+        warned = [e.dxf.text for e in document.modelspace()
+                  if e.dxftype() == "TEXT" and e.dxf.layer == "WARNING"]
+        for message in messages:
+            self.assertEqual(sum(message in text for text in warned), sheets, message)
 
     def test_same_bytes_every_run(self):
         name, options = CASES[-1]
