@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,16 @@
 // and rendered with FormatValue, every line ended by '\n'. Plain ASCII for
 // finite figures.
 std::string ParameterReportText(const ChamberDesign& design);
+
+// Reads a report back: its eight inputs go into design's inputs, which is
+// how a saved design is opened again; the dimensions are checked for their
+// labels and numbers ("nan" and "inf" included) but not used, as the next
+// computation makes them anew. Lines may end in "\r\n", and blank lines may
+// follow the 26th. The inputs hold what the report shows, two decimals.
+// Gives the message that names the first line that is not as the report
+// writes it ("line 3: \"abc\" is not \"Exhaust port height : NUMBER\""),
+// leaving design as it was.
+std::optional<std::string> ReadParameterReport(std::string_view text, ChamberDesign& design);
 
 // Writes the report to path (UTF-16; the file name on disk is its UTF-8
 // form) through ReplaceFile, which says what is kept of a file that was
