@@ -2,6 +2,10 @@
 #include "platform/win_app.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -179,6 +183,48 @@ void CWinApp::SetRegistryKey(LPCTSTR key) {
   m_pszRegistryKey = registryKey_.c_str();
   profileName_ = AfxGetAppName();
   m_pszProfileName = profileName_.c_str();
+}
+
+namespace {
+
+// The profile's INI file, or an empty text before SetRegistryKey.
+QString ProfileFile(const std::u16string& registryKey, const std::u16string& profileName) {
+  if (registryKey.empty() || profileName.empty()) return {};
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  if (folder.isEmpty()) return {};
+  const QString profile = QString::fromStdU16String(profileName);
+  return folder + u'/' + profile + u'/' + profile + QStringLiteral(".ini");
+}
+
+QString Key(LPCTSTR section, LPCTSTR entry) {
+  return QString::fromStdU16String(section != nullptr ? section : u"") + u'/' +
+         QString::fromStdU16String(entry != nullptr ? entry : u"");
+}
+
+}  // namespace
+
+CString CWinApp::GetProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR defaultValue) {
+  const CString fallback = defaultValue != nullptr ? defaultValue : u"";
+  const QString file = ProfileFile(registryKey_, profileName_);
+  if (file.isEmpty() || !QFileInfo(file).isFile()) return fallback;
+  const QSettings profile(file, QSettings::IniFormat);
+  const QVariant value = profile.value(Key(section, entry));
+  if (profile.status() != QSettings::NoError || !value.isValid()) return fallback;
+  return value.toString().toStdU16String();
+}
+
+BOOL CWinApp::WriteProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR value) {
+  const QString file = ProfileFile(registryKey_, profileName_);
+  if (file.isEmpty() || !QDir().mkpath(QFileInfo(file).absolutePath())) return FALSE;
+  QSettings profile(file, QSettings::IniFormat);
+  if (value != nullptr) {
+    profile.setValue(Key(section, entry), QString::fromStdU16String(value));
+  } else {
+    profile.remove(Key(section, entry));
+  }
+  // QSettings writes a new file and renames it over the old one.
+  profile.sync();
+  return profile.status() == QSettings::NoError ? TRUE : FALSE;
 }
 
 CWinApp* AfxGetApp() { return currentApp; }

@@ -29,9 +29,22 @@ class CWinApp : public CCmdTarget {
   // Icon group `id` of the application's resources; null when missing.
   HICON LoadIcon(UINT id) const;
 
-  // Records the key (and the application name as profile name). Nothing is
-  // ever stored: the framework writes no settings anywhere.
+  // Records the key (and the application name as profile name), which
+  // turns the application's profile on.
   void SetRegistryKey(LPCTSTR key);
+
+  // The application's profile: small texts the program keeps between runs,
+  // each an entry of a section. Once SetRegistryKey has been called they
+  // live in the user's configuration folder ($XDG_CONFIG_HOME, else
+  // ~/.config), in the INI file PROFILE/PROFILE.ini (PROFILE the profile
+  // name); before it, nothing is read or stored. GetProfileString gives
+  // `defaultValue` (an empty text when null) for an entry that is not
+  // there or a profile that cannot be read. WriteProfileString stores the
+  // value (a null value removes the entry), replacing the file whole, so
+  // that an interrupted write leaves the old one; it returns FALSE when the
+  // file could not be written. No other settings are ever stored.
+  CString GetProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR defaultValue = nullptr);
+  BOOL WriteProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR value);
 
   // What the desktop and the command line learn of the program; the
   // application object's constructor fills it in. Empty texts are left
