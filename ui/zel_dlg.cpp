@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/compute_chamber.h"
@@ -74,6 +75,7 @@ BOOL CzelDlg::OnInitDialog() {
     if (CWnd* button = GetDlgItem(id)) button->EnableWindow(FALSE);
   }
   DisplayInputs();
+  RestoreInputs();
   // The labels give no unit: each input's tip does, with what it accepts.
   for (const FormField& field : kFormFields) SetToolTipText(::GetDlgItem(m_hWnd, field.id), field.tip);
   NameFieldsForScreenReaders();
@@ -85,6 +87,50 @@ BOOL CzelDlg::OnInitDialog() {
     return FALSE;
   }
   return TRUE;
+}
+
+void CzelDlg::OnOK() {
+  RememberInputs();
+  CDialog::OnOK();
+}
+
+void CzelDlg::OnCancel() {
+  RememberInputs();
+  CDialog::OnCancel();
+}
+
+namespace {
+
+constexpr char16_t kDesignSection[] = u"Design";
+
+std::u16string EntryName(const FormField& field) {
+  const std::string_view option = field.option;
+  return std::u16string(option.begin(), option.end());
+}
+
+}  // namespace
+
+void CzelDlg::RememberInputs() {
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr || m_hWnd == nullptr) return;
+  for (const FormField& field : kFormFields) {
+    CString text;
+    if (CWnd* edit = GetDlgItem(field.id)) edit->GetWindowText(text);
+    // Kept as well as the user's configuration folder allows; a run
+    // without one starts from the defaults next time.
+    app->WriteProfileString(kDesignSection, EntryName(field).c_str(), text.c_str());
+  }
+}
+
+void CzelDlg::RestoreInputs() {
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr) return;
+  for (const FormField& field : kFormFields) {
+    const CString text = app->GetProfileString(kDesignSection, EntryName(field).c_str());
+    CWnd* edit = GetDlgItem(field.id);
+    // Each write stores its number through EN_CHANGE, as typing does.
+    if (!text.empty() && edit != nullptr) edit->SetWindowText(text.c_str());
+  }
 }
 
 void CzelDlg::NameFieldsForScreenReaders() {
@@ -249,6 +295,7 @@ void CzelDlg::OnCompute() {
   inputsUsed_ = InputsUsed();
   stale_ = false;
   UpdateCommands();
+  RememberInputs();
 }
 
 void CzelDlg::OnShow() {

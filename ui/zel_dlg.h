@@ -49,10 +49,19 @@ class CzelDlg : public CDialog {
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
+  // Both end the form as the framework does, keeping the inputs first.
+  void OnOK() override;
+  void OnCancel() override;
 
  private:
   // Gives each input edit its accessible name (label and unit) and label.
   void NameFieldsForScreenReaders();
+  // The inputs as typed, kept in the application's profile (section
+  // "Design", each entry named as its command-line option) whenever the
+  // form computes or closes, and written back into the edits when it
+  // opens, so that the next run starts from them.
+  void RememberInputs();
+  void RestoreInputs();
   // The number the edit's whole text is (ReadFieldNumber); for a text that
   // is not one, the number at its start (0 for none).
   static double ParseFieldText(const CEdit& edit);

@@ -3,10 +3,14 @@
 // window and ends when the form closes.
 
 #include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <string>
 
 #include "platform/resource_module.h"
+#include "res/resource_ids.h"
 #include "platform/window_functions.h"
 #include "tests/support/modal_answers.h"
 #include "tests/support/window_widgets.h"
@@ -56,6 +60,43 @@ TEST(StartUp, AFormThatCannotComeUpLeavesNoMainWindow) {
   EXPECT_EQ(app.InitInstance(), FALSE);
   AfxSetResourceHandle(nullptr);
   EXPECT_EQ(app.m_pMainWnd, nullptr);
+}
+
+// The inputs as typed come back at the next start, however the form was
+// left: from the user's configuration folder, here a folder of the test's.
+TEST_P(StartUpTest, TheNextRunStartsFromTheInputsAsTyped) {
+  QTemporaryDir config;
+  ASSERT_TRUE(config.isValid());
+  const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+  {
+    CzelApp first;
+    ModalAnswers answers;
+    answers.Expect<QDialog>([&first](QDialog* form) {
+      const HWND window = first.m_pMainWnd->m_hWnd;
+      auto* rpm = ControlWidget<QLineEdit>(window, IDC_RPM);
+      ASSERT_NE(rpm, nullptr);
+      rpm->selectAll();
+      QTest::keyClicks(rpm, "11000");
+      auto* power = ControlWidget<QLineEdit>(window, IDC_POWER);
+      power->selectAll();
+      QTest::keyClicks(power, "31,5");  // not a number yet: kept as typed
+      GetParam().close(form);
+    });
+    EXPECT_EQ(first.InitInstance(), FALSE);
+  }
+  EXPECT_TRUE(QFile::exists(config.filePath(kProgramName + "/" + kProgramName + ".ini")));
+  CzelApp next;
+  ModalAnswers answers;
+  answers.Expect<QDialog>([&next](QDialog* form) {
+    const HWND window = next.m_pMainWnd->m_hWnd;
+    EXPECT_EQ(ControlWidget<QLineEdit>(window, IDC_RPM)->text(), "11000");
+    EXPECT_EQ(ControlWidget<QLineEdit>(window, IDC_POWER)->text(), "31,5");
+    EXPECT_EQ(ControlWidget<QLineEdit>(window, IDC_DISPLACEMENT)->text(), "124.90");
+    QTest::keyClick(form, Qt::Key_Escape);
+  });
+  EXPECT_EQ(next.InitInstance(), FALSE);
+  qputenv("XDG_CONFIG_HOME", saved);
 }
 
 TEST(StartUp, RunTimeClassNames) {
