@@ -47,6 +47,9 @@ xvfb=""
 app=""
 others=()  # further programs and X servers a flow starts
 program_env=()  # further NAME=VALUE the program starts with
+# The inputs the program keeps for its next run go to the test's folder:
+# every run starts from the defaults, whatever the user's own.
+export XDG_CONFIG_HOME="$work/config"
 cleanup() {
   [[ -n $app ]] && kill "$app" 2>/dev/null || true
   for pid in "${others[@]}"; do kill "$pid" 2>/dev/null || true; done
