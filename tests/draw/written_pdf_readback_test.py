@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Reads back the PDF of our own writer (the web page's, written here by
-the written_pdf test program from the same option words) next to
-tubrix-draw's PDF through cairo: the same pages of the same sizes, the same
-characters at the same places, the same cut outlines, a 100 mm (4 in) scale bar
-on every page that measures exactly that in the PDF's own coordinates, the
-request not to scale when printing, and the same bytes on every run. Its
+"""Reads back the PDF the web page writes (the written_pdf test program
+calls the page's drawing function with the same option words) next to
+tubrix-draw's: the very same bytes, so one writer; then, through pdfminer
+and poppler as independent readers, pages of the same sizes, the same
+characters at the same places, the same cut outlines, a 100 mm (4 in) scale
+bar on every page that measures exactly that in the PDF's own coordinates,
+the request not to scale when printing, and the same bytes on every run. Its
 tiles pass the checks tubrix-draw's pass (pattern_readback_test.py): 10 mm
 overlaps, crosses that line up, outlines true to their sectors.
 
@@ -172,6 +173,8 @@ class WrittenPdf(unittest.TestCase):
                 data = written(ours, args)
                 self.assertEqual(written(ours, args), data, "the same bytes on every run")
                 readback.run(readback.DRAW, "-o", theirs, *args)
+                with open(theirs, "rb") as pdf:
+                    self.assertTrue(pdf.read() == data, (case, "not tubrix-draw's bytes"))
                 # Every page of the same size.
                 our_boxes, their_boxes = media_boxes(ours), media_boxes(theirs)
                 self.assertEqual(len(our_boxes), len(their_boxes), case)
