@@ -77,7 +77,7 @@ DrawingOutcome Draw(const ChamberDesign& design, bool computed, std::string_view
     return refused(*misfit);
   }
   if (!computed) return refused("Hits Compute first");
-  // The PDF through our own writer: the page has no cairo.
+  // The PDF through the one writer, as tubrix-draw's.
   return DrawChamberWith(design, chamber.Options(), kind, WritePdfDrawing);
 }
 
