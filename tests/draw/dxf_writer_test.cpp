@@ -69,7 +69,7 @@ std::vector<Group> Groups(const std::string& dxf) {
 std::string OwnerProblems(const std::string& dxf) {
   const std::vector<Group> groups = Groups(dxf);
   std::set<std::string> handles;
-  std::string problems, section, type;
+  std::string problems, section, type, table;
   for (std::size_t i = 0; i < groups.size(); ++i) {
     const Group& g = groups[i];
     if (g.code == 0) type = g.value;
@@ -77,10 +77,13 @@ std::string OwnerProblems(const std::string& dxf) {
     const bool handle = (g.code == 5 || g.code == 105) && section != "HEADER";
     if (!handle) continue;
     if (!handles.insert(g.value).second) problems += "handle " + g.value + " twice\n";
+    if (type == "TABLE") table = g.value;
     if (i + 1 >= groups.size() || groups[i + 1].code != 330) {
       problems += type + " " + g.value + " names no owner\n";
     } else if (section == "ENTITIES" && groups[i + 1].value != "1F") {
       problems += type + " " + g.value + " is not the model space's\n";
+    } else if (section == "TABLES" && type != "TABLE" && groups[i + 1].value != table) {
+      problems += type + " " + g.value + " is not its table's\n";
     }
   }
   for (const Group& g : groups) {
