@@ -4,7 +4,10 @@
 chamber, a bent one, the cut outlines alone, lines and arcs instead of
 polylines, the pieces nested on stock sheets): the audit must neither
 mend anything (an owner handle, a table entry) nor find an error, so that
-what a CAD program reads is the file as written.
+what a CAD program reads is the file as written. And the owners are all
+that the writer's framing adds: without its owner groups (330) and its
+first comment, the default design's cut outlines are the golden copy
+golden/cut_only.dxf, the file as written before the owners were named.
 
 Needs TUBRIX_DRAW in the environment and Debian's python3-ezdxf."""
 
@@ -16,6 +19,7 @@ import unittest
 import ezdxf
 
 DRAW = os.environ.get("TUBRIX_DRAW", "tubrix-draw")
+GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden", "cut_only.dxf")
 
 CASES = [
     ("straight", []),
@@ -26,6 +30,13 @@ CASES = [
                                         "--units", "in"]),
     ("nested on stock", ["--stock", "1250x2500"]),
 ]
+
+
+def groups(dxf, leave_out=None):
+    """The document's (code, value) groups, but those of code leave_out."""
+    lines = dxf.split("\n")
+    pairs = [(int(lines[i]), lines[i + 1]) for i in range(0, len(lines) - 1, 2)]
+    return [pair for pair in pairs if pair[0] != leave_out]
 
 
 class DxfAudit(unittest.TestCase):
@@ -45,6 +56,17 @@ class DxfAudit(unittest.TestCase):
                 self.assertGreater(len(doc.modelspace()), 0)
                 self.assertIn("DASHED", doc.linetypes)
                 self.assertIn("DejaVu Sans", doc.styles)
+
+    def test_only_the_owners_and_the_comment_changed(self):
+        path = os.path.join(self.folder, "cut.dxf")
+        subprocess.run([DRAW, "-o", path, "--cut-only"], check=True, capture_output=True)
+        with open(path, encoding="ascii") as dxf:
+            written = dxf.read()
+        with open(GOLDEN, encoding="ascii") as dxf:
+            golden = dxf.read()
+        self.assertGreater(len(groups(written)), len(groups(written, 330)), "no owner groups")
+        # After the first group, the comment that names the writer.
+        self.assertEqual(groups(written, 330)[1:], groups(golden)[1:])
 
 
 if __name__ == "__main__":
