@@ -5,9 +5,10 @@ chamber, a bent one, the cut outlines alone, lines and arcs instead of
 polylines, the pieces nested on stock sheets): the audit must neither
 mend anything (an owner handle, a table entry) nor find an error, so that
 what a CAD program reads is the file as written. And the owners are all
-that the writer's framing adds: without its owner groups (330) and its
+that the writer's framing adds: without the owner groups (330) and the
 first comment, the default design's cut outlines are the golden copy
-golden/cut_only.dxf, the file as written before the owners were named.
+golden/cut_only.dxf, the file as written before the owners were named
+(its only owners the layouts' block records).
 
 Needs TUBRIX_DRAW in the environment and Debian's python3-ezdxf."""
 
@@ -64,9 +65,10 @@ class DxfAudit(unittest.TestCase):
             written = dxf.read()
         with open(GOLDEN, encoding="ascii") as dxf:
             golden = dxf.read()
-        self.assertGreater(len(groups(written)), len(groups(written, 330)), "no owner groups")
+        owners = [len(groups(dxf)) - len(groups(dxf, 330)) for dxf in (written, golden)]
+        self.assertGreater(owners[0], owners[1] + 30, "the owners named")
         # After the first group, the comment that names the writer.
-        self.assertEqual(groups(written, 330)[1:], groups(golden)[1:])
+        self.assertEqual(groups(written, 330)[1:], groups(golden, 330)[1:])
 
 
 if __name__ == "__main__":

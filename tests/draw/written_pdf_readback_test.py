@@ -221,6 +221,43 @@ class WrittenPdf(unittest.TestCase):
                         self.assertLess(farthest(b, a), OUTLINE_TOLERANCE, (case, page))
 
 
+GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden")
+
+
+class GoldenPdf(unittest.TestCase):
+    """The default design's PDF against what tubrix-draw wrote through cairo
+    before the one writer (golden/default_chamber_pdf*.txt: poppler's
+    text of each page and the pages' sizes): the same pages of the same
+    sizes, an overview page and every tile of one column with the very
+    same text, and on the tiles a text crosses (which cairo wrote up to ten
+    ems beyond the tile) only the words, or the parts of them, that cairo's
+    page showed."""
+
+    def test_the_text_and_pages_are_as_before(self):
+        folder = tempfile.mkdtemp(prefix="tubrix-golden-pdf-")
+        try:
+            pdf = os.path.join(folder, "chamber.pdf")
+            readback.run(readback.DRAW, "-o", pdf)
+            sizes = [line for line in readback.run("pdfinfo", "-f", "1", "-l", "100", pdf)
+                     .stdout.splitlines() if re.match(r"Page +\d+ size", line)]
+            texts = readback.run("pdftotext", "-raw", pdf, "-").stdout.split("\f")
+        finally:
+            shutil.rmtree(folder)
+        with open(os.path.join(GOLDEN, "default_chamber_pdf_sizes.txt"), encoding="utf-8") as f:
+            self.assertEqual(sizes, f.read().splitlines())
+        with open(os.path.join(GOLDEN, "default_chamber_pdf.txt"), encoding="utf-8") as f:
+            golden = f.read().split("\f")
+        self.assertEqual(len(texts), len(golden))
+        for page, (text, before) in enumerate(zip(texts, golden), start=1):
+            tile = re.search(r"column \d+ of (\d+)", before)
+            if not tile or tile.group(1) == "1":
+                self.assertEqual(text, before, page)
+                continue
+            words = before.split()
+            for word in text.split():
+                self.assertTrue(any(word in whole for whole in words), (page, word))
+
+
 class WrittenTiles(readback.PdfTiles):
     """tubrix-draw's tile checks on our writer's PDF (the default design's
     and the 50 cc one's: each check once)."""
