@@ -31,15 +31,10 @@ from pdfminer.layout import LTChar  # noqa: E402
 WRITTEN = os.environ.get("TUBRIX_WRITTEN_PDF", "written_pdf")
 MM_PER_PT = readback.MM_PER_PT
 PLACE_TOLERANCE = 0.01  # mm
-# cairo gives each glyph a width rounded down to a whole thousandth of an
-# em, where our writer gives the font's own (the widths the layout was
-# measured with): along a line of text, cairo's characters fall behind by
-# up to this part of their distance from the line's start.
-CAIRO_WIDTH_SHORTFALL = 0.0016
 # The pages' margin, and the bands above and below a tile (mm).
 MARGIN, LABEL_BAND, BAR_BAND = 10.0, 12.0, 16.0
-# cairo flattens arcs to 0.1 pt; our writer keeps within 0.001 mm.
-OUTLINE_TOLERANCE = 0.04  # mm
+# The writer keeps arcs within 0.001 mm and writes figures to 0.001 mm.
+OUTLINE_TOLERANCE = 0.002  # mm
 
 CASES = [
     ("the default design", []),
@@ -135,9 +130,9 @@ class WrittenPdf(unittest.TestCase):
 
     def check_glyphs(self, ours, theirs, case):
         """Every character of ours where tubrix-draw's PDF has it, at the
-        same advance (so the same size) and turn; and every one of tubrix-draw's that shows (on a
-        tile, those within its frame: cairo keeps characters of a text up to
-        ten ems beyond the clip) in ours."""
+        same advance (so the same size) and turn; and every one of
+        tubrix-draw's that shows (on a tile, those within its frame) in
+        ours."""
         self.assertEqual(len(ours), len(theirs), case)
         for page, ((width, height, our_glyphs), (_, _, their_glyphs)) in enumerate(
                 zip(ours, theirs), start=1):
@@ -149,10 +144,8 @@ class WrittenPdf(unittest.TestCase):
                 self.assertTrue(places, (case, page, character, at, "not in tubrix-draw's PDF"))
                 there = min(places, key=lambda place: math.dist(place[1], at))
                 places.remove(there)
-                # The distance along a line from its start, at most.
-                along = max(abs(at[0] - MARGIN), abs(at[1] - MARGIN))
-                allowed = PLACE_TOLERANCE + CAIRO_WIDTH_SHORTFALL * along
-                self.assertLess(math.dist(at, there[1]), allowed, (case, page, character, at, there))
+                self.assertLess(math.dist(at, there[1]), PLACE_TOLERANCE,
+                                (case, page, character, at, there))
                 self.assertAlmostEqual(advance, there[2], delta=0.001 + 0.003 * advance,
                                        msg=(case, page, character))
                 self.assertLess(math.dist(turn, there[3]), 1e-3, (case, page, character))
@@ -211,7 +204,7 @@ class WrittenPdf(unittest.TestCase):
                     self.assertEqual(len(bars), 1, (case, page))
                     self.assertAlmostEqual(bars[0][2] - bars[0][0], bar, delta=0.0005,
                                            msg=(case, page))
-                # The cut outlines where cairo draws them.
+                # The cut outlines where tubrix-draw's PDF has them.
                 for index in pages if pages else range(len(our_pages)):
                     page = index + 1
                     a, b = cut_lines(*our_pages[index]), cut_lines(*their_pages[index])
