@@ -298,6 +298,8 @@ test('a sweep shows the table tubrix-calc writes and the chart tubrix-draw draws
   }
   const chart = await download(page, '#download-chart', 'tubrix-sweep.svg');
   assert.deepEqual(chart, nativeBytes(drawProgram, [...args, '-o', '-']));
+  const chartPdf = await download(page, '#download-chart-pdf', 'tubrix-sweep.pdf');
+  assert.deepEqual(chartPdf, nativeBytes(drawProgram, [...args, '-o', '-', '--format', 'pdf']));
   // The chart is shown once decoded.
   await page.waitForFunction(() => {
     const image = document.getElementById('chart');

@@ -101,6 +101,10 @@ const char* tubrix_sweep_chart(void);
 // the message in tubrix-draw's words (without the program's name). Every
 // format's bytes are tubrix-draw's: the same writers.
 const char* tubrix_draw(const char* kind, const char* options, int length);
+// In the drawing module only: the last sweep's chart as a PDF, byte for
+// byte as `tubrix-draw --sweep INPUT=FROM:TO:STEP -o chart.pdf`; its bytes
+// and refusal as tubrix_draw()'s.
+const char* tubrix_sweep_chart_pdf(void);
 int tubrix_drawing_length(void);
 const char* tubrix_drawing_refusal(void);
 
