@@ -6,7 +6,7 @@
 // a DXF of the patterns for a cutter; with --cut-only, only the patterns'
 // cut outlines (SVG, DXF); with --profile-only, a small SVG diagram of the
 // profile alone.
-// The only Tubrix command that links cairo.
+// The only Tubrix command that links the drawing library.
 //
 // A design in which a section has no pattern (NaN D2 and D3 at a low mean
 // effective pressure, a negative L01) is refused as a whole, naming every

@@ -43,7 +43,7 @@ std::string MissingPatterns(const ChamberDevelopment& development) {
 }
 
 // A sheet at true size longer than kMaxSheetSide on a side (a chamber
-// kilometres long, which the inputs allow): cairo cannot draw it, and
+// kilometres long, which the inputs allow): viewers cannot show it, and
 // every drawing would come out empty or with a nonsense scale.
 std::optional<std::string> OversizedSheet(const ChamberDesign& design, const PatternSet& set) {
   const SheetSize sheet = ChamberSheetSize(design, set);

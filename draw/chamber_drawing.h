@@ -16,11 +16,11 @@
 #include "draw/pattern_set.h"
 #include "report/design_options.h"
 
-// A chamber's drawing as every front end asks for it, without cairo:
-// tubrix-draw, the desktop program and the web page read the same option
-// words with the same refusals, and draw the same SVG and DXF bytes from
-// them. The PDF comes in through a PdfDrawer: cairo's natively
-// (draw/drawing_request.h), our own writer's in the web page (WritePdfDrawing).
+// A chamber's drawing as every front end asks for it: tubrix-draw, the
+// desktop program and the web page read the same option words with the
+// same refusals, and draw the same SVG, DXF and PDF bytes from them. The
+// PDF comes in through a PdfDrawer, which every front end gives as
+// WritePdfDrawing.
 
 enum class DrawingKind { kSvg, kPdf, kDxf };
 
@@ -52,7 +52,7 @@ struct DrawingOutcome {
 
   static DrawingOutcome Refused(std::string message);
   // The file's bytes, or a failure naming `what` could not be made when
-  // there are none (cairo and the writers fail only when memory runs out).
+  // there are none (the writers fail only when memory runs out).
   static DrawingOutcome Drawn(const std::optional<std::string>& bytes, std::string_view what);
 };
 
@@ -102,9 +102,8 @@ std::optional<std::string> ChamberDrawingMisfit(const ChamberDrawingWords& words
 using PdfDrawer = std::function<DrawingOutcome(const ChamberDesign& design, const PatternSet& set,
                                                const DrawingOptions& options)>;
 
-// The PDF through our own writer (draw/pdf_document.h), for the builds without
-// cairo (the web page's): refuses patterns of more than kMaxPatternPages
-// pages as tubrix-draw does.
+// The PDF through our own writer (draw/pdf_document.h), the one of every
+// build: refuses patterns of more than kMaxPatternPages pages.
 DrawingOutcome WritePdfDrawing(const ChamberDesign& design, const PatternSet& set,
                                const DrawingOptions& options);
 

@@ -11,8 +11,8 @@
 #include "draw/pattern_set.h"
 
 // The pages of the design's printable PDF on the given paper, as geometry
-// handed to a page sink: every PDF writer (cairo's natively, our own in the
-// web page) prints the same pages from it.
+// handed to a page sink: the PDF writer (draw/pdf_document.h) prints the
+// pages from it.
 //
 // The first pages (landscape) hold the title with the material the pieces
 // take, the findings of a design outside the model's range, the side

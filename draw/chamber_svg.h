@@ -10,8 +10,8 @@
 #include "draw/pattern_set.h"
 
 // The longest side, in mm, of a sheet that Tubrix draws: 1 km, beyond any
-// chamber that can be built, and well inside the coordinates cairo can
-// hold (about 8 km at 1 mm a unit; beyond them it leaves the sheet empty).
+// chamber that can be built, and well inside the coordinates PDF viewers
+// hold (about 8 km at 1 mm a unit; beyond them some leave the sheet empty).
 inline constexpr double kMaxSheetSide = 1.0e6;
 
 // The size in mm of RenderChamberSvg's sheet for this design: the profile

@@ -8,7 +8,7 @@
 #include <vector>
 
 // A drawing as plain geometry in mm: what every view builds once and every
-// output format (our SVG writer, the PDF through cairo, DXF) only renders;
+// output format (our SVG, PDF and DXF writers) only renders;
 // texts are measured with one font's own widths (draw/font_metrics.h). A
 // renderer maps each shape's Ink to its own look or layer and computes no
 // geometry.

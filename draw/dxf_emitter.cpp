@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Our own DXF writer: for the calls the renderer makes, exactly the bytes
-// dxflib writes (the native tests compare the two on a table of drawings).
-// The document's frame is the same for every drawing but for a few
-// handles, so it is kept here as the groups dxflib writes, one "CODE VALUE"
-// a line; only the layers, the text styles and the entities are written
-// from figures. Handles count on from 0x30 as dxflib's do: the viewport
-// 30, the dashed linetype 31, then each layer after layer 0, the two text
-// styles, every entity in turn and three objects at the end; the rest are
-// dxflib's fixed ones.
-// The first line names dxflib's version, as its files do, so that both
-// writers give the same bytes.
+// Our own DXF writer, the one of every build (AutoCAD R2000, what free CAD
+// programs read best). The document's frame is the same for every drawing
+// but for a few handles, so it is kept here as groups, one "CODE VALUE" a
+// line; only the layers, the text styles and the entities are written from
+// figures. Handles count on from 0x30: the viewport 30, the dashed
+// linetype 31, then each layer after layer 0, the two text styles, every
+// entity in turn and three objects at the end; the rest are fixed. Every
+// table, record, block, entity and object names its owner (group 330):
+// the tables and the root dictionary none (0), a record its table, a block
+// and every entity its block record, an object its dictionary, so that a
+// reader's audit has nothing to mend.
 #include <charconv>
 #include <cstdint>
 #include <memory>
@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr char kPrologue[] = R"(999 dxflib 3.26.4.0
+constexpr char kPrologue[] = R"(999 Tubrix
 0 SECTION
 2 HEADER
 9 $ACADVER
@@ -39,10 +39,12 @@ constexpr char kTablesToLayers[] = R"(0 ENDSEC
 0 TABLE
 2 VPORT
 5 8
+330 0
 100 AcDbSymbolTable
 70 1
 0 VPORT
 5 30
+330 8
 100 AcDbSymbolTableRecord
 100 AcDbViewportTableRecord
 2 *Active
@@ -97,10 +99,12 @@ constexpr char kTablesToLayers[] = R"(0 ENDSEC
 0 TABLE
 2 LTYPE
 5 5
+330 0
 100 AcDbSymbolTable
 70 4
 0 LTYPE
 5 14
+330 5
 100 AcDbSymbolTableRecord
 100 AcDbLinetypeTableRecord
 2 BYBLOCK
@@ -111,6 +115,7 @@ constexpr char kTablesToLayers[] = R"(0 ENDSEC
 40 0
 0 LTYPE
 5 15
+330 5
 100 AcDbSymbolTableRecord
 100 AcDbLinetypeTableRecord
 2 BYLAYER
@@ -121,6 +126,7 @@ constexpr char kTablesToLayers[] = R"(0 ENDSEC
 40 0
 0 LTYPE
 5 16
+330 5
 100 AcDbSymbolTableRecord
 100 AcDbLinetypeTableRecord
 2 CONTINUOUS
@@ -131,6 +137,7 @@ constexpr char kTablesToLayers[] = R"(0 ENDSEC
 40 0
 0 LTYPE
 5 31
+330 5
 100 AcDbSymbolTableRecord
 100 AcDbLinetypeTableRecord
 2 DASHED
@@ -149,22 +156,26 @@ constexpr char kTablesToLayers[] = R"(0 ENDSEC
 constexpr char kViewToDimStyle[] = R"(0 TABLE
 2 VIEW
 5 6
+330 0
 100 AcDbSymbolTable
 70 0
 0 ENDTAB
 0 TABLE
 2 UCS
 5 7
+330 0
 100 AcDbSymbolTable
 70 0
 0 ENDTAB
 0 TABLE
 2 APPID
 5 9
+330 0
 100 AcDbSymbolTable
 70 1
 0 APPID
 5 12
+330 9
 100 AcDbSymbolTableRecord
 100 AcDbRegAppTableRecord
 2 ACAD
@@ -173,12 +184,14 @@ constexpr char kViewToDimStyle[] = R"(0 TABLE
 0 TABLE
 2 DIMSTYLE
 5 A
+330 0
 100 AcDbSymbolTable
 70 1
 100 AcDbDimStyleTable
 71 0
 0 DIMSTYLE
 105 27
+330 A
 100 AcDbSymbolTableRecord
 100 AcDbDimStyleTableRecord
 2 Standard
@@ -209,22 +222,26 @@ constexpr char kBlockRecordsToEntities[] = R"(0 ENDTAB
 0 TABLE
 2 BLOCK_RECORD
 5 1
+330 0
 100 AcDbSymbolTable
 70 1
 0 BLOCK_RECORD
 5 1F
+330 1
 100 AcDbSymbolTableRecord
 100 AcDbBlockTableRecord
 2 *Model_Space
 340 22
 0 BLOCK_RECORD
 5 1B
+330 1
 100 AcDbSymbolTableRecord
 100 AcDbBlockTableRecord
 2 *Paper_Space
 340 1E
 0 BLOCK_RECORD
 5 23
+330 1
 100 AcDbSymbolTableRecord
 100 AcDbBlockTableRecord
 2 *Paper_Space0
@@ -235,6 +252,7 @@ constexpr char kBlockRecordsToEntities[] = R"(0 ENDTAB
 2 BLOCKS
 0 BLOCK
 5 20
+330 1F
 100 AcDbEntity
 8 0
 100 AcDbBlockBegin
@@ -247,11 +265,13 @@ constexpr char kBlockRecordsToEntities[] = R"(0 ENDTAB
 1 
 0 ENDBLK
 5 21
+330 1F
 100 AcDbEntity
 8 0
 100 AcDbBlockEnd
 0 BLOCK
 5 1C
+330 1B
 100 AcDbEntity
 67 1
 8 0
@@ -265,12 +285,14 @@ constexpr char kBlockRecordsToEntities[] = R"(0 ENDTAB
 1 
 0 ENDBLK
 5 1D
+330 1B
 100 AcDbEntity
 67 1
 8 0
 100 AcDbBlockEnd
 0 BLOCK
 5 24
+330 23
 100 AcDbEntity
 8 0
 100 AcDbBlockBegin
@@ -283,6 +305,7 @@ constexpr char kBlockRecordsToEntities[] = R"(0 ENDTAB
 1 
 0 ENDBLK
 5 25
+330 23
 100 AcDbEntity
 8 0
 100 AcDbBlockEnd
@@ -296,6 +319,7 @@ constexpr char kObjectsToEnd[] = R"(0 ENDSEC
 2 OBJECTS
 0 DICTIONARY
 5 C
+330 0
 100 AcDbDictionary
 280 0
 281 1
@@ -313,11 +337,13 @@ constexpr char kObjectsToEnd[] = R"(0 ENDSEC
 350 @0
 0 DICTIONARY
 5 D
+330 C
 100 AcDbDictionary
 280 0
 281 1
 0 ACDBDICTIONARYWDFLT
 5 E
+330 C
 100 AcDbDictionary
 281 1
 3 Normal
@@ -326,8 +352,10 @@ constexpr char kObjectsToEnd[] = R"(0 ENDSEC
 340 F
 0 ACDBPLACEHOLDER
 5 F
+330 E
 0 DICTIONARY
 5 17
+330 C
 100 AcDbDictionary
 280 0
 281 1
@@ -335,6 +363,7 @@ constexpr char kObjectsToEnd[] = R"(0 ENDSEC
 350 18
 0 MLINESTYLE
 5 18
+330 17
 100 AcDbMlineStyle
 2 STANDARD
 70 0
@@ -351,11 +380,13 @@ constexpr char kObjectsToEnd[] = R"(0 ENDSEC
 6 BYLAYER
 0 DICTIONARY
 5 19
+330 C
 100 AcDbDictionary
 280 0
 281 1
 0 DICTIONARY
 5 1A
+330 C
 100 AcDbDictionary
 281 1
 3 Layout1
@@ -366,6 +397,7 @@ constexpr char kObjectsToEnd[] = R"(0 ENDSEC
 350 22
 0 LAYOUT
 5 1E
+330 1A
 100 AcDbPlotSettings
 1 
 2 none_device
@@ -425,6 +457,7 @@ constexpr char kObjectsToEnd[] = R"(0 ENDSEC
 330 1B
 0 LAYOUT
 5 22
+330 1A
 100 AcDbPlotSettings
 1 
 2 none_device
@@ -484,6 +517,7 @@ constexpr char kObjectsToEnd[] = R"(0 ENDSEC
 330 1F
 0 LAYOUT
 5 26
+330 1A
 100 AcDbPlotSettings
 1 
 2 none_device
@@ -543,6 +577,7 @@ constexpr char kObjectsToEnd[] = R"(0 ENDSEC
 330 23
 0 DICTIONARY
 5 @0
+330 C
 100 AcDbDictionary
 281 1
 3 DIMASSOC
@@ -551,11 +586,13 @@ constexpr char kObjectsToEnd[] = R"(0 ENDSEC
 350 @1
 0 DICTIONARYVAR
 5 @1
+330 @0
 100 DictionaryVariables
 280 0
 1 2
 0 DICTIONARYVAR
 5 @2
+330 @0
 100 DictionaryVariables
 280 0
 1 1
@@ -585,6 +622,7 @@ class OwnDxfWriter final : public DxfWriter {
     Group(0, "TABLE");
     Group(2, "LAYER");
     Group(5, "2");
+    Group(330, "0");
     Group(100, "AcDbSymbolTable");
     Group(70, std::to_string(layers.size() + 1));
     Layer("10", "0", 7);
@@ -594,6 +632,7 @@ class OwnDxfWriter final : public DxfWriter {
     Group(0, "TABLE");
     Group(2, "STYLE");
     Group(5, "3");
+    Group(330, "0");
     Group(100, "AcDbSymbolTable");
     Group(70, "2");
     const std::string standard = NextHandle();
@@ -711,6 +750,7 @@ class OwnDxfWriter final : public DxfWriter {
   void Layer(const std::string& handle, std::string_view name, int colour) {
     Group(0, "LAYER");
     Group(5, handle);
+    Group(330, "2");  // the layer table
     Group(100, "AcDbSymbolTableRecord");
     Group(100, "AcDbLayerTableRecord");
     Group(2, name);
@@ -724,6 +764,7 @@ class OwnDxfWriter final : public DxfWriter {
              std::string_view family) {
     Group(0, "STYLE");
     Group(5, handle);
+    Group(330, "3");  // the text style table
     Group(100, "AcDbSymbolTableRecord");
     Group(100, "AcDbTextStyleTableRecord");
     Group(2, name);
@@ -742,6 +783,7 @@ class OwnDxfWriter final : public DxfWriter {
   void Entity(std::string_view type, const DxfAttributes& a) {
     Group(0, type);
     Group(5, NextHandle());
+    Group(330, "1F");  // the model space's block record
     Group(100, "AcDbEntity");
     Group(8, a.layer);
     Group(62, "256");  // colour BYLAYER

@@ -206,11 +206,7 @@ bool Finite(const Drawing& drawing) {
 }  // namespace
 
 std::optional<std::string> RenderDxf(const Drawing& drawing, DxfEntities entities) {
-#if TUBRIX_HAVE_DXFLIB
-  return RenderDxf(drawing, entities, *MakeDxflibWriter());
-#else
   return RenderDxf(drawing, entities, *MakeOwnDxfWriter());
-#endif
 }
 
 std::optional<std::string> RenderDxf(const Drawing& drawing, DxfEntities entities,

@@ -7,9 +7,8 @@
 #include "draw/drawing.h"
 #include "draw/dxf_writer.h"
 
-// The drawing as an AutoCAD R2000 ASCII DXF document, written through
-// dxflib natively and through our own writer in the WebAssembly build (the
-// same bytes: draw/dxf_writer.h), in millimetres ($INSUNITS 4, one unit =
+// The drawing as an AutoCAD R2000 ASCII DXF document, written through our
+// own writer (draw/dxf_writer.h) in every build, in millimetres ($INSUNITS 4, one unit =
 // 1 mm) at true size, its box's bottom-left corner at (0, 0) with y upwards. Each Ink goes on its
 // layer: kCut on CUT, kMark and kGuide on MARK, kText on TEXT, kOutline on
 // PROFILE, kDimension on DIMENSION; only the layers in use (and layer 0)

@@ -8,13 +8,8 @@
 
 // The narrow interface the DXF renderer writes a document through: the
 // document's frame (header, tables, blocks, objects) and the five kinds of
-// entity it draws with. Two writers give the same bytes:
-// - dxflib's (GPL-2.0-or-later), which tubrix-draw and the desktop program
-//   use, as most free CAD programs' files come from it;
-// - our own, a few hundred lines that write exactly what dxflib writes for
-//   these calls, for the WebAssembly build of the web page, where dxflib
-//   cannot be built (no source of it here to compile). The tests hold the
-//   two to the same bytes on a table of drawings.
+// entity it draws with. One writer, our own (draw/dxf_emitter.cpp), in
+// every build, so that the web page writes tubrix-draw's bytes.
 // Figures are in the DXF's own coordinates (mm, y upwards), reals written
 // as the shortest text that reads back to the same double.
 
@@ -68,8 +63,3 @@ class DxfWriter {
 
 // Our own writer, in every build.
 std::unique_ptr<DxfWriter> MakeOwnDxfWriter();
-
-#if TUBRIX_HAVE_DXFLIB
-// dxflib's, in the native builds.
-std::unique_ptr<DxfWriter> MakeDxflibWriter();
-#endif

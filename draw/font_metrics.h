@@ -27,8 +27,8 @@ int DrawingFontUnitsPerEm();
 double CapHeightPerEm();
 
 // Advance width in mm of the UTF-8 text at an em height of `size` mm: the
-// sum of its characters' advances, without kerning (cairo's PDF does not
-// kern either). A byte that does not start or continue a well-formed UTF-8
+// sum of its characters' advances, without kerning (the PDF does not kern
+// either). A byte that does not start or continue a well-formed UTF-8
 // sequence is measured as U+FFFD.
 double TextAdvance(std::string_view text, double size);
 

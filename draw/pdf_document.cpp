@@ -11,6 +11,7 @@
 
 #include "calc/char_conv.h"
 #include "calc/portable_math.h"
+#include "draw/deflate.h"
 #include "draw/font_metrics.h"
 #include "draw/outline_geometry.h"
 #include "draw/pdf_font.h"
@@ -64,8 +65,8 @@ void PutLook(std::string& out, const InkLook& look, InkLook& now) {
   now = look;
 }
 
-// A path's points as written, so that a line to where the path already is
-// (cairo leaves those out) is not written.
+// A path's points as written, so that a line to where the path already is,
+// which draws nothing, is not written.
 struct PathWriter {
   std::string& out;
   std::string at;  // the current point as written; empty for none
@@ -210,8 +211,8 @@ class ObjectWriter {
 
 // Whether any of the shape, moved by `offset`, may show within the clip:
 // its box grown by 1 mm (a line's width, a glyph reaching past the em
-// box the layout measures). A shape wholly outside is left out, as cairo
-// leaves it out, so that a tile holds only the texts it shows.
+// box the layout measures). A shape wholly outside is left out, so that a
+// tile holds only the texts it shows.
 bool MayShow(const ::Shape& shape, Point offset, const PageClip& clip) {
   const Bounds box = ShapeBounds(shape);
   if (box.empty) return true;
@@ -228,16 +229,19 @@ std::string Reference(int number) { return std::to_string(number) + " 0 R"; }
 
 PdfDocument::PdfDocument() = default;
 
-void PdfDocument::BeginPage(double width, double height) {
-  pages_.push_back({width, height, {}});
-  // Millimetres, y downwards from the page's top-left corner.
+void PdfDocument::BeginPage(double width, double height) { BeginPage(width, height, 1.0); }
+
+void PdfDocument::BeginPage(double width, double height, double scale) {
+  pages_.push_back({width * scale, height * scale, {}});
+  // Millimetres (times the scale), y downwards from the page's top-left
+  // corner.
   std::string& out = pages_.back().content;
   out += "q\n";
-  Put(out, kPointsPerMm, 12);
+  Put(out, kPointsPerMm * scale, 12);
   out += "0 0 ";
-  Put(out, -kPointsPerMm, 12);
+  Put(out, -kPointsPerMm * scale, 12);
   out += "0 ";
-  Put(out, height * kPointsPerMm);
+  Put(out, height * scale * kPointsPerMm);
   out += "cm\n";
 }
 
@@ -282,10 +286,9 @@ void PdfDocument::Draw(const Drawing& drawing, Point offset, const std::optional
 }
 
 // The text turned about its point, aligned on its measured advance, over a
-// white box where it has a halo, in black: as cairo_renderer.cpp shows it.
-// Within a clip, only the glyphs whose ink meets the clip are written: a
-// tile holds the words it shows (cairo writes those and, of a text that
-// shows, any glyph up to ten ems beyond).
+// white box where it has a halo, in black, as the SVG shows it. Within a
+// clip, only the glyphs whose ink meets the clip are written: a tile holds
+// the words it shows.
 void PdfDocument::Text(const ::Text& text, Point offset, const std::optional<PageClip>& clip) {
   std::string& out = pages_.back().content;
   const double advance = TextAdvance(text.text, text.size);
@@ -439,8 +442,16 @@ std::string PdfDocument::Bytes() const {
     objects.Object(number, "<< /Type /Page /Parent " + Reference(kPages) + " /MediaBox [0 0 " +
                                box + "] /Resources << /Font << /F1 " + Reference(kFont) +
                                " >> >> /Contents " + Reference(number + 1) + " >>");
-    objects.Stream(number + 1, "", page.content);
+    objects.Stream(number + 1, "/Filter /FlateDecode", ZlibCompress(page.content));
   }
   objects.Finish(kCatalog);
   return out;
+}
+
+std::string WritePdfPage(const Drawing& drawing) {
+  PdfDocument document;
+  document.BeginPage(drawing.width, drawing.height);
+  document.Draw(drawing, {}, std::nullopt);
+  document.EndPage();
+  return document.Bytes();
 }

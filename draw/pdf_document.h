@@ -8,24 +8,28 @@
 
 #include "draw/page_sink.h"
 
-// A PDF document (PDF 1.4) of drawings, written by hand with no library, so
-// that the web page, which has neither cairo nor zlib, prints the very pages
-// tubrix-draw prints through cairo: each ink in the colour, width and dash
-// both writers take from LookOf, arcs as cubic Bézier curves within 1 µm of
+// A PDF document (PDF 1.4) of drawings, written by hand with no library: the
+// one PDF writer of every build, so that the web page, tubrix-draw and the
+// desktop program write the same bytes for the same pages. Each ink in the
+// colour, width and dash that the SVG takes from LookOf too, arcs as cubic Bézier curves within 1 µm of
 // the circle, texts in the font they were measured with, embedded (a subset
 // of DejaVu Sans made when Tubrix is built, with each glyph's width and a
 // ToUnicode map so that its text can be searched and copied), placed and
-// aligned as cairo places them. A character the subset lacks prints as the
+// aligned on their measured advances. A character the subset lacks prints as the
 // missing glyph's box. One user unit is 1 mm (y downwards); pages are sized
 // in points (1 mm = 72 / 25.4 pt). The catalogue asks viewers to print at
 // the true size (/ViewerPreferences << /PrintScaling /None >>). The same
 // pages give the same bytes: no dates and no document ID. Content streams
-// are not compressed.
+// are compressed with our own deflate encoder (draw/deflate.h), the same in
+// WebAssembly as natively.
 class PdfDocument final : public PageSink {
  public:
   PdfDocument();
 
   void BeginPage(double width, double height) override;
+  // A page of width x height mm of drawing shown `scale` times its size:
+  // the page is width * scale by height * scale mm.
+  void BeginPage(double width, double height, double scale);
   void Draw(const Drawing& drawing, Point offset, const std::optional<PageClip>& clip) override;
   void EndPage() override;
 
@@ -45,3 +49,6 @@ class PdfDocument final : public PageSink {
   // The code point each glyph used shows (what ToUnicode says of it), by glyph.
   std::map<int, char32_t> used_;
 };
+
+// The drawing alone as a one-page PDF of its own size (a chart).
+std::string WritePdfPage(const Drawing& drawing);

@@ -6,6 +6,6 @@
 
 #include "draw/simulation_chart.h"
 
-// The chart as a one-page PDF of its size, on white. Nothing when cairo
-// fails or the font file cannot be read.
+// The chart as a one-page PDF of its size, through our own PDF writer
+// (draw/pdf_document.h), the same bytes in every build.
 std::optional<std::string> RenderSimulationChartPdf(const SimulationChart& chart);

@@ -14,7 +14,8 @@ struct SvgHeading {
 
 // The drawing as an SVG document in true millimetres: width and height in
 // mm and a viewBox in mm, so one user unit is 1 mm. Written by hand rather
-// than through cairo, which can only write text as glyph outlines: here
+// than through a graphics library, which would write text as glyph
+// outlines: here
 // every text is a <text> element in "DejaVu Sans, sans-serif" (size in mm,
 // anchored and turned as the model says), so that Inkscape or laser
 // software can edit it. Lines are <line>, arcs true SVG arc commands (full

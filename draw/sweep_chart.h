@@ -90,5 +90,5 @@ std::optional<SweepChart> ChartSweep(const ChamberDesign& design, const SweepRan
 
 // The chart as an SVG document in mm (WriteSvg), with the title and what
 // the chart shows named as text in its <title> and <desc>. The PDF is
-// RenderSweepChartPdf (draw/sweep_chart_pdf.h).
+// RenderSweepChartPdf (draw/sweep_chart_pdf.h), through the one PDF writer.
 std::optional<std::string> RenderSweepChartSvg(const SweepChart& chart);

@@ -1,17 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "draw/sweep_chart_pdf.h"
 
-#include "draw/cairo_bytes.h"
-#include "draw/cairo_renderer.h"
-#include "draw/pdf_preferences.h"
+#include "draw/pdf_document.h"
 
 std::optional<std::string> RenderSweepChartPdf(const SweepChart& chart) {
-  const std::optional<std::string> pdf =
-      RenderPdfPage(chart.drawing.width, chart.drawing.height, [&](cairo_t* cairo) {
-        cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
-        cairo_paint(cairo);
-        RenderDrawing(cairo, chart.drawing);
-      });
-  if (!pdf) return std::nullopt;
-  return WithoutCreationDate(*pdf);
+  return WritePdfPage(chart.drawing);
 }

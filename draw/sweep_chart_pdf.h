@@ -6,6 +6,6 @@
 
 #include "draw/sweep_chart.h"
 
-// The chart as a one-page PDF of the chart's size, on white. Nothing when
-// cairo fails (out of memory) or the font file cannot be read.
+// The chart as a one-page PDF of the chart's size, through our own PDF
+// writer (draw/pdf_document.h), the same bytes in every build.
 std::optional<std::string> RenderSweepChartPdf(const SweepChart& chart);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "nest/nest_drawing.h"
 
-#include <cairo-pdf.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -13,11 +11,9 @@
 
 #include "calc/portable_math.h"
 #include "calc/segment_pieces.h"
-#include "draw/cairo_bytes.h"
-#include "draw/cairo_renderer.h"
 #include "draw/font_metrics.h"
 #include "draw/pattern_view.h"
-#include "draw/pdf_preferences.h"
+#include "draw/pdf_document.h"
 #include "draw/svg_writer.h"
 #include "draw/title_block.h"
 #include "nest/shape_packer.h"
@@ -29,7 +25,6 @@ constexpr double kTitleBand = kTitleText * 2.0;  // mm above the sheet
 constexpr double kFindingsText = 5.0;            // mm, the findings' box
 constexpr double kMaxNumberText = 40.0;          // mm, a piece's number
 constexpr double kMinNumberText = 3.0;
-constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr double kDegree = std::numbers::pi / 180.0;
 // The largest page a PDF viewer shows at its size (200 in): a larger
 // sheet's page is scaled down to it.
@@ -222,24 +217,17 @@ Drawing NestDrawing(const PatternSet& set, const StockNest& nest,
 
 namespace {
 
-std::optional<std::string> NestPdf(const PatternSet& set, const StockNest& nest,
-                                   const std::vector<DesignFinding>& findings) {
-  const std::optional<std::string> bytes =
-      RenderPdfDocument([&](cairo_surface_t* surface, cairo_t* cairo) {
-        for (std::size_t i = 0; i < nest.sheets.size(); ++i) {
-          const Drawing sheet = NestSheetDrawing(set, nest, i, findings);
-          const double scale = std::min(1.0, kMaxPdfPage / std::max(sheet.width, sheet.height));
-          cairo_pdf_surface_set_size(surface, sheet.width * scale * kPointsPerMm,
-                                     sheet.height * scale * kPointsPerMm);
-          cairo_save(cairo);
-          cairo_scale(cairo, scale * kPointsPerMm, scale * kPointsPerMm);
-          RenderDrawing(cairo, sheet);
-          cairo_restore(cairo);
-          cairo_show_page(cairo);
-        }
-      });
-  if (!bytes) return std::nullopt;
-  return WithoutCreationDate(*bytes);
+std::string NestPdf(const PatternSet& set, const StockNest& nest,
+                    const std::vector<DesignFinding>& findings) {
+  PdfDocument document;
+  for (std::size_t i = 0; i < nest.sheets.size(); ++i) {
+    const Drawing sheet = NestSheetDrawing(set, nest, i, findings);
+    const double scale = std::min(1.0, kMaxPdfPage / std::max(sheet.width, sheet.height));
+    document.BeginPage(sheet.width, sheet.height, scale);
+    document.Draw(sheet, {}, std::nullopt);
+    document.EndPage();
+  }
+  return document.Bytes();
 }
 
 }  // namespace
@@ -251,12 +239,6 @@ DrawingOutcome DrawNest(const ChamberDesign& design, const DrawingOptions& optio
   const PatternSet& set = *patterns.set;
   if (const std::string problem = NestProblem(set.pieces, nestOptions); !problem.empty()) {
     return {DrawingOutcome::kRefused, {}, "--stock: " + problem};
-  }
-  if (kind == DrawingKind::kPdf && !DrawingFontReadable()) {
-    return {DrawingOutcome::kFailed,
-            {},
-            "cannot read the font file \"" + std::string(DrawingFontFile()) +
-                "\" that the PDF prints with (Debian's fonts-dejavu-core)"};
   }
   const StockNest nest = NestPieces(set.pieces, nestOptions);
   const std::vector<DesignFinding> findings = FindDesignProblems(design);

@@ -279,7 +279,9 @@ class DxfReadBack(unittest.TestCase):
                 warnings = json.loads(run(CALC, "--format", "json", *args).stdout)["warnings"]
                 self.assertEqual(layers(doc), {"0", "CUT", "MARK", "TEXT"} |
                                  ({"WARNING"} if warnings else set()))
-                self.assertEqual(doc.audit().errors, [])
+                auditor = doc.audit()
+                self.assertEqual(auditor.fixes, [])
+                self.assertEqual(auditor.errors, [])
                 self.assertEqual(doc.header.get("$INSUNITS"), 4)
                 expected = self.expected(args)
                 msp = doc.modelspace()
@@ -704,7 +706,9 @@ class DxfReadBack(unittest.TestCase):
             with self.subTest(name):
                 doc = ezdxf.readfile(self.draw(name, args))
                 lines = ezdxf.readfile(self.draw(name, args, "--dxf-entities", "lines"))
-                self.assertEqual(doc.audit().errors, [])
+                auditor = doc.audit()
+                self.assertEqual(auditor.fixes, [])
+                self.assertEqual(auditor.errors, [])
                 polylines = [e for e in doc.modelspace() if e.dxf.layer == "CUT"]
                 self.assertEqual({e.dxftype() for e in polylines}, {"LWPOLYLINE"})
                 self.assertTrue(all(e.closed for e in polylines))

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,9 +18,11 @@
 #include "draw/dxf_renderer.h"
 #include "draw/pattern_set.h"
 
-// Our own DXF writer (the web page's) against dxflib's (tubrix-draw's): the
-// same bytes for every drawing, so that a DXF from the page is the file
-// tubrix-draw writes.
+// The one DXF writer's documents read as groups: every handle unique, every
+// table, record, block, entity and object naming an owner (group 330) that
+// the document holds, entities owned by the model space's block record; and
+// the renderer's own choice is this writer. ezdxf's audit of tubrix-draw's
+// files is in dxf_audit_test.py.
 
 namespace {
 
@@ -42,17 +45,53 @@ ChamberDesign Design(double displacement, double power, double rpm) {
   return design;
 }
 
-// Where two documents first differ: the line's number and a few lines of
-// each from there; "" when they are the same. (gtest's own diff of two
-// long strings takes minutes.)
-std::string FirstDifference(const std::string& a, const std::string& b) {
-  if (a == b) return "";
+struct Group {
+  int code;
+  std::string value;
+};
+
+// The document's groups, each a code line and a value line.
+std::vector<Group> Groups(const std::string& dxf) {
+  std::vector<Group> groups;
   std::size_t at = 0;
-  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
-  const std::size_t line = static_cast<std::size_t>(std::count(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 1;
-  const std::size_t from = a.rfind('\n', at) == std::string::npos ? 0 : a.rfind('\n', at) + 1;
-  return "line " + std::to_string(line) + ":\n" + a.substr(from, 80) + "\n-- against --\n" +
-         b.substr(from, 80);
+  while (at < dxf.size()) {
+    const std::size_t codeEnd = dxf.find('\n', at);
+    const std::size_t valueEnd = dxf.find('\n', codeEnd + 1);
+    if (codeEnd == std::string::npos || valueEnd == std::string::npos) break;
+    groups.push_back({std::stoi(dxf.substr(at, codeEnd - at)),
+                      dxf.substr(codeEnd + 1, valueEnd - codeEnd - 1)});
+    at = valueEnd + 1;
+  }
+  return groups;
+}
+
+// What is wrong with the document's handles and owners; "" when nothing.
+std::string OwnerProblems(const std::string& dxf) {
+  const std::vector<Group> groups = Groups(dxf);
+  std::set<std::string> handles;
+  std::string problems, section, type, table;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    const Group& g = groups[i];
+    if (g.code == 0) type = g.value;
+    if (g.code == 2 && i > 0 && groups[i - 1].value == "SECTION") section = g.value;
+    const bool handle = (g.code == 5 || g.code == 105) && section != "HEADER";
+    if (!handle) continue;
+    if (!handles.insert(g.value).second) problems += "handle " + g.value + " twice\n";
+    if (type == "TABLE") table = g.value;
+    if (i + 1 >= groups.size() || groups[i + 1].code != 330) {
+      problems += type + " " + g.value + " names no owner\n";
+    } else if (section == "ENTITIES" && groups[i + 1].value != "1F") {
+      problems += type + " " + g.value + " is not the model space's\n";
+    } else if (section == "TABLES" && type != "TABLE" && groups[i + 1].value != table) {
+      problems += type + " " + g.value + " is not its table's\n";
+    }
+  }
+  for (const Group& g : groups) {
+    if (g.code == 330 && g.value != "0" && !handles.contains(g.value)) {
+      problems += "owner " + g.value + " is no handle\n";
+    }
+  }
+  return problems;
 }
 
 std::vector<DxfCase> Cases() {
@@ -82,7 +121,7 @@ std::vector<DxfCase> Cases() {
   return cases;
 }
 
-TEST(DxfWriter, OwnWriterGivesDxflibsBytesForEveryChamberDrawing) {
+TEST(DxfWriter, EveryChamberDrawingNamesEveryOwner) {
   for (DxfCase& c : Cases()) {
     SCOPED_TRACE(c.name);
     ComputeChamber(c.design);
@@ -91,19 +130,17 @@ TEST(DxfWriter, OwnWriterGivesDxflibsBytesForEveryChamberDrawing) {
     ASSERT_EQ(bends.refusal, "");
     const PatternSet set(development, c.pieces, c.unit, bends);
     const Drawing sheet = ChamberDxfSheet(c.design, set, c.cutOnly);
-    const std::optional<std::string> dxflib = RenderDxf(sheet, c.entities, *MakeDxflibWriter());
     const std::optional<std::string> own = RenderDxf(sheet, c.entities, *MakeOwnDxfWriter());
-    ASSERT_TRUE(dxflib && own);
-    EXPECT_EQ(FirstDifference(*own, *dxflib), "");
-    // The renderer's own choice natively is dxflib.
-    EXPECT_TRUE(RenderChamberDxf(c.design, set, c.cutOnly, c.entities) == dxflib);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(OwnerProblems(*own), "");
+    EXPECT_TRUE(RenderChamberDxf(c.design, set, c.cutOnly, c.entities) == own);
   }
 }
 
 // Every kind of shape, ink and text the renderer knows, a few the chamber
 // drawings above may not have: a circle, texts turned at odd angles, an
 // open path, a path whose closing line is implied, every layer.
-TEST(DxfWriter, OwnWriterGivesDxflibsBytesForEveryKindOfShape) {
+TEST(DxfWriter, EveryKindOfShapeNamesItsOwner) {
   Drawing drawing;
   drawing.width = 300.0;
   drawing.height = 200.0;
@@ -131,10 +168,9 @@ TEST(DxfWriter, OwnWriterGivesDxflibsBytesForEveryKindOfShape) {
                      angle > 100.0 ? Align::kRight : Align::kCentre, angle});
   }
   for (DxfEntities entities : {DxfEntities::kPolylines, DxfEntities::kLinesAndArcs}) {
-    const std::optional<std::string> dxflib = RenderDxf(drawing, entities, *MakeDxflibWriter());
     const std::optional<std::string> own = RenderDxf(drawing, entities, *MakeOwnDxfWriter());
-    ASSERT_TRUE(dxflib && own);
-    EXPECT_EQ(FirstDifference(*own, *dxflib), "");
+    ASSERT_TRUE(own);
+    EXPECT_EQ(OwnerProblems(*own), "");
   }
 }
 

@@ -28,8 +28,8 @@ CALC = os.environ.get("TUBRIX_CALC", "tubrix-calc")
 
 SVG = "{http://www.w3.org/2000/svg}"
 MM_PER_PT = 25.4 / 72.0
-# cairo keeps coordinates to 1/256 of a unit: 0.0014 mm in a PDF; the SVG
-# holds the drawing's own doubles.
+# The PDF keeps coordinates to 0.001 mm; the SVG holds the drawing's own
+# doubles.
 LENGTH_TOLERANCE = 0.01  # mm
 # Where the apex is found from two corners and a radius, the corners'
 # rounding grows by up to R / s: still far below any drawing fault.
@@ -232,7 +232,7 @@ def encloses(polygon, point):
 
 # --- reading PDF pages --------------------------------------------------------
 # poppler's pdftocairo -svg redraws paths at a slightly different scale, so
-# the pages' content streams are read here, with only what cairo writes:
+# the pages' content streams are read here, with only what the PDF holds:
 # paths (m l c re h), strokes (S), the graphics state (q Q cm RG) and text
 # objects, which are skipped (pdftotext reads the labels).
 

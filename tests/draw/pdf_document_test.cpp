@@ -9,6 +9,7 @@
 #include "draw/pdf_document.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <numbers>
@@ -21,11 +22,21 @@
 
 namespace {
 
-// The one page's content stream of a document of one page.
+// The one page's content stream of a document of one page, inflated by
+// the system's zlib (empty when it is not a whole zlib stream).
 std::string PageContent(const std::string& pdf) {
   const std::size_t end = pdf.rfind("\nendstream");
   const std::size_t start = pdf.rfind("stream\n", end) + 7;
-  return pdf.substr(start, end - start);
+  const std::string stream = pdf.substr(start, end - start);
+  std::string content(stream.size() * 64 + 1024, '\0');
+  uLongf size = static_cast<uLongf>(content.size());
+  if (uncompress(reinterpret_cast<Bytef*>(content.data()), &size,
+                 reinterpret_cast<const Bytef*>(stream.data()),
+                 static_cast<uLong>(stream.size())) != Z_OK) {
+    return "";
+  }
+  content.resize(size);
+  return content;
 }
 
 std::string OnePage(const Drawing& drawing) {

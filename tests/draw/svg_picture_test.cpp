@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The SVG as a viewer shows it: rsvg-convert's picture of what WriteSvg
-// writes against cairo's picture of the same drawing (what the PDF shows,
-// and what the SVG used to be), pixel by pixel. Text is drawn by two
+// The SVG as a viewer shows it against the PDF of the same drawing, pixel
+// by pixel: rsvg-convert's rendering of what WriteSvg writes and our own
+// PDF writer's pages, both turned into pixels by poppler's pdftoppm (the
+// SVG through the PDF rsvg-convert makes of it). Text is drawn by two
 // different engines, so single pixels along glyph edges may differ; a
 // misplaced line, a wrong arc or a missing text changes many.
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,8 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,58 +23,82 @@
 
 #include "calc/compute_chamber.h"
 #include "calc/design_inputs.h"
-#include "draw/cairo_renderer.h"
 #include "draw/chamber_svg.h"
+#include "draw/pdf_document.h"
 #include "draw/svg_writer.h"
 #include "draw/sweep_chart.h"
 
 namespace {
 
-using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+// An RGB picture as pdftoppm writes it (binary PPM); empty when unread.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+};
 
-Surface CairoPicture(const Drawing& drawing, double pixelsPerMm) {
-  Surface surface(cairo_image_surface_create(
-                      CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(drawing.width * pixelsPerMm)),
-                      static_cast<int>(std::ceil(drawing.height * pixelsPerMm))),
-                  cairo_surface_destroy);
-  cairo_t* cairo = cairo_create(surface.get());
-  cairo_set_source_rgb(cairo, 1.0, 1.0, 1.0);
-  cairo_paint(cairo);
-  cairo_scale(cairo, pixelsPerMm, pixelsPerMm);
-  RenderDrawing(cairo, drawing);
-  cairo_destroy(cairo);
-  cairo_surface_flush(surface.get());
-  return surface;
+Picture ReadPpm(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, maximum = 0;
+  in >> magic >> width >> height >> maximum;
+  in.get();
+  Picture picture;
+  if (magic != "P6" || maximum != 255 || width <= 0 || height <= 0) return picture;
+  picture.rgb.resize(static_cast<std::size_t>(width) * height * 3);
+  in.read(reinterpret_cast<char*>(picture.rgb.data()),
+          static_cast<std::streamsize>(picture.rgb.size()));
+  if (!in) return {};
+  picture.width = width;
+  picture.height = height;
+  return picture;
 }
 
-// At the same scale as cairo's picture: rsvg-convert gives its size from
-// the document's millimetres.
-Surface RsvgPicture(const std::string& svg, double pixelsPerMm) {
+int Run(const std::string& command) {
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(status, 0) << command;
+  return status;
+}
+
+// The PDF's one page in pixels, `pixelsPerMm` to the mm, on white.
+Picture PdfPicture(const std::filesystem::path& pdf, double pixelsPerMm) {
+  const std::filesystem::path out = pdf.parent_path() / (pdf.stem().string() + "-picture");
+  Run("pdftoppm -singlefile -r " + std::to_string(pixelsPerMm * 25.4) + " '" + pdf.string() +
+      "' '" + out.string() + "'");
+  return ReadPpm(out.string() + ".ppm");
+}
+
+struct Pictures {
+  Picture svg;
+  Picture pdf;
+};
+
+// The SVG's and the drawing's PDF's pictures at the same scale.
+Pictures PicturesOf(const Drawing& drawing, const std::string& svg, double pixelsPerMm) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("tubrix-svg-picture-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
-  const std::filesystem::path in = folder / "drawing.svg", out = folder / "drawing.png";
+  const std::filesystem::path in = folder / "drawing.svg", svgPdf = folder / "svg.pdf",
+                              ownPdf = folder / "own.pdf";
   std::ofstream(in, std::ios::binary) << svg;
-  const std::string command = std::string(TUBRIX_RSVG_CONVERT) + " --background-color=white --dpi-x " +
-                              std::to_string(pixelsPerMm * 25.4) + " --dpi-y " +
-                              std::to_string(pixelsPerMm * 25.4) + " -o '" +
-                              out.string() + "' '" + in.string() + "'";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  Surface surface(cairo_image_surface_create_from_png(out.c_str()), cairo_surface_destroy);
+  std::ofstream(ownPdf, std::ios::binary) << WritePdfPage(drawing);
+  Run(std::string(TUBRIX_RSVG_CONVERT) + " -f pdf --background-color=white -o '" +
+      svgPdf.string() + "' '" + in.string() + "'");
+  Pictures pictures{PdfPicture(svgPdf, pixelsPerMm), PdfPicture(ownPdf, pixelsPerMm)};
   std::filesystem::remove_all(folder);
-  return surface;
+  return pictures;
 }
 
-double Grey(cairo_surface_t* surface, int x, int y) {
-  const unsigned char* pixel = cairo_image_surface_get_data(surface) +
-                               y * cairo_image_surface_get_stride(surface) + 4 * x;
+double Grey(const Picture& picture, int x, int y) {
+  const unsigned char* pixel =
+      picture.rgb.data() + (static_cast<std::size_t>(y) * picture.width + x) * 3;
   return (pixel[0] + pixel[1] + pixel[2]) / 3.0;
 }
 
 // Whether the pixel of `a` has a pixel of nearly its grey (within a third
 // of the range) in `b` at most two pixels away: two engines may put a
 // glyph's or a line's edge a pixel or two apart (rsvg-convert hints text).
-bool HasNearMatch(cairo_surface_t* a, cairo_surface_t* b, int x, int y, int width, int height) {
+bool HasNearMatch(const Picture& a, const Picture& b, int x, int y, int width, int height) {
   const double grey = Grey(a, x, y);
   for (int dy = -2; dy <= 2; ++dy) {
     for (int dx = -2; dx <= 2; ++dx) {
@@ -88,17 +113,14 @@ bool HasNearMatch(cairo_surface_t* a, cairo_surface_t* b, int x, int y, int widt
 
 // The share of pixels of either picture that the other lacks; the two may
 // differ by a pixel in size, as they round the sheet's size apart.
-double DifferentShare(cairo_surface_t* a, cairo_surface_t* b) {
-  const int width = cairo_image_surface_get_width(a), height = cairo_image_surface_get_height(a);
-  EXPECT_NEAR(cairo_image_surface_get_width(b), width, 1);
-  EXPECT_NEAR(cairo_image_surface_get_height(b), height, 1);
-  if (std::abs(cairo_image_surface_get_width(b) - width) > 1 ||
-      std::abs(cairo_image_surface_get_height(b) - height) > 1) {
-    return 1.0;
-  }
+double DifferentShare(const Picture& a, const Picture& b) {
+  const int width = a.width, height = a.height;
+  EXPECT_NEAR(b.width, width, 1);
+  EXPECT_NEAR(b.height, height, 1);
+  if (std::abs(b.width - width) > 1 || std::abs(b.height - height) > 1) return 1.0;
   long different = 0;
-  const int shared = std::min(width, cairo_image_surface_get_width(b));
-  const int sharedHeight = std::min(height, cairo_image_surface_get_height(b));
+  const int shared = std::min(width, b.width);
+  const int sharedHeight = std::min(height, b.height);
   for (int y = 0; y < sharedHeight; ++y) {
     for (int x = 0; x < shared; ++x) {
       if (!HasNearMatch(a, b, x, y, shared, sharedHeight) ||
@@ -111,21 +133,21 @@ double DifferentShare(cairo_surface_t* a, cairo_surface_t* b) {
 }
 
 void ExpectSamePicture(const Drawing& drawing, const std::string& svg, double pixelsPerMm) {
-  const Surface cairo = CairoPicture(drawing, pixelsPerMm);
-  const Surface rsvg = RsvgPicture(svg, pixelsPerMm);
-  ASSERT_EQ(cairo_surface_status(rsvg.get()), CAIRO_STATUS_SUCCESS);
-  const double share = DifferentShare(cairo.get(), rsvg.get());
+  const Pictures pictures = PicturesOf(drawing, svg, pixelsPerMm);
+  ASSERT_GT(pictures.svg.width, 0);
+  ASSERT_GT(pictures.pdf.width, 0);
+  const double share = DifferentShare(pictures.pdf, pictures.svg);
   EXPECT_LT(share, 0.001);
 }
 
-TEST(SvgPicture, ChamberSheetLooksAsCairoDrawsIt) {
+TEST(SvgPicture, ChamberSheetLooksAsItsPdf) {
   ChamberDesign design;
   ComputeChamber(design);
   const PatternSet set(DevelopChamber(design));
   ExpectSamePicture(ChamberSheet(design, set), RenderChamberSvg(design, set).value_or(""), 2.0);
 }
 
-TEST(SvgPicture, SweepChartLooksAsCairoDrawsIt) {
+TEST(SvgPicture, SweepChartLooksAsItsPdf) {
   SweepRange range;
   range.input = FindDesignInput("rpm");
   // A range inside the model's: the picture of the chart's lines and

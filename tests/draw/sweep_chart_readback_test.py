@@ -25,7 +25,7 @@ from pattern_readback_test import MM_PER_PT, apply, multiply, pdf_pages, pdf_tok
 DRAW = os.environ.get("TUBRIX_DRAW", "tubrix-draw")
 CALC = os.environ.get("TUBRIX_CALC", "tubrix-calc")
 
-TOLERANCE = 0.01  # mm; cairo writes a thousandth of a point
+TOLERANCE = 0.01  # mm; the PDF writes a thousandth of a mm
 
 # The lines of each panel, top panel first, as tubrix-calc names the figures.
 DIAMETERS = ["D1", "D2", "D3", "D4", "D6"]
@@ -88,6 +88,11 @@ def pdf_marks(height, stream):
         elif op == b"re":
             x, y, w, h = values
             path += [point(x, y), point(x + w, y), point(x + w, y + h), point(x, y + h)]
+        elif op == b"h":
+            # A closed path's explicit last line back to its start is the
+            # closing itself: a rectangle keeps its four corners.
+            if len(path) > 1 and math.dist(path[0], path[-1]) < 1e-6:
+                path.pop()
         elif op in (b"S", b"f", b"f*"):
             marks.append((op.decode(), stroke if op == b"S" else fill, path))
             path = []

@@ -371,7 +371,7 @@ TEST(SweepChart, LeavesOutRefusedValues) {
   EXPECT_NE(chart.desc.find("2 of 6 values are outside the model's domain and left out."),
             std::string::npos)
       << chart.desc;
-  // The lengths do not change with the port: cairo writes their lines as
+  // The lengths do not change with the port: their lines are written as
   // one segment, from the first computed value to the last.
   ASSERT_EQ(chart.frames.size(), 2u);
   const Frame& f = chart.frames[0];

@@ -193,8 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Page    1 size:  2551.18 x 1700.79 pts\nPage    2 size:  1700.79 x 2551.18 pts\n"}),
     [](const auto& test) { return std::string(test.param.name); });
 
-// cairo writes no viewer preferences: the catalog the trailer names must
-// carry /PrintScaling /None, and page 1 its note all the same.
+// The catalog the trailer names must carry /PrintScaling /None, and page 1
+// its note all the same.
 TEST_F(TubrixDraw, PdfAsksViewersNotToScaleIt) {
   const fs::path pdf = folder_ / "chamber.pdf";
   ASSERT_EQ(Draw({"-o", pdf.string()}).status, 0);
@@ -360,7 +360,7 @@ TEST_F(TubrixDraw, PatternsOfMoreThanAThousandPagesAreRefusedAndNothingIsWritten
   EXPECT_FALSE(fs::exists(pdf));
 }
 
-// Valid inputs can make a chamber kilometres long. cairo cannot draw it:
+// Valid inputs can make a chamber kilometres long. Viewers cannot show it:
 // the sheet came out empty, or the diagram read "scale 1:-9223372036854775808",
 // and both were reported as done. Every kind of drawing is refused instead.
 TEST_F(TubrixDraw, ASheetLongerThanAKilometreIsRefusedForEveryKindOfDrawing) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writes to standard output the PDF of a design through our own PDF writer,
-// which the web page prints with, for tubrix-draw's design inputs and
-// drawing options: what the read-back tests hold next to tubrix-draw's PDF
-// through cairo, and the web tests next to the module's.
+// Writes to standard output the PDF of a design as the web page draws it
+// (DrawChamberWith and WritePdfDrawing, as tubrix_web_drawing.cpp calls
+// them), for tubrix-draw's design inputs and drawing options: what the
+// read-back tests hold to tubrix-draw's PDF, byte for byte.
 //   written_pdf [--INPUT NUMBER]... [drawing options]...
 #include <cstdio>
 #include <optional>

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Reads back the PDF of our own writer (the web page's, written here by
-the written_pdf test program from the same option words) next to
-tubrix-draw's PDF through cairo: the same pages of the same sizes, the same
-characters at the same places, the same cut outlines, a 100 mm (4 in) scale bar
-on every page that measures exactly that in the PDF's own coordinates, the
-request not to scale when printing, and the same bytes on every run. Its
+"""Reads back the PDF the web page writes (the written_pdf test program
+calls the page's drawing function with the same option words) next to
+tubrix-draw's: the very same bytes, so one writer; then, through pdfminer
+and poppler as independent readers, pages of the same sizes, the same
+characters at the same places, the same cut outlines, a 100 mm (4 in) scale
+bar on every page that measures exactly that in the PDF's own coordinates,
+the request not to scale when printing, and the same bytes on every run. Its
 tiles pass the checks tubrix-draw's pass (pattern_readback_test.py): 10 mm
 overlaps, crosses that line up, outlines true to their sectors.
 
@@ -30,15 +31,10 @@ from pdfminer.layout import LTChar  # noqa: E402
 WRITTEN = os.environ.get("TUBRIX_WRITTEN_PDF", "written_pdf")
 MM_PER_PT = readback.MM_PER_PT
 PLACE_TOLERANCE = 0.01  # mm
-# cairo gives each glyph a width rounded down to a whole thousandth of an
-# em, where our writer gives the font's own (the widths the layout was
-# measured with): along a line of text, cairo's characters fall behind by
-# up to this part of their distance from the line's start.
-CAIRO_WIDTH_SHORTFALL = 0.0016
 # The pages' margin, and the bands above and below a tile (mm).
 MARGIN, LABEL_BAND, BAR_BAND = 10.0, 12.0, 16.0
-# cairo flattens arcs to 0.1 pt; our writer keeps within 0.001 mm.
-OUTLINE_TOLERANCE = 0.04  # mm
+# The writer keeps arcs within 0.001 mm and writes figures to 0.001 mm.
+OUTLINE_TOLERANCE = 0.002  # mm
 
 CASES = [
     ("the default design", []),
@@ -134,9 +130,9 @@ class WrittenPdf(unittest.TestCase):
 
     def check_glyphs(self, ours, theirs, case):
         """Every character of ours where tubrix-draw's PDF has it, at the
-        same advance (so the same size) and turn; and every one of tubrix-draw's that shows (on a
-        tile, those within its frame: cairo keeps characters of a text up to
-        ten ems beyond the clip) in ours."""
+        same advance (so the same size) and turn; and every one of
+        tubrix-draw's that shows (on a tile, those within its frame) in
+        ours."""
         self.assertEqual(len(ours), len(theirs), case)
         for page, ((width, height, our_glyphs), (_, _, their_glyphs)) in enumerate(
                 zip(ours, theirs), start=1):
@@ -148,10 +144,8 @@ class WrittenPdf(unittest.TestCase):
                 self.assertTrue(places, (case, page, character, at, "not in tubrix-draw's PDF"))
                 there = min(places, key=lambda place: math.dist(place[1], at))
                 places.remove(there)
-                # The distance along a line from its start, at most.
-                along = max(abs(at[0] - MARGIN), abs(at[1] - MARGIN))
-                allowed = PLACE_TOLERANCE + CAIRO_WIDTH_SHORTFALL * along
-                self.assertLess(math.dist(at, there[1]), allowed, (case, page, character, at, there))
+                self.assertLess(math.dist(at, there[1]), PLACE_TOLERANCE,
+                                (case, page, character, at, there))
                 self.assertAlmostEqual(advance, there[2], delta=0.001 + 0.003 * advance,
                                        msg=(case, page, character))
                 self.assertLess(math.dist(turn, there[3]), 1e-3, (case, page, character))
@@ -172,6 +166,8 @@ class WrittenPdf(unittest.TestCase):
                 data = written(ours, args)
                 self.assertEqual(written(ours, args), data, "the same bytes on every run")
                 readback.run(readback.DRAW, "-o", theirs, *args)
+                with open(theirs, "rb") as pdf:
+                    self.assertTrue(pdf.read() == data, (case, "not tubrix-draw's bytes"))
                 # Every page of the same size.
                 our_boxes, their_boxes = media_boxes(ours), media_boxes(theirs)
                 self.assertEqual(len(our_boxes), len(their_boxes), case)
@@ -208,7 +204,7 @@ class WrittenPdf(unittest.TestCase):
                     self.assertEqual(len(bars), 1, (case, page))
                     self.assertAlmostEqual(bars[0][2] - bars[0][0], bar, delta=0.0005,
                                            msg=(case, page))
-                # The cut outlines where cairo draws them.
+                # The cut outlines where tubrix-draw's PDF has them.
                 for index in pages if pages else range(len(our_pages)):
                     page = index + 1
                     a, b = cut_lines(*our_pages[index]), cut_lines(*their_pages[index])
@@ -216,6 +212,43 @@ class WrittenPdf(unittest.TestCase):
                     if a:
                         self.assertLess(farthest(a, b), OUTLINE_TOLERANCE, (case, page))
                         self.assertLess(farthest(b, a), OUTLINE_TOLERANCE, (case, page))
+
+
+GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden")
+
+
+class GoldenPdf(unittest.TestCase):
+    """The default design's PDF against what tubrix-draw wrote through cairo
+    before the one writer (golden/default_chamber_pdf*.txt: poppler's
+    text of each page and the pages' sizes): the same pages of the same
+    sizes, an overview page and every tile of one column with the very
+    same text, and on the tiles a text crosses (which cairo wrote up to ten
+    ems beyond the tile) only the words, or the parts of them, that cairo's
+    page showed."""
+
+    def test_the_text_and_pages_are_as_before(self):
+        folder = tempfile.mkdtemp(prefix="tubrix-golden-pdf-")
+        try:
+            pdf = os.path.join(folder, "chamber.pdf")
+            readback.run(readback.DRAW, "-o", pdf)
+            sizes = [line for line in readback.run("pdfinfo", "-f", "1", "-l", "100", pdf)
+                     .stdout.splitlines() if re.match(r"Page +\d+ size", line)]
+            texts = readback.run("pdftotext", "-raw", pdf, "-").stdout.split("\f")
+        finally:
+            shutil.rmtree(folder)
+        with open(os.path.join(GOLDEN, "default_chamber_pdf_sizes.txt"), encoding="utf-8") as f:
+            self.assertEqual(sizes, f.read().splitlines())
+        with open(os.path.join(GOLDEN, "default_chamber_pdf.txt"), encoding="utf-8") as f:
+            golden = f.read().split("\f")
+        self.assertEqual(len(texts), len(golden))
+        for page, (text, before) in enumerate(zip(texts, golden), start=1):
+            tile = re.search(r"column \d+ of (\d+)", before)
+            if not tile or tile.group(1) == "1":
+                self.assertEqual(text, before, page)
+                continue
+            words = before.split()
+            for word in text.split():
+                self.assertTrue(any(word in whole for whole in words), (page, word))
 
 
 class WrittenTiles(readback.PdfTiles):

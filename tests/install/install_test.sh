@@ -9,7 +9,7 @@
 # icon at every size as a PNG of that size, and scalable; readable manual
 # pages; the copyright, changelog, AppStream metadata and bash completion
 # (checked further by debian_package_test.sh); and the package's name, version
-# and dependencies on the Qt 6 and cairo runtime packages. Every check runs;
+# and dependencies on the Qt 6 runtime packages. Every check runs;
 # each failure is named, and any failure fails the test.
 set -uo pipefail
 
@@ -127,7 +127,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Version) == "$version" ]] || fail "Version is \"$(field Version)\""
 depends=$(field Depends)
 for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-dejavu-core \
-  fonts-liberation libcairo2 libc6; do
+  fonts-liberation libc6; do
   grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends does not name $package: $depends"
 done
 

@@ -19,8 +19,6 @@ const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../.
 const site = path.resolve(process.env.TUBRIX_SITE ?? 'build/web/site');
 const calc = path.resolve(process.env.TUBRIX_CALC ?? 'build/ci/cli/tubrix-calc');
 const drawProgram = path.resolve(process.env.TUBRIX_DRAW ?? path.join(path.dirname(calc), 'tubrix-draw'));
-// Our own PDF writer run natively (tests/draw/written_pdf).
-const writtenPdf = path.resolve(process.env.TUBRIX_WRITTEN_PDF ?? path.join(path.dirname(calc), '../tests/draw/written_pdf'));
 const shots = path.resolve(process.env.TUBRIX_SCREENSHOTS ?? path.join(site, '..', 'screenshots'));
 const scratch = mkdtempSync(path.join(os.tmpdir(), 'tubrix-web-'));
 
@@ -300,6 +298,8 @@ test('a sweep shows the table tubrix-calc writes and the chart tubrix-draw draws
   }
   const chart = await download(page, '#download-chart', 'tubrix-sweep.svg');
   assert.deepEqual(chart, nativeBytes(drawProgram, [...args, '-o', '-']));
+  const chartPdf = await download(page, '#download-chart-pdf', 'tubrix-sweep.pdf');
+  assert.deepEqual(chartPdf, nativeBytes(drawProgram, [...args, '-o', '-', '--format', 'pdf']));
   // The chart is shown once decoded.
   await page.waitForFunction(() => {
     const image = document.getElementById('chart');
@@ -348,9 +348,9 @@ test('the drawing options go to tubrix-draw\'s words: the files are its files', 
   assert.deepEqual(svg, nativeBytes(drawProgram, [...words('svg'), '-o', '-', '--format', 'svg']));
   const dxf = await download(page, '#draw-dxf', 'tubrix-patterns.dxf');
   assert.deepEqual(dxf, nativeBytes(drawProgram, [...words('dxf'), '-o', '-', '--format', 'dxf']));
-  // The PDF for printing: our own writer's, as it writes natively.
+  // The PDF for printing: tubrix-draw's, the same writer.
   const pdf = await download(page, '#draw-pdf', 'tubrix-patterns.pdf');
-  assert.deepEqual(pdf, nativeBytes(writtenPdf, words('pdf')));
+  assert.deepEqual(pdf, nativeBytes(drawProgram, [...words('pdf'), '-o', '-', '--format', 'pdf']));
   // The profile, as an image of tubrix-draw's own diagram.
   assert.equal(await page.$eval('#profile', (image) => image.complete && image.naturalWidth > 0), true);
   assert.equal(String(await download(page, '#download-profile', 'tubrix-profile.svg')),

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing module's drawings against the native tubrix-draw: the
-// same SVG and DXF bytes for a table of designs and options, the PDF of our
-// own writer as it writes natively (written_pdf, which the read-back tests
-// hold to tubrix-draw's PDF), and the same refusals in the same words. The
+// same SVG, DXF and PDF bytes for a table of designs and options (one
+// writer of each format, with its own deflate encoder for the PDF), and the
+// same refusals in the same words. The
 // native program runs with glibc's generic maths, as the report's test
 // does; the drawings' trigonometry is our own (calc/portable_math.h) in
 // both.
@@ -18,9 +18,6 @@ import { designArguments, random, spawnNative } from './native_programs.mjs';
 
 const site = path.resolve(process.env.TUBRIX_SITE ?? 'build/web/site');
 const drawProgram = path.resolve(process.env.TUBRIX_DRAW ?? 'build/ci/cli/tubrix-draw');
-// Our own PDF writer run natively (tests/draw/written_pdf), which the
-// read-back tests hold to tubrix-draw's PDF through cairo.
-const writtenPdf = path.resolve(process.env.TUBRIX_WRITTEN_PDF ?? 'build/ci/tests/draw/written_pdf');
 const { loadCore } = await import(pathToFileURL(path.join(site, 'core.js')).href);
 // The drawing module's own core: it computes the design it draws.
 const core = await (await loadCore({ wasmBinary: readFileSync(path.join(site, 'tubrix.wasm')) },
@@ -116,7 +113,7 @@ test('the module draws the SVG and DXF that tubrix-draw draws, byte for byte', (
   }
 });
 
-test('the module writes the PDF our writer writes natively, byte for byte', () => {
+test('the module writes the PDF that tubrix-draw writes, byte for byte', () => {
   const pdfOptions = [
     [],
     ['--paper', 'letter', '--units', 'in', '--seam-allowance', '6'],
@@ -127,15 +124,11 @@ test('the module writes the PDF our writer writes natively, byte for byte', () =
     assert.equal(core.compute(texts).refusal, '', name);
     for (const words of name === 'default' ? pdfOptions : pdfOptions.slice(0, 2)) {
       const where = `${name} ${words.join(' ')}`;
-      const run = spawnNative(writtenPdf, [...designArguments(inputs, texts), ...words]);
+      assertSame(texts, words, 'pdf', where);
       const got = drawn('pdf', words);
-      if (run.status !== 0) {
-        assert.ok(run.stderr.toString('utf8').startsWith(`written_pdf: ${got.refusal}\n`), where);
-        continue;
-      }
-      assert.equal(got.refusal, undefined, where);
-      assert.ok(got.bytes.equals(run.stdout), `${where}: the PDF's bytes differ`);
+      if (got.refusal !== undefined) continue;
       assert.match(got.bytes.toString('latin1'), /\/ViewerPreferences << \/PrintScaling \/None >>/);
+      assert.match(got.bytes.toString('latin1'), /\/Filter \/FlateDecode \/Length/);
     }
   }
 });

@@ -243,6 +243,10 @@ test('a sweep gives the table, CSV and chart the programs give', async (t) => {
     }
     assert.equal(drawn.status, 0, String(drawn.stderr));
     assert.equal(chart.svg, String(drawn.stdout), sweepWords);
+    // The PDF too: the same writer, the same bytes.
+    const pdf = (await core.drawing()).sweepChartPdf();
+    const drawnPdf = spawnNative(drawProgram, [...args, '--sweep', sweepWords, '-o', '-', '--format', 'pdf']);
+    assert.ok(Buffer.from(pdf.bytes).equals(drawnPdf.stdout), `${sweepWords} PDF`);
     ++charts;
   }
   if (charts === 0) t.skip('the module has no drawings yet: the charts were not compared');

@@ -98,9 +98,13 @@ const char* tubrix_sweep_chart(void);
 // inputs come from the form, not from here. Returns the file's bytes,
 // valid until the next call, with their count from tubrix_drawing_length();
 // or NULL when refused or failed, and then tubrix_drawing_refusal() gives
-// the message in tubrix-draw's words (without the program's name). The
-// PDF is our own writer's, the module having no cairo.
+// the message in tubrix-draw's words (without the program's name). Every
+// format's bytes are tubrix-draw's: the same writers.
 const char* tubrix_draw(const char* kind, const char* options, int length);
+// In the drawing module only: the last sweep's chart as a PDF, byte for
+// byte as `tubrix-draw --sweep INPUT=FROM:TO:STEP -o chart.pdf`; its bytes
+// and refusal as tubrix_draw()'s.
+const char* tubrix_sweep_chart_pdf(void);
 int tubrix_drawing_length(void);
 const char* tubrix_drawing_refusal(void);
 

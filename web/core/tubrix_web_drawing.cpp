@@ -14,6 +14,7 @@
 #include "calc/design_inputs.h"
 #include "draw/chamber_drawing.h"
 #include "draw/sweep_chart.h"
+#include "draw/sweep_chart_pdf.h"
 #include "report/design_options.h"
 #include "report/json_writer.h"
 #include "web/core/tubrix_web.h"
@@ -77,7 +78,7 @@ DrawingOutcome Draw(const ChamberDesign& design, bool computed, std::string_view
     return refused(*misfit);
   }
   if (!computed) return refused("Hits Compute first");
-  // The PDF through our own writer: the page has no cairo.
+  // The PDF through the one writer, as tubrix-draw's.
   return DrawChamberWith(design, chamber.Options(), kind, WritePdfDrawing);
 }
 
@@ -100,6 +101,23 @@ EMSCRIPTEN_KEEPALIVE const char* tubrix_sweep_chart(void) {
   json.String(*svg);
   json.EndObject();
   return Return(std::move(answer));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tubrix_sweep_chart_pdf(void) {
+  const WebState& state = State();
+  Drawn& drawn = LastDrawing();
+  drawn.drawing.clear();
+  drawn.drawingRefusal.clear();
+  std::string why = "no sweep has been run";
+  const std::optional<SweepChart> chart =
+      state.sweep ? ChartSweep(state.design, *state.sweep, why) : std::nullopt;
+  const std::optional<std::string> pdf = chart ? RenderSweepChartPdf(*chart) : std::nullopt;
+  if (!pdf) {
+    drawn.drawingRefusal = chart ? "the chart could not be made (out of memory?)" : why;
+    return nullptr;
+  }
+  drawn.drawing = *pdf;
+  return drawn.drawing.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tubrix_draw(const char* kind, const char* options, int length) {

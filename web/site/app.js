@@ -355,16 +355,19 @@ function showSweep(answer) {
   document.getElementById('download-sweep-csv').href = link(answer.csv);
   const chart = answer.chart;
   const chartLink = document.getElementById('download-chart');
+  const chartPdfLink = document.getElementById('download-chart-pdf');
   const chartNote = document.getElementById('chart-refusal');
   if (chart.svg !== undefined) {
     const url = link(chart.svg);
     document.getElementById('chart').src = url;
     chartLink.href = url;
+    if (chart.pdf !== undefined) chartPdfLink.href = link(chart.pdf);
   } else {
     chartNote.textContent = `No chart: ${chart.refusal}`;
   }
   document.getElementById('chart-figure').hidden = chart.svg === undefined;
   chartLink.hidden = chart.svg === undefined;
+  chartPdfLink.hidden = chart.pdf === undefined;
   chartNote.hidden = chart.svg !== undefined;
   document.getElementById('sweep-results').hidden = false;
   sweepStatus.textContent = 'Swept.';

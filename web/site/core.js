@@ -137,6 +137,15 @@ export class Core {
     return JSON.parse(this.text(this.module._tubrix_sweep_chart()));
   }
 
+  // The last sweep's chart as a PDF: {bytes} (a Uint8Array) or {refusal}.
+  // In the drawing module.
+  sweepChartPdf() {
+    const bytes = this.module._tubrix_sweep_chart_pdf();
+    if (!bytes) return { refusal: this.text(this.module._tubrix_drawing_refusal()) };
+    const count = this.module._tubrix_drawing_length();
+    return { bytes: this.module.HEAPU8.slice(bytes, bytes + count) };
+  }
+
   // The last computed design drawn as tubrix-draw draws it with these
   // option words (["--units", "in", "--cut-only"]): kind "svg", "dxf",
   // "pdf" or "profile". In the drawing module. Returns {bytes} (a Uint8Array) or {refusal}.

@@ -36,11 +36,15 @@ function answer(id, job, core, data) {
   if (swept.refusal !== undefined) return swept;
   // The files as blobs made here: the page's thread only links them.
   const chart = core.sweepChart();
+  const pdf = chart.svg === undefined ? undefined : core.sweepChartPdf().bytes;
   return {
     shown: swept.shown,
     table: new Blob([swept.table], { type: 'text/plain' }),
     csv: new Blob([swept.csv], { type: 'text/csv' }),
-    chart: chart.svg === undefined ? chart : { svg: new Blob([chart.svg], { type: 'image/svg+xml' }) },
+    chart: chart.svg === undefined ? chart : {
+      svg: new Blob([chart.svg], { type: 'image/svg+xml' }),
+      pdf: pdf === undefined ? undefined : new Blob([pdf], { type: 'application/pdf' }),
+    },
   };
 }
 
