@@ -1169,8 +1169,8 @@ TEST_F(TubrixDraw, OutOfMemoryIsAMessageAndTheOldFileStays) {
   GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
 #else
   std::string bends;
-  for (const char* section : {"header", "diffuser-cone-1", "diffuser-cone-2", "diffuser-cone-3",
-                              "belly", "baffle-cone", "stinger"}) {
+  // The sections long enough for 36 segments without slivers.
+  for (const char* section : {"diffuser-cone-1", "diffuser-cone-2", "baffle-cone", "stinger"}) {
     bends += " --bend " + std::string(section) + "=90/36";
   }
   bool exhausted = false;
