@@ -3,6 +3,7 @@
 #include "calc/portable_math.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -30,6 +31,9 @@ std::string Figure(double value) {
   std::snprintf(text, sizeof text, "%.6g", value);
   return text;
 }
+
+// A length for a sentence, to the hundredth of a millimetre.
+double Rounded(double mm) { return std::round(mm * 100.0) / 100.0; }
 
 // The frame carried along the centreline.
 struct Frame {
@@ -89,6 +93,7 @@ class Bender {
 
   ChamberBends Run() {
     result_.seam = options_.seam;
+    result_.method = options_.method;
     if (!CheckRequests()) return std::move(result_);
     result_.centreline.push_back(frame_.point);
     for (std::size_t index = 0; index < development_.sections.size(); ++index) {
@@ -183,6 +188,7 @@ class Bender {
     const Vector3 direction0 = frame_.direction;
     const Vector3 inside0 = frame_.inside;
     const double turn = section.jointAngle * kRadiansPerDegree;
+    std::string sliver;
 
     for (int j = 0; j < count; ++j) {
       BentSegment segment;
@@ -209,6 +215,14 @@ class Bender {
         return Refuse(what + " is too tight for its length: its joints cross on the inside of "
                              "the bend; use fewer segments or a smaller angle");
       }
+      const double shortest = ShortestSegment(t);
+      if (segment.shortestGenerator < shortest && sliver.empty()) {
+        sliver = (section.name + ", segment " + std::to_string(j + 1) + " of " +
+                      std::to_string(count) + ": " + Figure(Rounded(segment.shortestGenerator)) +
+                      " mm long on the inside of the bend, shorter than " +
+                      Figure(kShortestSegmentSheets) + " sheet thicknesses (" +
+                  Figure(shortest) + " mm); use fewer segments or a smaller angle");
+      }
       const auto flat = [&](const SegmentCut& cut, double u) {
         return FlatPointOf(section, segment, PointOnCut(section, cut, seam + u).axial, u);
       };
@@ -222,11 +236,28 @@ class Bender {
       result_.centreline.push_back(frame_.point);
       if (j + 1 < count) {
         const double r0 = section.RadiusAt(segment.end.axial);
-        section.jointGaps.push_back(r0 * std::sqrt(1.0 + lean * lean) *
-                                    std::abs(1.0 / (1.0 - k * lean) - 1.0 / (1.0 + k * lean)));
+        const double offset = r0 * std::sqrt(1.0 + lean * lean) *
+                              (1.0 / (1.0 - k * lean) - 1.0 / (1.0 + k * lean));
+        if (options_.method == BendMethod::kExactAxis) {
+          section.jointGaps.push_back(std::abs(offset));
+          section.jointOffsets.push_back(0.0);
+        } else {
+          // Along the joint plane, away from the inside: the two segments'
+          // insides bisected point inwards within it.
+          const Vector3 nextInside = Turned(inside0, Times(direction0, -1.0), turn * (j + 1));
+          const Vector3 inward = Plus(segment.inside, nextInside);
+          const double norm = std::sqrt(inward.x * inward.x + inward.y * inward.y +
+                                        inward.z * inward.z);
+          frame_.point = Plus(frame_.point, Times(inward, -offset / norm));
+          result_.centreline.push_back(frame_.point);
+          section.jointGaps.push_back(0.0);
+          section.jointOffsets.push_back(offset);
+        }
       }
       section.segments.push_back(segment);
     }
+    // Joints that cross are the worse news: said before a short segment.
+    if (!sliver.empty()) return Refuse(sliver);
     frame_.direction = Turned(direction0, inside0, turn * (count - 1));
     frame_.inside = Turned(inside0, Times(direction0, -1.0), turn * (count - 1));
     section.endPoint = frame_.point;
@@ -252,6 +283,41 @@ const BentSection* ChamberBends::Find(std::size_t index) const {
 
 ChamberBends BendChamber(const ChamberDevelopment& development, const BendOptions& options) {
   return Bender(development, options).Run();
+}
+
+double ShortestSegment(double sheet) {
+  return std::max(kShortestSegmentSheets * sheet, kShortestSegmentFloor);
+}
+
+const char* BendMethodName(BendMethod method) {
+  return method == BendMethod::kExactAxis ? "exact-axis" : "cut-and-turn";
+}
+
+std::optional<BendMethod> FindBendMethod(std::string_view name) {
+  if (name == "cut-and-turn") return BendMethod::kCutAndTurn;
+  if (name == "exact-axis") return BendMethod::kExactAxis;
+  return std::nullopt;
+}
+
+std::vector<DesignFinding> FindBendProblems(const ChamberBends& bends, double sheet) {
+  std::vector<DesignFinding> findings;
+  for (const BentSection& section : bends.sections) {
+    std::string name = section.name;
+    if (!name.empty()) name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+    for (std::size_t j = 0; j < section.jointGaps.size(); ++j) {
+      const double step = section.jointGaps[j];
+      if (!(step > kJointStepShare * sheet)) continue;
+      const std::string joint = "joint " + std::to_string(j + 1);
+      findings.push_back(
+          {section.id + "-joint-" + std::to_string(j + 1) + "-step", name,
+           name + " " + joint + " (segments " + std::to_string(j + 1) + " and " +
+               std::to_string(j + 2) + ") steps " + Figure(Rounded(step)) +
+               " mm, more than a quarter of " +
+               (sheet > 0.0 ? "the " + Figure(sheet) + " mm sheet" : "a sheet of 0 mm") +
+               "; use --bend-method cut-and-turn"});
+    }
+  }
+  return findings;
 }
 
 CutPoint PointOnCut(const BentSection& section, const SegmentCut& cut, double psi) {

@@ -2,10 +2,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/chamber_development.h"
+#include "calc/design_findings.h"
 
 // Bent chambers: a section is bent by cutting it into segments with oblique
 // ("mitred", "pie cut") ends and turning each against the one before. The
@@ -53,6 +56,24 @@
 //
 // which is the largest distance between them (at both vertices); 0 on a pipe.
 //
+// Two ways to build a bend. Exact axis: every segment's axis runs through
+// the joint's axis point, so the bent centreline is the straight section's
+// folded, and the two sides of a cone's joint are those two ellipses, one
+// the gap away from the other: a step in the wall. Cut and turn, as the
+// builders do: one plane cuts the cone at each joint and the next piece is
+// turned half a turn about the plane's normal through the ellipse's centre,
+// so both sides of the joint are the same ellipse. A segment's own cuts, and
+// so its flat pattern, are the same either way (each is the stretch of the
+// cone between a +tan h and a -tan h cut); only where it lies changes: the
+// next segment's axis crosses the joint plane the gap above from the
+// previous one's, along the plane and in the bend's plane, towards the
+// outside of the bend on a cone that widens along the flow and towards the
+// inside on one that narrows (the signed offset
+//
+//     offset = r0 sqrt(1 + tan^2 h) (1 / (1 - k tan h) - 1 / (1 + k tan h))
+//
+// positive outwards). On a pipe both ways are one.
+//
 // The chamber's frame. The centreline starts at the origin heading along +x
 // (towards the outlet), +z up; the side view looks along +y, the top view
 // down -z. The first bend with ROLL 0 turns downwards (towards -z); ROLL
@@ -74,6 +95,9 @@ struct Vector3 {
 // the inside.
 enum class SeamPlace { kInside, kOutside, kTop, kBottom };
 
+// How the segments of a bend are put together, see above.
+enum class BendMethod { kCutAndTurn, kExactAxis };
+
 // One --bend: SECTION=ANGLE/SEGMENTS[@ROLL].
 struct SectionBend {
   std::string section;  // the section's id ("diffuser-cone-1")
@@ -89,7 +113,21 @@ inline constexpr int kMaxBendSegments = 36;
 struct BendOptions {
   std::vector<SectionBend> bends;  // at most one per section
   SeamPlace seam = SeamPlace::kInside;
+  BendMethod method = BendMethod::kCutAndTurn;
 };
+
+// The shortest a segment may be along its inside generator: so many sheet
+// thicknesses, and at least so many millimetres for a sheet of 0 (the
+// inner diameter's development), since a torch, a tack and a bead need that
+// much metal between two joints.
+inline constexpr double kShortestSegmentSheets = 3.0;
+inline constexpr double kShortestSegmentFloor = 3.0;  // mm
+
+// A joint whose step passes this share of the sheet thickness is reported.
+inline constexpr double kJointStepShare = 0.25;
+
+// The shortest inside generator allowed on sheet of `sheet` mm.
+double ShortestSegment(double sheet);
 
 // A point of a segment's flat pattern, mm. Cones: the apex at the origin,
 // the sector symmetric about +y (y upwards), the seam's generator on the
@@ -141,7 +179,12 @@ struct BentSection {
   bool cone = false;
   double sweepDegrees = 0.0;  // cones: the whole cone's sweep in the flat
   std::vector<BentSegment> segments;
-  std::vector<double> jointGaps;  // mm, joint j between segments j+1 and j+2
+  // mm, joint j between segments j+1 and j+2: the step between the two
+  // sides (0 when cut and turned), and how far the centreline moves along
+  // the joint plane, signed, positive towards the outside (0 on the exact
+  // axis), see above.
+  std::vector<double> jointGaps;
+  std::vector<double> jointOffsets;
   Vector3 startPoint, startDirection, endPoint, endDirection;
 
   // The mid-surface radius at s.
@@ -150,6 +193,7 @@ struct BentSection {
 
 struct ChamberBends {
   SeamPlace seam = SeamPlace::kInside;
+  BendMethod method = BendMethod::kCutAndTurn;
   std::vector<BentSection> sections;  // the bent ones, in chamber order
   // The centreline: its start, every joint and every section's end.
   std::vector<Vector3> centreline;
@@ -165,10 +209,20 @@ struct ChamberBends {
 // Bends the sections of a development as asked. A bend of a section that
 // does not exist or has no pattern, or one whose joints would cross inside
 // the bend (the shortest generator not longer than 0) or whose joint plane
-// is as steep as the cone, is refused in `refusal`. Straight sections keep
-// their axis; the segments' axis lengths are equal and add up to the
-// section's length, so every length of the design is unchanged.
+// is as steep as the cone, or with a segment shorter on the inside than
+// ShortestSegment, is refused in `refusal`. Straight sections keep their
+// axis; the segments' axis lengths are equal and add up to the section's
+// length, so every length of the design is unchanged (cut and turned, the
+// centreline also moves sideways by the joints' offsets).
 ChamberBends BendChamber(const ChamberDevelopment& development, const BendOptions& options);
+
+// "cut-and-turn" or "exact-axis", and back (nothing for other words).
+const char* BendMethodName(BendMethod method);
+std::optional<BendMethod> FindBendMethod(std::string_view name);
+
+// The joints whose step passes kJointStepShare of the sheet, one finding
+// each ("<section>-joint-N-step"), in chamber order.
+std::vector<DesignFinding> FindBendProblems(const ChamberBends& bends, double sheet);
 
 // Where the cut meets the generator psi (radians from the inside): s and r.
 struct CutPoint {

@@ -231,16 +231,20 @@ ChamberPiece SegmentPiece(const ChamberPiece& straight, const BentSection& secti
       lines.push_back({flat.On(segment.start, t), flat.On(segment.end, t)});
     }
   }
-  for (const double psi : {0.0, kPi / 2.0, kPi, 1.5 * kPi}) {
-    const double turn = flat.TurnOf(psi);
+  for (int degrees = kRollingLineDegrees; degrees < 360; degrees += kRollingLineDegrees) {
+    if (degrees == 180) continue;  // the outside's own line
+    const double t = flat.TurnOf(degrees * kRadiansPerDegree);
+    // Strictly between the edges: the seam's generator is the outline.
+    if (t <= 1e-9 || t >= 2.0 * kPi - 1e-9 || !within(t)) continue;
+    outline->rollingLines.push_back({flat.On(segment.start, t), flat.On(segment.end, t)});
+  }
+  for (const int degrees : {0, 90, 180, 270}) {
+    const double turn = flat.TurnOf(degrees * kRadiansPerDegree);
     for (const double t : {turn, turn == 0.0 ? 2.0 * kPi : -1.0}) {
       if (t < 0.0 || !within(t)) continue;
-      if (segment.startJoint > 0.0) {
-        outline->ticks.push_back(
-            {flat.On(segment.start, t), flat.Along(segment.start, t, kClockingTick)});
-      }
-      if (segment.endJoint > 0.0) {
-        outline->ticks.push_back({flat.On(segment.end, t), flat.Along(segment.end, t, kClockingTick)});
+      for (const SegmentCut* cut : {&segment.start, &segment.end}) {
+        outline->ticks.push_back({flat.On(*cut, t), flat.Along(*cut, t, kClockingTick)});
+        outline->tickDegrees.push_back(degrees);
       }
     }
   }

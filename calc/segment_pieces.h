@@ -45,14 +45,19 @@ struct SegmentOutline {
   std::vector<FlatPoint> startCurve;  // the header-side cut
   std::vector<FlatPoint> endCurve;    // the outlet-side cut
   // Generator lines from the start to the end curve: the inside and the
-  // outside of the bend (where they fall within the piece), and the
-  // clocking ticks, short stretches of the generators a quarter turn from
-  // them at each mitred end, which meet the next segment's ticks when it is
-  // turned right.
+  // outside of the bend (where they fall within the piece); the rolling
+  // lines, every kRollingLineDegrees round the cone from the inside (the
+  // inside's and the outside's own lines and the seam's edges left out);
+  // and the clocking ticks, short stretches of the generators at 0, 90, 180
+  // and 270 degrees round from the inside at both ends, square or mitred,
+  // which meet the neighbour's ticks when it is turned right, each with its
+  // degrees in tickDegrees.
   using Stretch = std::pair<FlatPoint, FlatPoint>;
   std::vector<Stretch> insideLines;
   std::vector<Stretch> outsideLines;
+  std::vector<Stretch> rollingLines;
   std::vector<Stretch> ticks;
+  std::vector<int> tickDegrees;
 };
 
 // The outline's corners in the flat frame, in path order: the start curve,

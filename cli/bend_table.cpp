@@ -54,19 +54,27 @@ void Section(std::string& out, const BentSection& section, LengthUnit unit) {
   std::string gaps;
   for (const double gap : section.jointGaps) gaps += " " + Length(gap, unit);
   out += "    Joint gaps:" + gaps + "\n";
+  std::string offsets;
+  for (const double offset : section.jointOffsets) offsets += " " + Length(offset, unit);
+  out += "    Centreline offsets at the joints (+ outwards):" + offsets + "\n";
   out += "    Centreline ends at " + Point(section.endPoint, unit) + " heading " +
          Direction(section.endDirection) + "\n";
 }
 
 }  // namespace
 
-std::string BendTableText(const ChamberBends& bends, LengthUnit unit) {
+std::string BendTableText(const ChamberBends& bends, LengthUnit unit,
+                          const std::vector<DesignFinding>& findings) {
   if (bends.sections.empty()) return {};
-  std::string out = "\nBends (" + std::string(UnitSymbol(unit)) + ", degrees): seams on the " +
-                    std::string(SeamPlaceName(bends.seam)) +
+  std::string out = "\nBends (" + std::string(UnitSymbol(unit)) + ", degrees): " +
+                    (bends.method == BendMethod::kExactAxis ? "exact axis" : "cut and turned") +
+                    ", seams on the " + std::string(SeamPlaceName(bends.seam)) +
                     "; curve ends (x, y) from the cone's apex or the pipe's middle\n";
   for (const BentSection& section : bends.sections) Section(out, section, unit);
   out += "  Chamber centreline ends at " + Point(bends.endPoint, unit) + " heading " +
          Direction(bends.endDirection) + "\n";
+  for (const DesignFinding& finding : findings) {
+    out += "  Warning " + finding.id + ": " + finding.text + "\n";
+  }
   return out;
 }

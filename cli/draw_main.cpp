@@ -115,11 +115,22 @@ constexpr char kHelpOutput[] =
     "                                axis against the previous bend's. Its pieces\n"
     "                                become the segments, their cut curves drawn as\n"
     "                                lines within 0.01 mm of the true curves, with\n"
-    "                                the inside and outside of the bend, clocking\n"
-    "                                ticks at the joints and their names marked\n"
+    "                                the inside and outside of the bend, rolling\n"
+    "                                lines every 15 degrees, clocking ticks at both\n"
+    "                                ends and their names marked\n"
     "  --seam-at inside|outside|top|bottom\n"
     "                                where the seam of each bent segment lies\n"
     "                                (default inside the bend, where it is shortest)\n"
+    "  --bend-method cut-and-turn|exact-axis\n"
+    "                                how the segments are joined: cut-and-turn\n"
+    "                                (default) turns every other piece half a turn\n"
+    "                                so both sides of a joint are one ellipse, the\n"
+    "                                profile's centreline moving sideways a little\n"
+    "                                at each joint; exact-axis keeps the centreline\n"
+    "                                and leaves a step at each joint of a cone\n"
+    "                                (warned past a quarter of the sheet). Segments\n"
+    "                                shorter on the inside than 3 sheet thicknesses\n"
+    "                                (3 mm at least) are refused\n"
     "  --cut-only                    only the patterns' cut outlines, no text, marks\n"
     "                                or profile (FILE.svg, FILE.dxf), to go straight\n"
     "                                into cutting software\n"
@@ -414,7 +425,9 @@ int Draw(const CommandText& text, const Command& command) {
                             : DrawNest(command.design, options, nest, DrawingKindOf(command));
   // A design that is drawn, though outside the model's range: say so here
   // as the drawing's own box does.
-  if (drawing.status == DrawingOutcome::kDrawn) text.Warn(FindDesignProblems(command.design));
+  if (drawing.status == DrawingOutcome::kDrawn) {
+    text.Warn(ChamberDrawingFindings(command.design, options));
+  }
   return WriteDrawing(text, drawing, command.ToStandardOutput() ? std::nullopt : command.output);
 }
 

@@ -128,6 +128,17 @@ constexpr char kHelpOutput[] =
     "  --seam-at inside|outside|top|bottom\n"
     "                                where the seam of each bent segment lies\n"
     "                                (default inside the bend, where it is shortest)\n"
+    "  --bend-method cut-and-turn|exact-axis\n"
+    "                                how the segments are joined: cut-and-turn\n"
+    "                                (default) cuts the cone once at each joint\n"
+    "                                and turns the next piece half a turn, so both\n"
+    "                                sides are one ellipse and the centreline moves\n"
+    "                                sideways a little (the joints' offsets);\n"
+    "                                exact-axis keeps the centreline and leaves a\n"
+    "                                step at each joint of a cone (warned past a\n"
+    "                                quarter of the sheet). A segment shorter on\n"
+    "                                the inside than 3 sheet thicknesses (3 mm at\n"
+    "                                least) is refused\n"
     "  --stock WIDTHxHEIGHT          nest every piece by its outline on stock sheets\n"
     "                                of this size in mm (\"1250x2500\"; repeat it to\n"
     "                                offer several sizes); json (\"nest\") and table\n"
@@ -267,6 +278,7 @@ struct Command {
   std::optional<LengthUnit> unit;        // mm when not given
   std::vector<SectionBend> bends;
   std::optional<SeamPlace> seamAt;  // inside when not given
+  std::optional<BendMethod> bendMethod;  // cut and turned when not given
   std::vector<StockSize> stock;        // none: no nest
   std::optional<double> kerf;          // mm; kDefaultKerf when not given
   std::optional<double> density;       // g/cm^3; kDefaultDensity when not given
@@ -362,6 +374,9 @@ std::optional<std::string> CheckBends(const Command& command) {
   if (command.seamAt && command.bends.empty()) {
     return "--seam-at places the seams of bent segments; give a --bend";
   }
+  if (command.bendMethod && command.bends.empty()) {
+    return "--bend-method says how bent segments are joined; give a --bend";
+  }
   if (command.bends.empty()) return std::nullopt;
   if (command.svg) return "--svg draws one straight design; leave out --bend and --seam-at";
   if (command.sweep) return "--sweep lists designs; leave out --bend and --seam-at";
@@ -412,6 +427,7 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   AddUnitsOption(options, command.unit);
   AddBendOption(options, command.bends);
   AddSeamAtOption(options, command.seamAt);
+  AddBendMethodOption(options, command.bendMethod);
   AddStockOption(options, command.stock);
   AddKerfOption(options, command.kerf);
   AddDensityOption(options, command.density);
@@ -546,11 +562,14 @@ int RunSingle(Command& command) {
   }
   const LengthUnit unit = command.unit.value_or(LengthUnit::kMillimetre);
   const ChamberBends bends =
-      BendChamber(development, BendOptionsOf(command.bends, command.seamAt));
+      BendChamber(development, BendOptionsOf(command.bends, command.seamAt, command.bendMethod));
   if (!bends.refusal.empty()) {
     std::fprintf(stderr, "tubrix-calc: %s\n", bends.refusal.c_str());
     return kExitUsage;
   }
+  const std::vector<DesignFinding> bendFindings =
+      FindBendProblems(bends, development.sheetThickness);
+  kCommand.Warn(bendFindings);
   const ChamberPieces pieces = CutBentChamber(development, bends, pieceOptions);
   std::optional<StockNest> nest;
   if (!command.stock.empty()) {
@@ -574,7 +593,7 @@ int RunSingle(Command& command) {
           JsonText(command.design, development, pieces, unit, bends, nest));
     case Format::kTable:
       return kCommand.WriteStandardOutput(TableText(command.design, development, pieces, unit) +
-                                          BendTableText(bends, unit) +
+                                          BendTableText(bends, unit, bendFindings) +
                                           (nest ? NestTableText(*nest, unit) : std::string()) +
                                           TableWarningsText(command.design));
     case Format::kReport:

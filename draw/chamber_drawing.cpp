@@ -71,7 +71,7 @@ DrawingOptions ChamberDrawingWords::Options() const {
   options.pieces.seamAllowance = seamAllowance.value_or(options.pieces.seamAllowance);
   options.pieces.maxSweep = maxSweep.value_or(options.pieces.maxSweep);
   options.pieces.weldGap = weldGap.value_or(options.pieces.weldGap);
-  options.bends = BendOptionsOf(bends, seamAt);
+  options.bends = BendOptionsOf(bends, seamAt, bendMethod);
   options.unit = unit.value_or(options.unit);
   options.paper = paper.value_or(options.paper);
   options.cutOnly = cutOnly;
@@ -94,6 +94,7 @@ void AddChamberDrawingOptions(DesignOptions& options, ChamberDrawingWords& words
   AddUnitsOption(options, words.unit);
   AddBendOption(options, words.bends);
   AddSeamAtOption(options, words.seamAt);
+  AddBendMethodOption(options, words.bendMethod);
   options.AddFlag("profile-only", 0, [&words] { words.profileOnly = true; });
   options.AddFlag("cut-only", 0, [&words] { words.cutOnly = true; });
   options.AddValueOption(
@@ -108,6 +109,9 @@ void AddChamberDrawingOptions(DesignOptions& options, ChamberDrawingWords& words
 std::optional<std::string> BendWordsProblem(const ChamberDrawingWords& words) {
   if (words.seamAt && words.bends.empty()) {
     return "--seam-at places the seams of bent segments; give a --bend";
+  }
+  if (words.bendMethod && words.bends.empty()) {
+    return "--bend-method says how bent segments are joined; give a --bend";
   }
   return std::nullopt;
 }
@@ -170,6 +174,13 @@ PatternsToDraw CutPatterns(const ChamberDesign& design, const DrawingOptions& op
     return {std::nullopt, DrawingOutcome::Refused(std::move(*refused))};
   }
   return {std::move(set), {}};
+}
+
+std::vector<DesignFinding> ChamberDrawingFindings(const ChamberDesign& design,
+                                                  const DrawingOptions& options) {
+  const PatternsToDraw patterns = CutPatterns(design, options);
+  if (!patterns.set || options.profileOnly) return FindDesignProblems(design);
+  return DrawingFindings(design, *patterns.set);
 }
 
 DrawingOutcome DrawChamberWith(const ChamberDesign& design, const DrawingOptions& options,

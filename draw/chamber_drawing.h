@@ -67,6 +67,7 @@ struct ChamberDrawingWords {
   std::optional<LengthUnit> unit;
   std::vector<SectionBend> bends;
   std::optional<SeamPlace> seamAt;
+  std::optional<BendMethod> bendMethod;
   bool profileOnly = false;
   bool cutOnly = false;
   std::optional<DxfEntities> dxfEntities;
@@ -76,7 +77,7 @@ struct ChamberDrawingWords {
 };
 
 // Declares --paper, --sheet-thickness, --seam-allowance, --max-sweep,
-// --weld-gap, --units, --bend, --seam-at, --profile-only, --cut-only and
+// --weld-gap, --units, --bend, --seam-at, --bend-method, --profile-only, --cut-only and
 // --dxf-entities, each refusing a bad value in tubrix-draw's words.
 void AddChamberDrawingOptions(DesignOptions& options, ChamberDrawingWords& words);
 
@@ -115,6 +116,12 @@ struct PatternsToDraw {
   DrawingOutcome refusal;
 };
 PatternsToDraw CutPatterns(const ChamberDesign& design, const DrawingOptions& options);
+
+// What the drawing's findings' box says (DrawingFindings), for the
+// program to say on standard error too: the design's findings alone when
+// the patterns cannot be cut or are not drawn.
+std::vector<DesignFinding> ChamberDrawingFindings(const ChamberDesign& design,
+                                                  const DrawingOptions& options);
 
 // Draws a computed design: refuses a design whose inputs are outside the
 // model's domain, one with a section that has no pattern (naming each), a

@@ -23,7 +23,7 @@ Drawing ChamberDxfSheet(const ChamberDesign& design, const PatternSet& set, bool
   }
   const double line = kPatternText * 1.6;
   // Under it, the box of the findings of a design outside the model's range.
-  const Drawing warnings = FindingsBox(FindDesignProblems(design), kPatternText * 1.25);
+  const Drawing warnings = FindingsBox(DrawingFindings(design, set), kPatternText * 1.25);
   const double warningsTop = line * static_cast<double>(title.size()) + kPatternGap * 0.5;
   double top = line * static_cast<double>(title.size()) + kPatternGap;
   if (warnings.height > 0.0) top = warningsTop + warnings.height + kPatternGap;

@@ -858,8 +858,9 @@ void PdfBook::TileMarks(const TileGrid& grid, int row, int column) {
 // The findings' box in the page's width, its text 3.5 mm high, or smaller
 // (to 2 mm) where many findings on small paper would make it taller than a
 // page and run it into the page's foot.
-Drawing FindingsBlock(const ChamberDesign& design, double width, double pageHeight) {
-  const std::vector<DesignFinding> findings = FindDesignProblems(design);
+Drawing FindingsBlock(const ChamberDesign& design, const PatternSet& set, double width,
+                      double pageHeight) {
+  const std::vector<DesignFinding> findings = DrawingFindings(design, set);
   double size = 3.5;
   Drawing box = FindingsBox(findings, size, width);
   while (box.height > pageHeight && size > 2.0) {
@@ -878,7 +879,7 @@ std::vector<Block> OverviewBlocks(const ChamberDesign& design, const PatternSet&
   std::vector<Block> blocks;
   const LengthUnit unit = set.unit;
   blocks.push_back({TextBlock(TitleLines(design, set), width, 3.0, 4.5, 6.0), {}, 0.0, 0.0});
-  blocks.push_back({FindingsBlock(design, width, pageHeight), {}, 0.0, 0.0});
+  blocks.push_back({FindingsBlock(design, set, width, pageHeight), {}, 0.0, 0.0});
   Block profile;
   profile.fill = [&design, unit](double w, double h) {
     Drawing drawing;

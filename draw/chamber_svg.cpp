@@ -39,7 +39,7 @@ SheetLayout Layout(const ChamberDesign& design, const ProfileView& profile,
   SheetLayout layout;
   // The title's lines under its heading: a fourth on the curves of bent segments.
   const double titleLines = set.bends.sections.empty() ? 3.0 : 4.0;
-  layout.warnings = FindingsBox(FindDesignProblems(design), kText * 1.25);
+  layout.warnings = FindingsBox(DrawingFindings(design, set), kText * 1.25);
   layout.warningsTop = kMargin + kTitle + titleLines * kText * 1.6 + 6.0;
   layout.profileTop = kMargin + kTitle + titleLines * kText * 1.6 + 10.0;
   if (layout.warnings.height > 0.0) layout.profileTop += layout.warnings.height + 6.0;

@@ -37,7 +37,8 @@ std::vector<std::string> SegmentFigures(const PatternSet& set, const ChamberPiec
                   Length(s.longestGenerator, unit) + "   seam on the " + s.seam +
                   (s.cone ? "   sweep " + Figure(s.sweepDegrees) + "\u00b0" : ""));
   lines.push_back(EndText(piece.start, "start ", unit) + ";  " + EndText(piece.end, "end ", unit) +
-                  ";  ticks: turn the next segment to meet them");
+                  ";  ticks at 0\u00b0 (inside), 90\u00b0, 180\u00b0 (outside), 270\u00b0: "
+                  "turn the next piece to meet them");
   return lines;
 }
 
@@ -93,8 +94,29 @@ void PatternView::DrawSegment(const ChamberPiece& piece, const PatternSet& set) 
   };
   marked(s.insideLines, "inside");
   marked(s.outsideLines, "outside");
-  sketch.SetInk(Ink::kMark);
-  for (const auto& [from, to] : s.ticks) sketch.Line(SegmentPoint(piece, from), SegmentPoint(piece, to));
+  // The rolling lines, dashed as on a straight piece.
+  sketch.SetInk(Ink::kGuide);
+  for (const auto& [from, to] : s.rollingLines) {
+    sketch.Line(SegmentPoint(piece, from), SegmentPoint(piece, to));
+  }
+  // The clocking ticks, each with its degrees from the inside of the bend
+  // just beyond its end, written along the cut.
+  for (std::size_t i = 0; i < s.ticks.size(); ++i) {
+    const Point p = SegmentPoint(piece, s.ticks[i].first);
+    const Point q = SegmentPoint(piece, s.ticks[i].second);
+    sketch.SetInk(Ink::kMark);
+    sketch.Line(p, q);
+    const double length = tubrix::Hypot(q.x - p.x, q.y - p.y);
+    if (!(length > 0.0) || i >= s.tickDegrees.size()) continue;
+    const Point along{(q.x - p.x) / length, (q.y - p.y) / length};
+    const Point at{q.x + along.x * (0.8 + small / 2.0), q.y + along.y * (0.8 + small / 2.0)};
+    // Upright as far as the cut allows: the text runs across the generator.
+    double angle = Degrees(p, q) - 90.0;
+    if (angle < -90.0) angle += 180.0;
+    if (angle > 90.0) angle -= 180.0;
+    drawing_.Add(::Text{{at.x, at.y + small / 2.0}, std::to_string(s.tickDegrees[i]) + "\u00b0",
+                        small, Align::kCentre, angle, true});
+  }
 
   // The name in the middle of the piece, where it fits.
   const FlatPoint m1 = s.startCurve[s.startCurve.size() / 2];

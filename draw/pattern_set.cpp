@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <iterator>
+#include <utility>
 
 #include "draw/sketch.h"
 
@@ -25,6 +26,14 @@ std::string SheetArea(double squareMillimetres, LengthUnit unit) {
 }
 
 }  // namespace
+
+std::vector<DesignFinding> DrawingFindings(const ChamberDesign& design, const PatternSet& set) {
+  std::vector<DesignFinding> findings = FindDesignProblems(design);
+  for (DesignFinding& finding : FindBendProblems(set.bends, set.development.sheetThickness)) {
+    findings.push_back(std::move(finding));
+  }
+  return findings;
+}
 
 std::string Length(double millimetres, LengthUnit unit) {
   return Fixed(ToUnit(millimetres, unit), UnitDecimals(unit));

@@ -3,8 +3,11 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
+#include "calc/chamber_design.h"
 #include "calc/chamber_development.h"
+#include "calc/design_findings.h"
 #include "calc/chamber_pieces.h"
 #include "calc/segment_pieces.h"
 #include "calc/length_unit.h"
@@ -36,6 +39,10 @@ struct PatternSet {
   LengthUnit unit = LengthUnit::kMillimetre;
   ChamberBends bends;  // none for a straight chamber
 };
+
+// What the drawings of the set say in their findings' box: the design's
+// findings (FindDesignProblems), then the bends' (FindBendProblems).
+std::vector<DesignFinding> DrawingFindings(const ChamberDesign& design, const PatternSet& set);
 
 // A length in mm written in the set's unit, without the unit: two decimals
 // for mm, three for inches ("283.51", "11.162").

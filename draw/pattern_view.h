@@ -27,8 +27,9 @@
 // Ink::kCut, a cone's apex below it and a pipe's header-side end at the
 // top; the seam allowance's strip along its second edge (a cone's left, a
 // pipe's right), or the weld gap taken off it; dashed lines on
-// the inside and the outside of the bend, clocking ticks at each mitred end
-// and its name, "Diffuser cone 1, segment 2 of 4".
+// the inside and the outside of the bend, dashed rolling lines every 15
+// degrees round from the inside, labelled clocking ticks at both ends and
+// its name, "Diffuser cone 1, segment 2 of 4".
 //
 // A cone's outline is one closed Path in Ink::kCut: the line from the
 // inner to the outer arc on the right edge, the outer arc (radius R)

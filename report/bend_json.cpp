@@ -73,6 +73,10 @@ class BendWriter : public UnitJson {
     json_.BeginArray();
     for (const double gap : section.jointGaps) json_.Number(ToUnit(gap, unit_));
     json_.EndArray();
+    json_.Key("jointOffsets");
+    json_.BeginArray();
+    for (const double offset : section.jointOffsets) json_.Number(ToUnit(offset, unit_));
+    json_.EndArray();
     Point("startPoint", section.startPoint);
     Direction("startDirection", section.startDirection);
     Point("endPoint", section.endPoint);
@@ -92,6 +96,7 @@ void WriteBendsJson(JsonWriter& json, const ChamberBends& bends, LengthUnit unit
   BendWriter writer(json, unit);
   json.BeginObject();
   writer.Text("seamAt", SeamPlaceName(bends.seam));
+  writer.Text("method", BendMethodName(bends.method));
   json.Key("sections");
   json.BeginArray();
   for (const BentSection& section : bends.sections) writer.Section(section);

@@ -6,10 +6,13 @@
 #include "report/json_writer.h"
 
 // Writes the bends of a chamber as a JSON object: "seamAt" (inside,
-// outside, top or bottom), "sections" (an array of the bent sections, each
-// with its "section" index, "id", "name", "angle", "segmentCount", "roll",
-// "jointAngle", "jointGaps" (the largest gap between the two sides' cut
-// edges at each joint), the centreline's "startPoint", "startDirection",
+// outside, top or bottom), "method" ("cut-and-turn" or "exact-axis"),
+// "sections" (an array of the bent sections, each with its "section" index,
+// "id", "name", "angle", "segmentCount", "roll", "jointAngle", "jointGaps"
+// (the largest gap between the two sides' cut edges at each joint: the
+// step in the wall, 0 when cut and turned), "jointOffsets" (how far the
+// centreline moves along each joint's plane, positive towards the outside
+// of the bend, 0 on the exact axis), the centreline's "startPoint", "startDirection",
 // "endPoint" and "endDirection", and "segments": each segment's "number",
 // "axisLength", "startJoint" and "endJoint" (degrees the axis turns there,
 // 0 at a square end), "seamAzimuth" (degrees about the axis from the inside

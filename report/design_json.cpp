@@ -61,7 +61,13 @@ void WriteDesignJson(JsonWriter& json, const ChamberDesign& design,
   }
   if (more) more(json);
   json.Key("warnings");
-  WriteWarningsJson(json, FindDesignProblems(design));
+  std::vector<DesignFinding> findings = FindDesignProblems(design);
+  if (bends != nullptr) {
+    for (DesignFinding& finding : FindBendProblems(*bends, development.sheetThickness)) {
+      findings.push_back(std::move(finding));
+    }
+  }
+  WriteWarningsJson(json, findings);
   json.EndObject();
 }
 

@@ -91,7 +91,20 @@ void AddSeamAtOption(DesignOptions& options, std::optional<SeamPlace>& seam) {
   });
 }
 
+void AddBendMethodOption(DesignOptions& options, std::optional<BendMethod>& method) {
+  options.AddValueOption("bend-method", 0,
+                         [&method](std::string_view text) -> std::optional<std::string> {
+                           method = FindBendMethod(text);
+                           if (!method) {
+                             return "--bend-method: " + EchoText(text) +
+                                    " is not cut-and-turn or exact-axis";
+                           }
+                           return std::nullopt;
+                         });
+}
+
 BendOptions BendOptionsOf(const std::vector<SectionBend>& bends,
-                          const std::optional<SeamPlace>& seam) {
-  return {bends, seam.value_or(SeamPlace::kInside)};
+                          const std::optional<SeamPlace>& seam,
+                          const std::optional<BendMethod>& method) {
+  return {bends, seam.value_or(SeamPlace::kInside), method.value_or(BendMethod::kCutAndTurn)};
 }

@@ -32,9 +32,14 @@ void AddBendOption(DesignOptions& options, std::vector<SectionBend>& bends);
 // "--seam-at inside|outside|top|bottom".
 void AddSeamAtOption(DesignOptions& options, std::optional<SeamPlace>& seam);
 
-// The bends as the options gave them, for BendChamber.
+// "--bend-method cut-and-turn|exact-axis".
+void AddBendMethodOption(DesignOptions& options, std::optional<BendMethod>& method);
+
+// The bends as the options gave them, for BendChamber (cut and turned when
+// no method is given).
 BendOptions BendOptionsOf(const std::vector<SectionBend>& bends,
-                          const std::optional<SeamPlace>& seam);
+                          const std::optional<SeamPlace>& seam,
+                          const std::optional<BendMethod>& method = std::nullopt);
 
 // "--stock WIDTHxHEIGHT", repeatable: the sizes of stock sheet on offer,
 // in the order given.

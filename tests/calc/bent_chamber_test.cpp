@@ -50,8 +50,35 @@ ChamberDevelopment Development(double sheet = 1.0) {
 }
 
 ChamberBends Bent(const std::vector<SectionBend>& bends, SeamPlace seam = SeamPlace::kInside,
-                  double sheet = 1.0) {
-  return BendChamber(Development(sheet), {bends, seam});
+                  double sheet = 1.0, BendMethod method = BendMethod::kCutAndTurn) {
+  return BendChamber(Development(sheet), {bends, seam, method});
+}
+
+// The plane section of a cone, from the cone's half-angle alpha, the
+// distance z0 along the axis from the apex to where the plane crosses it
+// and the plane's angle phi to the axis (textbook conics): the plane meets
+// the two generators in the plane of the axis at z0 sin(alpha) /
+// sin(phi -+ alpha) from the axis, the semi-major axis is half their sum,
+// the step half-turned pieces leave between their axes their difference,
+// and the eccentricity is cos(phi) / cos(alpha).
+struct ConeSection {
+  double major;  // semi-axes, mm
+  double minor;
+  double step;   // mm
+};
+ConeSection SectionOfCone(double alpha, double z0, double phi) {
+  const double near = z0 * std::sin(alpha) / std::sin(phi - alpha);
+  const double far = z0 * std::sin(alpha) / std::sin(phi + alpha);
+  const double major = (near + far) / 2.0;
+  const double e = std::cos(phi) / std::cos(alpha);
+  return {major, major * std::sqrt(1.0 - e * e), near - far};
+}
+
+// The section's joint at s cut by a plane leaning h from square, in the
+// terms of SectionOfCone (the mid-surface cone of slope k, radius r0 there).
+ConeSection JointSection(double r0, double k, double h) {
+  const double alpha = std::atan(std::abs(k));
+  return SectionOfCone(alpha, r0 / std::abs(k), kPi / 2.0 - h);
 }
 
 struct Centreline {
@@ -62,7 +89,10 @@ struct Centreline {
 // The centreline walked with rotation matrices: straight along the
 // direction, and at each joint the direction and the inside turned about
 // their common normal; each bend's inside first rolled about the direction.
-Centreline Walk(const ChamberDevelopment& development, const std::vector<SectionBend>& bends) {
+// Cut and turned, each joint of a cone also moves the axis along the joint
+// plane, away from the bisected insides, by the step of SectionOfCone.
+Centreline Walk(const ChamberDevelopment& development, const std::vector<SectionBend>& bends,
+                BendMethod method = BendMethod::kCutAndTurn, double sheet = 1.0) {
   Vec point{0, 0, 0};
   Vec direction{1, 0, 0};
   Vec inside{0, 0, -1};
@@ -77,12 +107,22 @@ Centreline Walk(const ChamberDevelopment& development, const std::vector<Section
     }
     inside = Apply(Rotation(direction, bend->roll), inside);
     const double joint = bend->angle / (bend->segments - 1);
+    const double r1 = (section.startDiameter + sheet) / 2.0;
+    const double r2 = (section.endDiameter + sheet) / 2.0;
+    const bool cone = section.kind == SectionKind::kCone && r1 != r2;
     for (int j = 0; j < bend->segments; ++j) {
       point = Add(point, Scale(direction, section.length / bend->segments));
       if (j + 1 == bend->segments) break;
       const Matrix turn = Rotation(Cross(direction, inside), joint);
+      const Vec before = inside;
       direction = Apply(turn, direction);
       inside = Apply(turn, inside);
+      if (cone && method == BendMethod::kCutAndTurn) {
+        const double r0 = r1 + (r2 - r1) * (j + 1) / bend->segments;
+        const double k = (r2 - r1) / section.length;
+        const double step = JointSection(r0, k, Radians(joint / 2.0)).step;
+        point = Add(point, Scale(Unit(Add(before, inside)), k > 0.0 ? -step : step));
+      }
     }
   }
   return {point, direction};
@@ -92,21 +132,23 @@ const std::vector<std::vector<SectionBend>> kBendTables = {
     {{"header", 30.0, 2, 0.0}},
     {{"diffuser-cone-1", 90.0, 4, 90.0}},
     {{"header", 40.0, 3, 30.0}, {"diffuser-cone-1", 45.0, 3, 90.0}},
-    {{"diffuser-cone-2", 30.0, 2, -45.0}, {"belly", 90.0, 6, 180.0}},
+    {{"diffuser-cone-2", 30.0, 2, -45.0}, {"belly", 60.0, 4, 180.0}},
     {{"diffuser-cone-3", 60.0, 5, 0.0}, {"baffle-cone", 40.0, 3, 270.0},
      {"stinger", 90.0, 6, 10.0}},
 };
 
 TEST(BentChamber, CentrelineEndsWhereTheRotationsLeadIt) {
   const ChamberDevelopment development = Development();
-  for (const auto& bends : kBendTables) {
-    SCOPED_TRACE(bends.front().section);
-    const ChamberBends bent = BendChamber(development, {bends, SeamPlace::kInside});
-    ASSERT_EQ(bent.refusal, "");
-    const Centreline expected = Walk(development, bends);
-    for (int i = 0; i < 3; ++i) {
-      EXPECT_NEAR(Of(bent.endPoint)[i], expected.end[i], 1e-9);
-      EXPECT_NEAR(Of(bent.endDirection)[i], expected.direction[i], 1e-12);
+  for (const BendMethod method : {BendMethod::kCutAndTurn, BendMethod::kExactAxis}) {
+    for (const auto& bends : kBendTables) {
+      SCOPED_TRACE(bends.front().section + " " + BendMethodName(method));
+      const ChamberBends bent = BendChamber(development, {bends, SeamPlace::kInside, method});
+      ASSERT_EQ(bent.refusal, "");
+      const Centreline expected = Walk(development, bends, method);
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(Of(bent.endPoint)[i], expected.end[i], 1e-9);
+        EXPECT_NEAR(Of(bent.endDirection)[i], expected.direction[i], 1e-12);
+      }
     }
   }
 }
@@ -142,6 +184,12 @@ TEST(BentChamber, SegmentsAddUpToTheSectionLength) {
     for (const int segments : {2, 3, 7, 36}) {
       const ChamberBends bent =
           BendChamber(development, {{{section.id, 20.0, segments, 0.0}}, SeamPlace::kInside});
+      // Too many segments for a short section leave slivers, refused.
+      if (section.length / segments < 4.0) {
+        EXPECT_NE(bent.refusal.find("mm long on the inside of the bend"), std::string::npos)
+            << section.id << " " << segments;
+        continue;
+      }
       ASSERT_EQ(bent.refusal, "") << section.id << " " << segments;
       double sum = 0.0;
       for (const BentSegment& segment : bent.sections.at(0).segments) sum += segment.axisLength;
@@ -187,9 +235,10 @@ Rolled RollBack(const SectionDevelopment& development, double sheet, const BentS
 // Each point of each cut curve, rolled back onto its cone and placed in the
 // chamber, lies on its joint plane: through the joint's axis point, square
 // to the sum of the two segments' directions.
-void ExpectCutsOnJointPlanes(const std::vector<SectionBend>& bends, SeamPlace seam, double sheet) {
+void ExpectCutsOnJointPlanes(const std::vector<SectionBend>& bends, SeamPlace seam, double sheet,
+                             BendMethod method = BendMethod::kCutAndTurn) {
   const ChamberDevelopment development = Development(sheet);
-  const ChamberBends bent = BendChamber(development, {bends, seam});
+  const ChamberBends bent = BendChamber(development, {bends, seam, method});
   ASSERT_EQ(bent.refusal, "");
   for (const BentSection& section : bent.sections) {
     const SectionDevelopment& flat = development.sections[section.section];
@@ -226,6 +275,8 @@ TEST(BentChamber, CutCurvesRolledBackLieOnTheirJointPlanes) {
   ExpectCutsOnJointPlanes(kBendTables[3], SeamPlace::kOutside, 0.0);
   ExpectCutsOnJointPlanes(kBendTables[4], SeamPlace::kTop, 1.5);
   ExpectCutsOnJointPlanes(kBendTables[4], SeamPlace::kBottom, 1.5);
+  ExpectCutsOnJointPlanes(kBendTables[2], SeamPlace::kInside, 1.0, BendMethod::kExactAxis);
+  ExpectCutsOnJointPlanes(kBendTables[4], SeamPlace::kTop, 0.0, BendMethod::kExactAxis);
 }
 
 // On a pipe the cut is the sine curve y = s0 -+ r tan(h) cos(x / r) round
@@ -283,8 +334,8 @@ TEST(BentChamber, CutPolylineKeepsWithinTheTolerance) {
 TEST(BentChamber, JointGapIsTheLargestDistanceBetweenTheTwoEllipses) {
   const double sheet = 1.0;
   const ChamberDevelopment development = Development(sheet);
-  const ChamberBends bent =
-      BendChamber(development, {{{"diffuser-cone-3", 60.0, 3, 0.0}}, SeamPlace::kInside});
+  const ChamberBends bent = BendChamber(development, {{{"diffuser-cone-3", 60.0, 3, 0.0}},
+                                                      SeamPlace::kInside, BendMethod::kExactAxis});
   ASSERT_EQ(bent.refusal, "");
   const BentSection& section = bent.sections.at(0);
   ASSERT_EQ(section.jointGaps.size(), 2u);
@@ -340,3 +391,127 @@ TEST(BentChamber, RefusesWhatCannotBeBuilt) {
 }
 
 }  // namespace
+
+// Both sides of every joint of a cone, placed in the chamber: the ellipse
+// of SectionOfCone, the same one on both sides when cut and turned (each
+// point of the one side on the other side's cone) and moved by the step
+// along the bend's plane on the exact axis; the offset of the centreline
+// the step, outwards on a widening cone, inwards on a narrowing one.
+TEST(BentChamber, JointEllipsesMatchThePlaneSectionOfTheCone) {
+  struct Case {
+    SectionBend bend;
+    double sheet;
+  };
+  const std::vector<Case> cases = {
+      {{"diffuser-cone-3", 30.0, 2, 0.0}, 1.0},  {{"diffuser-cone-1", 90.0, 4, 90.0}, 1.5},
+      {{"baffle-cone", 60.0, 3, 0.0}, 1.0},      {{"baffle-cone", 90.0, 4, 30.0}, 0.0},
+      {{"diffuser-cone-2", 45.0, 3, 180.0}, 2.0},
+  };
+  for (const Case& c : cases) {
+    for (const BendMethod method : {BendMethod::kCutAndTurn, BendMethod::kExactAxis}) {
+      SCOPED_TRACE(c.bend.section + " " + BendMethodName(method));
+      const ChamberBends bent = Bent({c.bend}, SeamPlace::kInside, c.sheet, method);
+      ASSERT_EQ(bent.refusal, "");
+      const BentSection& section = bent.sections.at(0);
+      const double h = Radians(section.jointAngle / 2.0);
+      for (std::size_t j = 0; j + 1 < section.segments.size(); ++j) {
+        const BentSegment& a = section.segments[j];
+        const BentSegment& b = section.segments[j + 1];
+        const ConeSection expected =
+            JointSection(section.RadiusAt(a.end.axial), section.slope, h);
+        const Vec side = Cross(Of(a.direction), Of(a.inside));
+        const auto vertex = [&](const BentSegment& s, const SegmentCut& cut, double psi) {
+          const CutPoint p = PointOnCut(section, cut, psi);
+          return OnSegment(s, p.axial, p.radius, psi);
+        };
+        const auto distance = [](Vec p, Vec q) {
+          const Vec d = Add(p, Scale(q, -1.0));
+          return std::sqrt(Dot(d, d));
+        };
+        // Each side's own axes: the vertices at psi 0 and pi, the widest
+        // point across the bend's plane.
+        for (const auto& [segment, cut] : {std::pair{&a, &a.end}, std::pair{&b, &b.start}}) {
+          const Vec inner = vertex(*segment, *cut, 0.0);
+          const Vec outer = vertex(*segment, *cut, kPi);
+          EXPECT_NEAR(distance(inner, outer) / 2.0, expected.major, 1e-9);
+          const Vec centre = Scale(Add(inner, outer), 0.5);
+          double widest = 0.0;
+          for (int i = 0; i < 4000; ++i) {
+            const Vec p = vertex(*segment, *cut, 2.0 * kPi * i / 4000);
+            widest = std::max(widest, std::abs(Dot(Add(p, Scale(centre, -1.0)), side)));
+          }
+          EXPECT_NEAR(widest, expected.minor, 1e-5);
+        }
+        const double step = distance(vertex(a, a.end, 0.0), vertex(b, b.start, 0.0));
+        EXPECT_NEAR(distance(vertex(a, a.end, kPi), vertex(b, b.start, kPi)), step, 1e-9);
+        const double offset = distance(Of(a.endPoint), Of(b.startPoint));
+        if (method == BendMethod::kExactAxis) {
+          EXPECT_NEAR(step, std::abs(expected.step), 1e-9);
+          EXPECT_NEAR(section.jointGaps[j], std::abs(expected.step), 1e-9);
+          EXPECT_EQ(section.jointOffsets[j], 0.0);
+          EXPECT_EQ(offset, 0.0);
+          continue;
+        }
+        EXPECT_LT(step, 1e-9);
+        EXPECT_EQ(section.jointGaps[j], 0.0);
+        EXPECT_NEAR(section.jointOffsets[j], section.slope > 0.0 ? expected.step : -expected.step,
+                    1e-9);
+        EXPECT_NEAR(offset, std::abs(expected.step), 1e-9);
+        // Outwards on a widening cone: against the first segment's inside.
+        const double outwards = -Dot(Add(Of(b.startPoint), Scale(Of(a.endPoint), -1.0)),
+                                     Of(a.inside));
+        EXPECT_EQ(outwards > 0.0, section.slope > 0.0);
+        // Every point of the one side lies on the other side's cone.
+        const Vec axis = Of(b.direction);
+        double worst = 0.0;
+        for (int i = 0; i < 720; ++i) {
+          const Vec p = Add(vertex(a, a.end, 2.0 * kPi * i / 720), Scale(Of(b.startPoint), -1.0));
+          const double along = Dot(p, axis);
+          const Vec radial = Add(p, Scale(axis, -along));
+          const double r = section.RadiusAt(b.start.axial + along);
+          worst = std::max(worst, std::abs(std::sqrt(Dot(radial, radial)) - r));
+        }
+        EXPECT_LT(worst, 1e-9);
+      }
+    }
+  }
+}
+
+// Segments shorter on the inside than three sheet thicknesses (3 mm at
+// least) are refused by name; a step past a quarter of the sheet is found.
+TEST(BentChamber, RefusesSliversAndFindsSteps) {
+  struct Case {
+    SectionBend bend;
+    double sheet;
+    std::string refusal;
+  };
+  const std::vector<Case> cases = {
+      {{"header", 60.0, 3, 0.0}, 1.0,
+       "Header, segment 2 of 3: 2.55 mm long on the inside of the bend, shorter than 3 sheet "
+       "thicknesses (3 mm); use fewer segments or a smaller angle"},
+      {{"header", 72.0, 3, 0.0}, 0.0,
+       "Header, segment 2 of 3: 0.69 mm long on the inside of the bend, shorter than 3 sheet "
+       "thicknesses (3 mm); use fewer segments or a smaller angle"},
+      {{"header", 50.0, 3, 0.0}, 2.0,
+       "Header, segment 2 of 3: 4.11 mm long on the inside of the bend, shorter than 3 sheet "
+       "thicknesses (6 mm); use fewer segments or a smaller angle"},
+      {{"header", 50.0, 3, 0.0}, 1.0, ""},
+  };
+  for (const Case& c : cases) {
+    const ChamberBends bent = Bent({c.bend}, SeamPlace::kInside, c.sheet);
+    EXPECT_EQ(bent.refusal, c.refusal);
+  }
+  const ChamberBends exact =
+      Bent({{"baffle-cone", 60.0, 3, 0.0}}, SeamPlace::kInside, 1.0, BendMethod::kExactAxis);
+  ASSERT_EQ(exact.refusal, "");
+  const std::vector<DesignFinding> findings = FindBendProblems(exact, 1.0);
+  ASSERT_EQ(findings.size(), 2u);
+  EXPECT_EQ(findings[0].id, "baffle-cone-joint-1-step");
+  EXPECT_EQ(findings[1].id, "baffle-cone-joint-2-step");
+  EXPECT_EQ(findings[0].section, "baffle cone");
+  EXPECT_NE(findings[0].text.find("joint 1 (segments 1 and 2) steps 3.34 mm"), std::string::npos)
+      << findings[0].text;
+  // Cut and turned, no joint steps; a step under a quarter sheet passes.
+  EXPECT_TRUE(FindBendProblems(Bent({{"baffle-cone", 60.0, 3, 0.0}}), 1.0).empty());
+  EXPECT_TRUE(FindBendProblems(exact, 4.0 * exact.sections[0].jointGaps[0] + 1.0).size() < 2u);
+}

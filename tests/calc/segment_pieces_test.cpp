@@ -110,7 +110,10 @@ TEST(SegmentPieces, SplitPiecesMeetAndCarryTheAllowance) {
 // longest, and the ticks sit on the mitred ends only.
 TEST(SegmentPieces, MarksOnTheGeneratorsOfTheBend) {
   for (const SeamPlace seam : {SeamPlace::kInside, SeamPlace::kOutside, SeamPlace::kTop}) {
-    const ChamberPieces pieces = Cut({{"belly", 45.0, 3, 30.0}}, {}, seam);
+    PieceOptions whole;
+    whole.maxSweep = kMaxMaxSweep;  // every cone segment one piece
+    const ChamberPieces pieces =
+        Cut({{"diffuser-cone-1", 60.0, 3, 0.0}, {"belly", 45.0, 3, 30.0}}, whole, seam);
     for (const ChamberPiece& piece : pieces.pieces) {
       if (!piece.segment) continue;
       const SegmentOutline& s = *piece.segment;
@@ -121,10 +124,48 @@ TEST(SegmentPieces, MarksOnTheGeneratorsOfTheBend) {
       ASSERT_FALSE(s.outsideLines.empty());
       for (const auto& line : s.insideLines) EXPECT_NEAR(length(line), s.shortestGenerator, 1e-9);
       for (const auto& line : s.outsideLines) EXPECT_NEAR(length(line), s.longestGenerator, 1e-9);
-      const int mitred = (s.startJoint > 0.0) + (s.endJoint > 0.0);
-      const std::size_t seamLines = seam == SeamPlace::kTop ? 1 : 2;
-      EXPECT_EQ(s.ticks.size(), static_cast<std::size_t>(mitred) * (3 + seamLines)) << piece.name;
+      // Ticks at both ends, square or mitred; on a seam at 0 or 180 degrees
+      // those of the seam's generator on both edges.
+      // (the top lies at 0 or 180 degrees only on a bend that is not rolled).
+      if (seam != SeamPlace::kTop) {
+        EXPECT_EQ(s.ticks.size(), 10u) << piece.name;
+      } else {
+        EXPECT_EQ(s.ticks.size(), piece.id.rfind("belly", 0) == 0 ? 8u : 10u) << piece.name;
+      }
+      ASSERT_EQ(s.tickDegrees.size(), s.ticks.size());
       for (const auto& tick : s.ticks) EXPECT_NEAR(length(tick), kClockingTick, 1e-9);
+      for (const int degrees : s.tickDegrees) EXPECT_EQ(degrees % 90, 0);
+      // Rolling lines every 15 degrees but the inside's, the outside's and
+      // the seam's: each a generator, through the apex of a cone's flat or
+      // upright on a pipe's, at a multiple of 15 degrees round from the
+      // inside line.
+      EXPECT_GE(s.rollingLines.size(), 21u) << piece.name;
+      EXPECT_LE(s.rollingLines.size(), 22u) << piece.name;
+      if (seam != SeamPlace::kTop) {
+        EXPECT_EQ(s.rollingLines.size(), 22u) << piece.name;
+      }
+      const auto& inside = s.insideLines.front();
+      for (const auto& line : s.rollingLines) {
+        const double dx = line.second.x - line.first.x;
+        const double dy = line.second.y - line.first.y;
+        double steps = 0.0;
+        if (s.cone) {
+          // Collinear with the apex (the origin), at a whole number of
+          // 15 degree steps of the flat angle (15 sin a) from the inside.
+          EXPECT_NEAR(line.first.x * dy - line.first.y * dx, 0.0, 1e-6 * length(line) *
+                                                                 std::hypot(line.first.x, line.first.y));
+          const double sine = s.sweepDegrees * piece.parts / 360.0;
+          const double apart = std::atan2(line.first.y, line.first.x) -
+                               std::atan2(inside.first.y, inside.first.x);
+          steps = apart * 180.0 / std::numbers::pi / (15.0 * sine);
+        } else {
+          EXPECT_NEAR(dx, 0.0, 1e-9);
+          const double r = (piece.start.diameter + 1.0) / 2.0;
+          steps = (line.first.x - inside.first.x) / r * 180.0 / std::numbers::pi / 15.0;
+        }
+        EXPECT_NEAR(steps, std::round(steps), 1e-6) << piece.name;
+        EXPECT_NE(std::fmod(std::abs(std::round(steps)), 12.0), 0.0) << piece.name;
+      }
     }
   }
 }

@@ -84,9 +84,14 @@ TEST_F(BendCalc, JsonListsEverySegment) {
   const Json& cone = bends.at("sections")[0];
   EXPECT_EQ(cone.at("segmentCount"), 4);
   EXPECT_EQ(cone.at("jointAngle"), 30.0);
-  EXPECT_GT(cone.at("jointGaps")[0].get<double>(), 0.1);
+  // Cut and turned by default: no step, the centreline moved outwards.
+  EXPECT_EQ(bends.at("method"), "cut-and-turn");
+  EXPECT_EQ(cone.at("jointGaps")[0].get<double>(), 0.0);
+  EXPECT_GT(cone.at("jointOffsets")[0].get<double>(), 0.1);
   EXPECT_NEAR(cone.at("endDirection").at("z").get<double>(), -1.0, 1e-15);
   EXPECT_EQ(bends.at("sections")[1].at("jointGaps")[0], 0.0);
+  EXPECT_EQ(bends.at("sections")[1].at("jointOffsets")[0], 0.0);
+  EXPECT_EQ(r.err, "");
   // Down by 90, then 30 more in the plane rolled by 90: towards +y.
   const Json& end = bends.at("endDirection");
   EXPECT_NEAR(end.at("x").get<double>(), 0.0, 1e-15);
@@ -94,11 +99,68 @@ TEST_F(BendCalc, JsonListsEverySegment) {
   EXPECT_NEAR(end.at("z").get<double>(), -std::sqrt(0.75), 1e-15);
 }
 
+// On the exact axis the joints of a cone step by what cut and turn moves
+// the centreline, and a step past a quarter of the sheet is warned of, on
+// standard error and in the JSON's warnings, naming the joint.
+TEST_F(BendCalc, ExactAxisStepsAndWarns) {
+  const std::vector<std::string> common = {"--format", "json", "--sheet-thickness", "1",
+                                           "--bend", "baffle-cone=60/3"};
+  const ProgramResult turned = Calc(common);
+  std::vector<std::string> exactArgs = common;
+  exactArgs.insert(exactArgs.end(), {"--bend-method", "exact-axis"});
+  const ProgramResult exact = Calc(exactArgs);
+  ASSERT_EQ(turned.status, 0) << turned.err;
+  ASSERT_EQ(exact.status, 0) << exact.err;
+  const Json a = Json::parse(turned.out).at("bends");
+  const Json b = Json::parse(exact.out).at("bends");
+  EXPECT_EQ(b.at("method"), "exact-axis");
+  const Json& offsets = a.at("sections")[0].at("jointOffsets");
+  const Json& gaps = b.at("sections")[0].at("jointGaps");
+  ASSERT_EQ(gaps.size(), 2u);
+  for (std::size_t j = 0; j < 2; ++j) {
+    // The baffle cone narrows: its axis moves inwards.
+    EXPECT_NEAR(-offsets[j].get<double>(), gaps[j].get<double>(), 1e-12);
+    EXPECT_GT(gaps[j].get<double>(), 0.25);
+  }
+  EXPECT_EQ(turned.err, "");
+  // The figures a fabricator measured on 1 mm sheet.
+  EXPECT_NE(exact.err.find("warning: baffle cone joint 1 (segments 1 and 2) steps 3.34 mm, more "
+                           "than a quarter of the 1 mm sheet"),
+            std::string::npos)
+      << exact.err;
+  EXPECT_NE(exact.err.find("baffle cone joint 2 (segments 2 and 3) steps"), std::string::npos)
+      << exact.err;
+  const Json warnings = Json::parse(exact.out).at("warnings");
+  ASSERT_EQ(warnings.size(), 2u) << warnings;
+  EXPECT_EQ(warnings[0].at("id"), "baffle-cone-joint-1-step");
+}
+
+TEST_F(BendCalc, RefusesSliversAndAnUnknownMethod) {
+  const ProgramResult sliver = Calc({"--format", "table", "--sheet-thickness", "1", "--bend",
+                                     "header=60/3"});
+  EXPECT_EQ(sliver.status, 2);
+  EXPECT_NE(sliver.err.find("Header, segment 2 of 3: 2.55 mm long on the inside of the bend, "
+                            "shorter than 3 sheet thicknesses (3 mm)"),
+            std::string::npos)
+      << sliver.err;
+  const ProgramResult method =
+      Calc({"--format", "table", "--bend", "header=10/2", "--bend-method", "twisted"});
+  EXPECT_EQ(method.status, 2);
+  EXPECT_NE(method.err.find("--bend-method: \"twisted\" is not cut-and-turn or exact-axis"),
+            std::string::npos)
+      << method.err;
+  const ProgramResult alone = Calc({"--format", "table", "--bend-method", "exact-axis"});
+  EXPECT_EQ(alone.status, 2);
+  EXPECT_NE(alone.err.find("--bend-method says how bent segments are joined; give a --bend"),
+            std::string::npos)
+      << alone.err;
+}
+
 TEST_F(BendCalc, TableListsTheSegments) {
   const ProgramResult r =
       Calc({"--format", "table", "--units", "in", "--bend", "stinger=30/2@90"});
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::size_t bends = r.out.find("\nBends (in, degrees): seams on the inside;");
+  const std::size_t bends = r.out.find("\nBends (in, degrees): cut and turned, seams on the inside;");
   ASSERT_NE(bends, std::string::npos) << r.out;
   const std::string tail = r.out.substr(bends);
   EXPECT_NE(tail.find("  Stinger: 30.00 degrees in 2 segments, joints of 30.00, roll 90.00\n"),
@@ -107,6 +169,9 @@ TEST_F(BendCalc, TableListsTheSegments) {
   // 217.28 mm / 2 = 108.64 mm = 4.277 in on the axis.
   EXPECT_NE(tail.find("\n       1     4.277   0.0/30.0     4.166     4.388"), std::string::npos) << tail;
   EXPECT_NE(tail.find("    Joint gaps: 0.000\n"), std::string::npos) << tail;
+  EXPECT_NE(tail.find("    Centreline offsets at the joints (+ outwards): 0.000\n"),
+            std::string::npos)
+      << tail;
 }
 
 // A weld gap goes with bends: each segment's curves come out short of it,

@@ -31,13 +31,18 @@ ON_CURVE = 2e-3  # mm on the drawing: a curve's corner off the dense samples' ch
 CHORD = 0.01  # mm on the drawing: a polyline's extent short of its curve's
 SAMPLED = 1e-3  # mm: how far the dense samples may fall short of a curve's extremes
 
-# Each case: its bends (section, angle, segments, roll) and the unit.
+# Each case: its bends (section, angle, segments, roll), the unit and how
+# the segments are joined (--bend-method).
+FOUR_BENDS = [("header", 40.0, 3, 30.0), ("diffuser-cone-3", 60.0, 5, 0.0),
+              ("baffle-cone", 40.0, 3, 270.0), ("stinger", 90.0, 6, 10.0)]
 CASES = [
-    ("90/4 roll 0", [("diffuser-cone-1", 90.0, 4, 0.0)], "mm"),
-    ("90/4 roll 90", [("diffuser-cone-1", 90.0, 4, 90.0)], "mm"),
-    ("two right angles", [("diffuser-cone-1", 90.0, 4, 0.0), ("stinger", 90.0, 4, 90.0)], "mm"),
-    ("four bends, inches", [("header", 40.0, 3, 30.0), ("diffuser-cone-3", 60.0, 5, 0.0),
-                            ("baffle-cone", 40.0, 3, 270.0), ("stinger", 90.0, 6, 10.0)], "in"),
+    ("90/4 roll 0", [("diffuser-cone-1", 90.0, 4, 0.0)], "mm", "cut-and-turn"),
+    ("90/4 roll 90", [("diffuser-cone-1", 90.0, 4, 90.0)], "mm", "cut-and-turn"),
+    ("90/4 roll 90, exact axis", [("diffuser-cone-1", 90.0, 4, 90.0)], "mm", "exact-axis"),
+    ("two right angles", [("diffuser-cone-1", 90.0, 4, 0.0), ("stinger", 90.0, 4, 90.0)], "mm",
+     "cut-and-turn"),
+    ("four bends, inches", FOUR_BENDS, "in", "cut-and-turn"),
+    ("four bends, exact axis", FOUR_BENDS, "mm", "exact-axis"),
 ]
 
 
@@ -112,10 +117,27 @@ class Segment:
         return out
 
 
-def walk(design, bends):
+def joint_step(r0, k, joint):
+    """How far half-turned pieces' axes lie apart on the joint plane of a
+    cone of slope k and radius r0 there, leaning half the joint: the plane
+    meets the two generators in the plane of the axis at z0 sin(a) /
+    sin(phi -+ a) from the axis (a the half-angle, z0 the apex's distance,
+    phi the plane's angle to the axis); the step is their difference."""
+    if k == 0.0:
+        return 0.0
+    a = math.atan(abs(k))
+    z0 = r0 / abs(k)
+    phi = math.pi / 2.0 - math.radians(joint / 2.0)
+    return z0 * math.sin(a) * (1.0 / math.sin(phi - a) - 1.0 / math.sin(phi + a))
+
+
+def walk(design, bends, method="cut-and-turn"):
     """The centreline's points and the segments, walked with rotation
     matrices: each bend's inside first rolled about the direction, then at
-    each joint the direction and the inside turned about their normal."""
+    each joint the direction and the inside turned about their normal. Cut
+    and turned, the axis then moves along the joint plane by the step, away
+    from the insides' bisector on a widening cone, towards it on a narrowing
+    one."""
     point, direction, inside = [0.0, 0.0, 0.0], [1.0, 0.0, 0.0], [0.0, 0.0, -1.0]
     centreline, segments, first_inside = [point], [], None
     by_id = {b[0]: b for b in bends}
@@ -144,7 +166,13 @@ def walk(design, bends):
             turned = apply(turn, direction)
             # The joint's plane bisects the two axes.
             segment.last_normal = unit(add(direction, turned))
-            direction, inside = turned, apply(turn, inside)
+            turned_inside = apply(turn, inside)
+            if method == "cut-and-turn":
+                step = joint_step(r1 + k * length * (j + 1) / count, k, joint)
+                inward = unit(add(inside, turned_inside))
+                point = add(point, scale(inward, -step if k > 0.0 else step))
+                centreline.append(point)
+            direction, inside = turned, turned_inside
         for before, after in zip(segments[-count:], segments[-count + 1:]):
             after.first_normal = before.last_normal
     return centreline, segments, first_inside
@@ -190,12 +218,12 @@ class BentChamberViewsReadBack(unittest.TestCase):
         return ElementTree.parse(path).getroot()
 
     def test_views_match_the_rotated_chamber(self):
-        for name, bends, units in CASES:
+        for name, bends, units, method in CASES:
             with self.subTest(name):
-                args = ["--units", units]
+                args = ["--units", units, "--bend-method", method]
                 for section, angle, count, roll in bends:
                     args += ["--bend", "%s=%g/%d@%g" % (section, angle, count, roll)]
-                self.check(self.svg(args), bends, units)
+                self.check(self.svg(args), bends, units, method)
 
     def test_a_straight_chamber_has_no_views(self):
         root = self.svg([])
@@ -210,8 +238,8 @@ class BentChamberViewsReadBack(unittest.TestCase):
                 return group
         return None
 
-    def check(self, root, bends, units):
-        centreline, segments, first_inside = walk(self.design, bends)
+    def check(self, root, bends, units, method):
+        centreline, segments, first_inside = walk(self.design, bends, method)
         u = [1.0, 0.0, 0.0]
         v = scale(first_inside, -1.0)
         w = cross(v, u)

@@ -113,7 +113,7 @@ std::vector<DxfCase> Cases() {
   cases[5].name = "weld gap";
   cases[5].pieces.weldGap = 1.5;
   cases[6].name = "bends";
-  cases[6].bends = {{"header", 60.0, 3, 0.0}, {"stinger", 30.0, 2, 90.0}};
+  cases[6].bends = {{"header", 40.0, 3, 0.0}, {"stinger", 30.0, 2, 90.0}};
   cases[7].name = "bends as lines, cut only";
   cases[7].bends = {{"diffuser-cone-1", 30.0, 3, 0.0}};
   cases[7].cutOnly = true;

@@ -341,8 +341,8 @@ TEST_F(TubrixDraw, PatternsOfMoreThanAThousandPagesAreRefusedAndNothingIsWritten
   // Thousands of pieces: the dozen that take the most, and a count of the
   // rest, not a line each.
   std::vector<std::string> bent = {"-o", pdf.string(), "--max-sweep", "1"};
-  for (const char* section : {"header", "diffuser-cone-1", "diffuser-cone-2", "diffuser-cone-3",
-                              "belly", "baffle-cone", "stinger"}) {
+  // (The sections long enough for 36 segments without slivers.)
+  for (const char* section : {"diffuser-cone-1", "diffuser-cone-2", "baffle-cone", "stinger"}) {
     bent.insert(bent.end(), {"--bend", std::string(section) + "=90/36"});
   }
   const Result many = Draw(bent);
@@ -356,7 +356,7 @@ TEST_F(TubrixDraw, PatternsOfMoreThanAThousandPagesAreRefusedAndNothingIsWritten
   ASSERT_EQ(lines.size(), 14u) << many.err;
   EXPECT_TRUE(lines[0].starts_with("tubrix-draw: the patterns of this design would take "))
       << lines[0];
-  EXPECT_THAT(lines[13], testing::MatchesRegex("  and 5280 more pieces of at most [0-9]+ pages? each"));
+  EXPECT_THAT(lines[13], testing::MatchesRegex("  and 3530 more pieces of at most [0-9]+ pages? each"));
   EXPECT_FALSE(fs::exists(pdf));
 }
 
@@ -1169,8 +1169,8 @@ TEST_F(TubrixDraw, OutOfMemoryIsAMessageAndTheOldFileStays) {
   GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
 #else
   std::string bends;
-  for (const char* section : {"header", "diffuser-cone-1", "diffuser-cone-2", "diffuser-cone-3",
-                              "belly", "baffle-cone", "stinger"}) {
+  // The sections long enough for 36 segments without slivers.
+  for (const char* section : {"diffuser-cone-1", "diffuser-cone-2", "baffle-cone", "stinger"}) {
     bends += " --bend " + std::string(section) + "=90/36";
   }
   bool exhausted = false;

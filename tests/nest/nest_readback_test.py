@@ -47,7 +47,7 @@ CASES = [
     ("every degree, mirrored", ["--stock", "600x400", "--kerf", "1.5", "--max-sweep", "45",
                                 "--nest-turns", "360", "--nest-mirror", "--nest-seconds", "0.5"]),
     ("quarter turns, bent", ["--stock", "600x400", "--kerf", "1.5", "--nest-turns", "4",
-                             "--bend", "header=60/3", "--nest-seconds", "0.5"]),
+                             "--bend", "header=40/3", "--nest-seconds", "0.5"]),
 ]
 
 

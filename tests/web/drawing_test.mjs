@@ -77,7 +77,7 @@ const optionSets = [
   ['--seam-allowance', '8'],
   ['--max-sweep', '60'],
   ['--units', 'in'],
-  ['--bend', 'header=60/3', '--bend', 'stinger=30/2@90'],
+  ['--bend', 'header=40/3', '--bend', 'stinger=30/2@90'],
   ['--weld-gap', '1.5'],
   ['--cut-only'],
   ['--sheet-thickness=0.8', '--seam-allowance', '5', '--max-sweep', '120', '--units', 'in'],
@@ -117,7 +117,7 @@ test('the module writes the PDF that tubrix-draw writes, byte for byte', () => {
   const pdfOptions = [
     [],
     ['--paper', 'letter', '--units', 'in', '--seam-allowance', '6'],
-    ['--paper', '150x150', '--bend', 'header=60/3', '--bend', 'stinger=30/2@90'],
+    ['--paper', '150x150', '--bend', 'header=40/3', '--bend', 'stinger=30/2@90'],
     ['--paper=600x900', '--sheet-thickness', '1.2', '--max-sweep', '120'],
   ];
   for (const [name, texts] of designs.slice(0, 5)) {
