@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -37,16 +38,23 @@ bool Contains(const auto& names, std::string_view name) {
 
 CommandLineRequest ReadCommandLine(int argc, const char* const* argv) {
   bool options = true;
+  std::string file;
+  bool fileGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i] != nullptr ? argv[i] : "";
-    if (!options || !argument.starts_with('-') || argument == "-")
-      return {CommandLineRequest::UsageError, std::string(argument), true};
+    if (argument == "-" || ((!options || !argument.starts_with('-')) && fileGiven))
+      return {CommandLineRequest::UsageError, std::string(argument), true, {}};
+    if (!options || !argument.starts_with('-')) {
+      file = argument;
+      fileGiven = true;
+      continue;
+    }
     if (argument == "--") {
       options = false;
       continue;
     }
-    if (argument == "--help" || argument == "-h") return {CommandLineRequest::Help, {}};
-    if (argument == "--version" || argument == "-V") return {CommandLineRequest::Version, {}};
+    if (argument == "--help" || argument == "-h") return {CommandLineRequest::Help, {}, false, {}};
+    if (argument == "--version" || argument == "-V") return {CommandLineRequest::Version, {}, false, {}};
     // Qt takes its options with one dash or two; "-style=fusion" and
     // "-qmljsdebugger=port:1234" carry their value.
     std::string_view name = argument.substr(argument.starts_with("--") ? 2 : 1);
@@ -57,7 +65,9 @@ CommandLineRequest ReadCommandLine(int argc, const char* const* argv) {
       continue;
     }
     if (Contains(kQtFlags, name)) continue;
-    return {CommandLineRequest::UsageError, std::string(argument)};
+    return {CommandLineRequest::UsageError, std::string(argument), false, {}};
   }
-  return {};
+  CommandLineRequest run;
+  run.file = std::move(file);
+  return run;
 }

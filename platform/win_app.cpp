@@ -69,14 +69,23 @@ void Write(std::FILE* stream, const std::string& text) {
   std::fflush(stream);
 }
 
+// The file the command line names, for ParseCommandLine.
+std::string& CommandLineFile() {
+  static std::string file;
+  return file;
+}
+
 // Answers --help, --version or a bad option; the exit status, or -1 to run.
 int AnswerCommandLine(int argc, char** argv) {
   const CommandLineRequest request = ReadCommandLine(argc, argv);
-  if (request.kind == CommandLineRequest::Run) return -1;
+  if (request.kind == CommandLineRequest::Run) {
+    CommandLineFile() = request.file;
+    return -1;
+  }
   const std::string name = NameBeforeQt(argc > 0 ? argv[0] : nullptr);
   const CWinApp::ProgramInfo info =
       currentApp != nullptr ? currentApp->m_programInfo : CWinApp::ProgramInfo{};
-  const std::string usage = "usage: " + name + " [-h|--help] [-V|--version] [Qt options]\n";
+  const std::string usage = "usage: " + name + " [-h|--help] [-V|--version] [Qt options] [FILE]\n";
   switch (request.kind) {
     case CommandLineRequest::Help:
       Write(stdout, usage + info.help);
@@ -173,6 +182,12 @@ CWinApp::~CWinApp() {
 BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::ExitInstance() { return 0; }
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
+  const std::string& file = CommandLineFile();
+  info.m_nShellCommand = file.empty() ? CCommandLineInfo::FileNew : CCommandLineInfo::FileOpen;
+  info.m_strFileName = QString::fromLocal8Bit(file).toStdU16String();
+}
 
 HICON CWinApp::LoadIcon(UINT id) const {
   return ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(id));

@@ -8,6 +8,15 @@
 
 class CWnd;
 
+// What the command line asks the program to do, as
+// CWinApp::ParseCommandLine reads it.
+class CCommandLineInfo {
+ public:
+  enum ShellCommand { FileNew, FileOpen };
+  ShellCommand m_nShellCommand = FileNew;
+  CString m_strFileName;  // for FileOpen: the file named on the command line
+};
+
 // The application object. Exactly one exists, normally a static object of
 // the program; constructing it makes it the current application
 // (AfxGetApp). The program's main() hands control to AfxWinMain.
@@ -25,6 +34,10 @@ class CWinApp : public CCmdTarget {
   virtual BOOL InitInstance();
   // Called as the program ends; its result is the exit code.
   virtual int ExitInstance();
+
+  // Fills `info` from the program's command line: FileOpen with the file
+  // it names (its one argument that is no option), else FileNew.
+  void ParseCommandLine(CCommandLineInfo& info);
 
   // Icon group `id` of the application's resources; null when missing.
   HICON LoadIcon(UINT id) const;

@@ -41,13 +41,16 @@ CzelApp::CzelApp() : CWinApp(nullptr) {
   m_programInfo.help =
       "Designs the tuned exhaust expansion chamber of a two-stroke engine: a form\n"
       "takes eight engine figures, Compute derives the chamber, Show lists its\n"
-      "diameters and lengths, and Save writes the parameter report.\n"
+      "diameters and lengths, and Save writes the parameter report. The form\n"
+      "starts from the inputs of the last run; given a FILE, a report Save wrote,\n"
+      "it starts from that report's inputs instead.\n"
       "\n"
       "Options:\n"
       "  -h, --help     show this help\n"
       "  -V, --version  show the version and the licence\n"
       "Qt's own options are taken too, e.g. -platform NAME, -display DISPLAY,\n"
-      "-style NAME, -reverse; any other argument is refused with status 2.\n"
+      "-style NAME, -reverse; any other option, or a second FILE, is refused\n"
+      "with status 2.\n"
       "Without a display to open it says so and ends with status 1.\n"
       "\n"
       "One copy runs per user and display: starting it again on the same display\n"
@@ -59,6 +62,11 @@ BOOL CzelApp::InitInstance() {
   SHInitExtraControls();
   SetRegistryKey(u"Applications locales générées par AppWizard");
   CzelDlg dlg(nullptr);
+  CCommandLineInfo commandLine;
+  ParseCommandLine(commandLine);
+  if (commandLine.m_nShellCommand == CCommandLineInfo::FileOpen) {
+    dlg.OpenAtStart(commandLine.m_strFileName);
+  }
   const MainWindowReference mainWindow(*this, dlg);
   dlg.DoModal();
   return FALSE;

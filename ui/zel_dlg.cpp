@@ -6,6 +6,9 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +79,7 @@ BOOL CzelDlg::OnInitDialog() {
   }
   DisplayInputs();
   RestoreInputs();
+  if (!openAtStart_.empty()) OpenReport(openAtStart_);
   // The labels give no unit: each input's tip does, with what it accepts.
   for (const FormField& field : kFormFields) SetToolTipText(::GetDlgItem(m_hWnd, field.id), field.tip);
   NameFieldsForScreenReaders();
@@ -131,6 +135,67 @@ void CzelDlg::RestoreInputs() {
     // Each write stores its number through EN_CHANGE, as typing does.
     if (!text.empty() && edit != nullptr) edit->SetWindowText(text.c_str());
   }
+}
+
+namespace {
+
+// The most a report can take: 26 lines of the widest figures.
+constexpr std::uintmax_t kLargestReport = 26 * 400;
+
+// The report's bytes, or the reason they cannot be had.
+std::optional<std::string> ReadReportFile(const std::filesystem::path& path, std::string& why) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    why = "it is a folder";
+    return std::nullopt;
+  }
+  errno = 0;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    why = std::strerror(errno != 0 ? errno : EIO);
+    return std::nullopt;
+  }
+  std::string bytes;
+  bytes.resize(kLargestReport + 1);
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(file.gcount()));
+  if (file.bad()) {
+    why = "it cannot be read";
+    return std::nullopt;
+  }
+  if (bytes.size() > kLargestReport) {
+    why = "it is larger than any report";
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+void CzelDlg::OpenReport(const CString& path) {
+  std::filesystem::path file;
+  try {
+    file = std::filesystem::path(path);
+  } catch (const std::exception&) {
+    AfxMessageBox(u"This file name cannot be opened.", MB_OK);
+    return;
+  }
+  const std::u16string name = u"\"" + path + u"\"";
+  std::string why;
+  const std::optional<std::string> bytes = ReadReportFile(file, why);
+  ChamberDesign opened = record_;
+  std::optional<std::string> problem;
+  if (bytes) problem = ReadParameterReport(*bytes, opened);
+  if (!bytes || problem) {
+    const std::string reason = bytes ? "it is not a Tubrix report: " + *problem : why;
+    AfxMessageBox((u"Cannot open " + name + u": " + Utf16FromUtf8(reason)).c_str(), MB_OK);
+    return;
+  }
+  for (const FormField& field : kFormFields) {
+    const DesignInput& input = DesignInputOf(field);
+    record_.*input.member = opened.*input.member;
+  }
+  DisplayInputs();
 }
 
 void CzelDlg::NameFieldsForScreenReaders() {

@@ -46,6 +46,15 @@ class CzelDlg : public CDialog {
   // The design record as the form holds it now.
   const ChamberDesign& Record() const { return record_; }
 
+  // A report to open (OpenReport) once the form is up, after the inputs of
+  // the last run are back.
+  void OpenAtStart(const CString& path) { openAtStart_ = path; }
+  // Opens a report that Save wrote: its eight inputs replace the form's, as
+  // if typed (ReadParameterReport), to be computed anew. A file that cannot
+  // be read, or is not such a report, is refused in a message that names
+  // the file and what is wrong with it (the line), the form unchanged.
+  void OpenReport(const CString& path);
+
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
@@ -62,6 +71,7 @@ class CzelDlg : public CDialog {
   // opens, so that the next run starts from them.
   void RememberInputs();
   void RestoreInputs();
+  CString openAtStart_;
   // The number the edit's whole text is (ReadFieldNumber); for a text that
   // is not one, the number at its start (0 for none).
   static double ParseFieldText(const CEdit& edit);

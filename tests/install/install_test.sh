@@ -92,7 +92,9 @@ grep -qx 'Name=Tubrix' "$desktop" || fail "the desktop entry does not say Name=T
 grep -qx 'Icon=tubrix' "$desktop" || fail "the desktop entry does not name the icon tubrix"
 grep -qx 'StartupNotify=true' "$desktop" || fail "the desktop entry does not say StartupNotify=true"
 exec_line=$(grep '^Exec=' "$desktop")
-[[ -x $root/usr/bin/${exec_line#Exec=} ]] || fail "the desktop entry runs \"${exec_line#Exec=}\", which is not in usr/bin"
+exec_program=${exec_line#Exec=}
+exec_program=${exec_program%% *}  # without its field codes (%f)
+[[ -x $root/usr/bin/$exec_program ]] || fail "the desktop entry runs \"$exec_program\", which is not in usr/bin"
 
 # --- The icons: PNG files of the size their folder names. ---
 # The PNG signature, then the IHDR chunk's width and height (big-endian).

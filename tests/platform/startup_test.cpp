@@ -19,6 +19,7 @@ struct CommandLineCase {
   CommandLineRequest::Kind kind;
   const char* option;
   bool operand = false;
+  const char* file = "";
 };
 
 const CommandLineCase kCommandLines[] = {
@@ -41,15 +42,18 @@ const CommandLineCase kCommandLines[] = {
     {"UnknownBeforeHelp", {"--bogus", "--help"}, CommandLineRequest::UsageError, "--bogus"},
     {"ShortHelp", {"-h"}, CommandLineRequest::Help, ""},
     {"ShortVersion", {"-reverse", "-V"}, CommandLineRequest::Version, ""},
-    {"PlainArgument", {"chamber.txt"}, CommandLineRequest::UsageError, "chamber.txt", true},
+    {"AFileToOpen", {"chamber.txt"}, CommandLineRequest::Run, "", false, "chamber.txt"},
+    {"TwoFiles", {"a.txt", "b.txt"}, CommandLineRequest::UsageError, "b.txt", true},
     {"Dash", {"-"}, CommandLineRequest::UsageError, "-", true},
-    {"ArgumentAfterQtOption",
-     {"-platform", "xcb", "extra"},
-     CommandLineRequest::UsageError,
-     "extra",
-     true},
+    {"FileAfterQtOption",
+     {"-platform", "xcb", "chamber.txt"},
+     CommandLineRequest::Run,
+     "",
+     false,
+     "chamber.txt"},
     {"EndOfOptions", {"--reverse", "--"}, CommandLineRequest::Run, ""},
-    {"HelpAfterEndOfOptions", {"--", "--help"}, CommandLineRequest::UsageError, "--help", true},
+    {"FileNamedLikeAnOption", {"--", "--help"}, CommandLineRequest::Run, "", false, "--help"},
+    {"HelpAfterAFile", {"chamber.txt", "--help"}, CommandLineRequest::Help, ""},
     {"UnknownShortOption", {"-x"}, CommandLineRequest::UsageError, "-x"},
     {"UnknownOneDashOption",
      {"-nosuchqtoption"},
@@ -67,6 +71,7 @@ TEST_P(CommandLineTest, ReadsWhatTheUserAsks) {
   EXPECT_EQ(request.kind, c.kind);
   EXPECT_EQ(request.option, c.option);
   EXPECT_EQ(request.operand, c.operand);
+  EXPECT_EQ(request.file, c.file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Startup, CommandLineTest, ::testing::ValuesIn(kCommandLines),

@@ -299,7 +299,7 @@ options_flow() {
   [[ $(head -n1 <<<"$out") =~ ^tubrix\ [0-9]+(\.[0-9]+)+$ ]] || fail "-V printed: $out"
   local bad said
   for bad in --bogus:'unknown option "--bogus"' -x:'unknown option "-x"' \
-    extra-arg:'unexpected argument "extra-arg"'; do
+    -:'unexpected argument "-"'; do
     said=${bad#*:}
     bad=${bad%%:*}
     status_bad=0
