@@ -24,7 +24,7 @@ GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden", "cut
 
 CASES = [
     ("straight", []),
-    ("bent", ["--bend", "header=60/3", "--bend", "stinger=30/2@90"]),
+    ("bent", ["--bend", "header=40/3", "--bend", "stinger=30/2@90"]),
     ("cut only", ["--cut-only"]),
     ("lines and arcs", ["--dxf-entities", "lines", "--bend", "diffuser-cone-1=30/3"]),
     ("thick sheet, allowance, inches", ["--sheet-thickness", "1.2", "--seam-allowance", "8",

@@ -224,8 +224,11 @@ class SweepChartReadBack(unittest.TestCase):
         # A line per series through its figure at every value, in the order
         # the sweep runs.
         # (A line that runs straight may be written as fewer segments.)
+        # (The findings' frame, when the sweep has findings, stands above the
+        # panels.)
         lines = [path for op, colour, path in marks
                  if op == "S" and len(path) >= 2 and max(x for x, _ in path) <= right + 0.1 and
+                 min(y for _, y in path) >= top - 0.1 and
                  colour not in (frame_ink, (0.55, 0.55, 0.55)) and
                  not (min(y for _, y in path) < upper_bottom and max(y for _, y in path) > lower_top)]
         self.assertEqual(len(lines), len(DIAMETERS) + len(LENGTHS), sweep)
