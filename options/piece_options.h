@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "calc/bent_chamber.h"
+#include "calc/chamber_pieces.h"
 
 #include "calc/length_unit.h"
 #include "calc/stock_sheet.h"
+#include "options/option_rules.h"
 #include "report/design_options.h"
 
 // The options that shape the pieces a chamber is cut into and the unit its
@@ -58,12 +60,18 @@ struct NestChoices {
 // "--nest-seconds S" (0 to kMaxNestSeconds).
 void AddNestOptions(DesignOptions& options, NestChoices& nest);
 
-// What --kerf, --density and the --nest-... options go with: a nest on
-// --stock sheets. Empty when they are given with it or not at all.
-std::optional<std::string> NestOptionsProblem(const std::vector<StockSize>& stock,
-                                              const std::optional<double>& kerf,
-                                              const std::optional<double>& density,
-                                              const NestChoices& nest = {});
+// The pairing rules (PairingProblem) over a command line: each option set
+// when given, a weld gap and a seam allowance when given above 0. The
+// refusal names the option, "--kerf: ...".
+std::optional<std::string> CommandLinePairingProblem(const DesignOptions& options,
+                                                     const std::optional<double>& seamAllowance,
+                                                     const std::optional<double>& weldGap);
+
+// The pairing rules over the pieces' options alone, as a front end that
+// gives every value holds them: a weld gap and a seam allowance set when
+// above 0; named by `name`.
+std::optional<std::string> PiecePairingProblem(const PieceOptions& pieces,
+                                               const OptionNamer& name);
 
 // "--units mm|in".
 void AddUnitsOption(DesignOptions& options, std::optional<LengthUnit>& unit);
