@@ -285,10 +285,7 @@ DrawingKind DrawingKindOf(const Command& command) {
 
 // What --stock and --kerf cannot go with; the rules between the options.
 std::optional<std::string> NestWordsProblem(const Command& command, const DesignOptions& options) {
-  if (auto problem = CommandLinePairingProblem(options, command.chamber.seamAllowance,
-                                               command.chamber.weldGap)) {
-    return problem;
-  }
+  if (auto problem = CommandLinePairingProblem(options)) return problem;
   if (!command.stock.empty() &&
       (command.sweep || command.chamber.profileOnly || command.chamber.cutOnly)) {
     return "--stock draws the pieces nested on stock sheets; leave out --sweep, --profile-only "

@@ -435,7 +435,7 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   if (command.simulate.Any()) return std::nullopt;
   if (auto error = CheckSweepAndTunedLength(command)) return error;
   if (auto error = CheckBends(command)) return error;
-  if (auto error = CommandLinePairingProblem(options, command.seamAllowance, command.weldGap)) {
+  if (auto error = CommandLinePairingProblem(options)) {
     return error;
   }
   if (!command.stock.empty() &&

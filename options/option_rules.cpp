@@ -45,8 +45,8 @@ const std::array<OptionRule, 12> kRules = {{
      "the cutter's kerf, 0 to 50 (default 2): nested pieces are kept at least this far apart "
      "and from the sheet's edges"},
     {"nest-turns", "Nest turns", "N", R::kWholeNumber, "", 1.0, kMaxNestTurns, true, "8",
-     "turn nested pieces in steps of 360/N degrees, 1 to 360 (default 8: 45 degrees; 4: quarter "
-     "turns)"},
+     "turn nested pieces in steps of 360/N degrees, from 1 to 360 (default 8: 45 degrees; 4: "
+     "quarter turns)"},
     {"nest-mirror", "Nest mirror", "", R::kFlag, "", 0.0, 0.0, true, "",
      "let the nest turn pieces over as well"},
     {"nest-seconds", "Nest seconds", "S", R::kNumber, "s", 0.0, kMaxNestSeconds, true, "2",

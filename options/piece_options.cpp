@@ -63,20 +63,11 @@ void AddDensityOption(DesignOptions& options, std::optional<double>& density) {
   AddReadOption(options, "density", ReadDensity, density);
 }
 
-namespace {
-
-// Whether a number that works only above 0 is set.
-bool Above0(const std::optional<double>& value) { return value.value_or(0.0) > 0.0; }
-
-}  // namespace
-
-std::optional<std::string> CommandLinePairingProblem(const DesignOptions& options,
-                                                     const std::optional<double>& seamAllowance,
-                                                     const std::optional<double>& weldGap) {
+std::optional<std::string> CommandLinePairingProblem(const DesignOptions& options) {
   return PairingProblem(
       [&](std::string_view option) {
-        if (option == "seam-allowance") return Above0(seamAllowance);
-        if (option == "weld-gap") return Above0(weldGap);
+        // Their values decide: PiecePairingProblem, once they are read.
+        if (option == "seam-allowance" || option == "weld-gap") return false;
         return options.Given(option);
       },
       CommandLineName);

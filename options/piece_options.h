@@ -60,12 +60,10 @@ struct NestChoices {
 // "--nest-seconds S" (0 to kMaxNestSeconds).
 void AddNestOptions(DesignOptions& options, NestChoices& nest);
 
-// The pairing rules (PairingProblem) over a command line: each option set
-// when given, a weld gap and a seam allowance when given above 0. The
-// refusal names the option, "--kerf: ...".
-std::optional<std::string> CommandLinePairingProblem(const DesignOptions& options,
-                                                     const std::optional<double>& seamAllowance,
-                                                     const std::optional<double>& weldGap);
+// The pairing rules (PairingProblem) over a command line, each option set
+// when given: a usage error that names the option, "--kerf: ...". A weld
+// gap and a seam allowance, set by their values, are PiecePairingProblem's.
+std::optional<std::string> CommandLinePairingProblem(const DesignOptions& options);
 
 // The pairing rules over the pieces' options alone, as a front end that
 // gives every value holds them: a weld gap and a seam allowance set when

@@ -175,9 +175,8 @@ TEST(OptionRules, ACommandLineSetsWhatItGives) {
   } cases[] = {
       {{"--kerf", "3"}, "--kerf: the kerf spaces"},
       {{"--kerf", "3", "--stock", "1000x2000"}, ""},
-      // A weld gap or an allowance of 0 is none.
-      {{"--weld-gap", "1", "--seam-allowance", "0"}, ""},
-      {{"--weld-gap", "1", "--seam-allowance", "6"}, "--weld-gap: a weld gap and"},
+      // A weld gap and an allowance are refused by their values, once read.
+      {{"--weld-gap", "1", "--seam-allowance", "6"}, ""},
   };
   for (const auto& row : cases) {
     DesignOptions options;
@@ -189,7 +188,7 @@ TEST(OptionRules, ACommandLineSetsWhatItGives) {
     AddStockOption(options, stock);
     ChamberDesign design;
     ASSERT_EQ(options.Parse(row.args, design), std::nullopt);
-    const std::string refusal = CommandLinePairingProblem(options, allowance, gap).value_or("");
+    const std::string refusal = CommandLinePairingProblem(options).value_or("");
     EXPECT_EQ(refusal.substr(0, row.refusal.size()), row.refusal) << row.args[0];
     EXPECT_EQ(refusal.empty(), row.refusal.empty()) << row.args[0];
   }

@@ -25,7 +25,10 @@
 #include "res/resource_ids.h"
 #include "tests/support/window_widgets.h"
 #include "tests/ui/form_fixture.h"
+#include "ui/field_text.h"
+#include "ui/form_fields.h"
 #include "ui/patterns_dlg.h"
+#include "options/option_rules.h"
 
 namespace {
 
@@ -556,6 +559,15 @@ TEST_F(DialogLooksTest, ResultsPatternsAndSweepAreTidy) {
     Click(IDC_SHOW);
     EXPECT_EQ(answers_.pending(), 0);
   });
+}
+
+// The form's and the sweep's labels of the inputs are the options'
+// description's, which the page shows too.
+TEST(FormLabels, AreTheOptionsDescriptions) {
+  for (const FormField& field : kFormFields) {
+    EXPECT_EQ(CString(field.label), WidenAscii(InputFormLabel(DesignInputOf(field))))
+        << field.option;
+  }
 }
 
 }  // namespace
