@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <iterator>
 
+#include "calc/char_conv.h"
 #include "calc/chamber_pieces.h"
 #include "calc/stock_sheet.h"
 #include "report/design_options.h"
@@ -62,7 +62,7 @@ const OptionRule kDensity = {"density", "Density", "G/CM3", R::kNumber, "g/cm3",
 // A figure as --help and the refusals write it, shortest.
 std::string Figure(double value) {
   char digits[32];
-  const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+  const auto end = tubrix::ToChars(std::begin(digits), std::end(digits), value).ptr;
   return std::string(digits, end);
 }
 

@@ -29,8 +29,8 @@ std::string FormatLength(double millimetres, LengthUnit unit) {
   const double value = ToUnit(millimetres, unit);
   if (unit == LengthUnit::kMillimetre || !std::isfinite(value)) return FormatValue(value);
   char digits[352];
-  const auto end = std::to_chars(std::begin(digits), std::end(digits), value,
-                                 std::chars_format::fixed, UnitDecimals(unit))
+  const auto end = tubrix::ToChars(std::begin(digits), std::end(digits), value,
+                                   std::chars_format::fixed, UnitDecimals(unit))
                        .ptr;
   std::string text(digits, end);
   return text.size() < 6 ? std::string(6 - text.size(), ' ') + text : text;
