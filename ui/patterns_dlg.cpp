@@ -65,6 +65,13 @@ constexpr const char16_t* kDxfEntityItems[] = {u"Polylines", u"Lines and arcs"};
 // A field's label, as the options' description gives it.
 std::string Label(std::string_view option) { return FormLabel(*FindOptionRule(option)); }
 
+// A field's unit and range as its tip begins, from the options'
+// description: "mm, 0 to 10".
+CString RangeTip(std::string_view option) {
+  const OptionRule& rule = *FindOptionRule(option);
+  return WidenAscii(rule.unit) + u", " + NumberText(rule.low) + u" to " + NumberText(rule.high);
+}
+
 template <class Value, std::size_t n>
 Value ItemOf(const Value (&values)[n], int index) {
   return index >= 0 && static_cast<std::size_t>(index) < n ? values[index] : values[0];
@@ -148,14 +155,21 @@ BOOL CPatternsDlg::OnInitDialog() {
 
 void CPatternsDlg::SetToolTips() {
   SetToolTipText(GetDlgItem(IDC_SHEET_THICKNESS)->m_hWnd,
-                 u"mm, 0 or more: the diameters are inner diameters and the patterns are "
-                 u"developed on the sheet's mid-surface");
+                 (RangeTip("sheet-thickness") +
+                  u": the diameters are inner diameters and the patterns are developed on the "
+                  u"sheet's mid-surface")
+                     .c_str());
   SetToolTipText(GetDlgItem(IDC_SEAM_ALLOWANCE)->m_hWnd,
-                 u"mm, 0 or more: a strip along one straight edge of every piece");
+                 (RangeTip("seam-allowance") +
+                  u": a strip along one straight edge of every piece; not with a weld gap")
+                     .c_str());
   SetToolTipText(GetDlgItem(IDC_WELD_GAP)->m_hWnd,
-                 u"mm, 0 to 10: the gap a butt seam leaves open; straight pieces only");
+                 (RangeTip("weld-gap") + u": the gap a butt seam leaves open; not with a seam "
+                                         u"allowance")
+                     .c_str());
   SetToolTipText(GetDlgItem(IDC_MAX_SWEEP)->m_hWnd,
-                 u"degrees, 1 to 360: a cone sweeping more is cut into equal pieces");
+                 (RangeTip("max-sweep") + u": a cone sweeping more is cut into equal pieces")
+                     .c_str());
   SetToolTipText(GetDlgItem(IDC_PAPER)->m_hWnd, u"The paper a PDF is printed on");
   SetToolTipText(GetDlgItem(IDC_PAPER_WIDTH)->m_hWnd, u"mm, 150 to 5080");
   SetToolTipText(GetDlgItem(IDC_PAPER_HEIGHT)->m_hWnd, u"mm, 150 to 5080");
