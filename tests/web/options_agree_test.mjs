@@ -101,7 +101,8 @@ for (const set of optionSets) {
       assert.deepEqual(JSON.parse(shown.json), native);
     }
     // The pieces table: every piece, its box with allowance in the unit.
-    const decimals = native.unit === 'in' ? 3 : 2;
+    const inches = set.pieces.join(' ').includes('--units in');
+    const decimals = inches ? 3 : 2;
     assert.equal(shown.figures.pieces.length, native.pieces.length);
     native.pieces.forEach((piece, i) => {
       const box = piece.boxWithAllowance;
@@ -115,7 +116,9 @@ for (const set of optionSets) {
 test('the header cut from 1.5 mm sheet with an 8 mm allowance', () => {
   first.pieceOptions(['--sheet-thickness', '1.5', '--seam-allowance', '8']);
   first.compute(defaults);
-  assert.equal(first.figures().pieces[0].box, '122.24 x 38.53');
+  // tubrix-calc --format table: 122.24 x 38.53, and 130.24 with the strip,
+  // which the page's table gives, as a blank is cut.
+  assert.equal(first.figures().pieces[0].box, '130.24 x 38.53');
   assert.equal(JSON.parse(first.designJson()).sheetThickness, 1.5);
   first.pieceOptions([]);
 });

@@ -220,8 +220,10 @@ void Keep(ChamberDesign design) {
   }
   figures.EndObject();
   const std::string piecesRefusal = PiecesProblem(development, settings);
-  figures.Key("piecesRefusal");
-  figures.String(piecesRefusal);
+  if (!piecesRefusal.empty()) {
+    figures.Key("piecesRefusal");
+    figures.String(piecesRefusal);
+  }
   figures.Key("pieces");
   figures.BeginArray();
   for (const ChamberPiece& piece : piecesRefusal.empty() ? pieces.pieces

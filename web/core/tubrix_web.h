@@ -48,9 +48,9 @@ const char* tubrix_design_json(void);
 // and under "pieces" each piece to cut, as tubrix-calc --format table
 // cuts it with the options of tubrix_piece_options(): number, name, the
 // diameters it joins ("D0", "D1") and its box with allowance ("117.53 x
-// 38.53", in the options' unit); "piecesRefusal" says, in the form's
-// words, why these options cannot cut this design's pieces (then "pieces"
-// is empty), or is ""; "" before the first computation.
+// 38.53", in the options' unit); when these options cannot cut this
+// design's pieces, "pieces" is empty and "piecesRefusal" says why, in the
+// form's words; "" before the first computation.
 const char* tubrix_figures(void);
 
 // Sets the options the pieces of tubrix_figures() and tubrix_design_json()
