@@ -355,15 +355,16 @@ test('the drawing options go to tubrix-draw\'s words: the files are its files', 
   assert.equal(await page.$eval('#profile', (image) => image.complete && image.naturalWidth > 0), true);
   assert.equal(String(await download(page, '#download-profile', 'tubrix-profile.svg')),
                native(['--rpm=11500', '--profile-only', '-o', '-'], drawProgram));
-  // A refusal in tubrix-draw's words beside the field it names.
+  // A refusal in tubrix-draw's reasons beside the field it names, by its
+  // label on the page.
   await typeInto(page, 'sheetThickness', 'abc');
   await page.click('#draw-dxf');
   assert.equal(await text(page, '#sheetThickness-refusal'),
-               '--sheet-thickness: "abc" is not a number from 0 to 10 (mm)');
+               'Sheet thickness: "abc" is not a number from 0 to 10 (mm)');
   await typeInto(page, 'sheetThickness', '1.2');
   await typeInto(page, 'bend-stinger', '30');
   await page.click('#draw-svg');
-  assert.match(await text(page, '#bend-stinger-refusal'), /^--bend: "stinger=30" is not SECTION=ANGLE/);
+  assert.match(await text(page, '#bend-stinger-refusal'), /^Bends: "stinger=30" is not SECTION=ANGLE/);
   await page.close();
 });
 

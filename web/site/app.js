@@ -278,15 +278,15 @@ function drawingWords(kind) {
 // The pieces' option words the figures shown were cut with.
 let pieceWords = [];
 
-// The drawing option's control of `option` ("weld-gap"), or null.
-function optionControl(option) {
-  return document.querySelector(`#drawing [data-option="${option}"]`);
-}
-
 // The control a refusal of tubrix-draw's names by its option
 // ("--weld-gap: ..."; a bend's by its section too).
 function refusedControl(message) {
-  const option = /^--([a-z-]+)/.exec(message)?.[1];
+  return optionControl(/^--([a-z-]+)/.exec(message)?.[1], message);
+}
+
+// The drawing option's control of `option` ("weld-gap") that `message`
+// refuses (a bend's by its section), or null.
+function optionControl(option, message) {
   if (!option) return null;
   const controls = [...document.querySelectorAll('#drawing [data-option]')]
     .filter((control) => control.dataset.option === option);
@@ -528,7 +528,7 @@ async function start() {
     // cuts them with the same options.
     const refused = core.pieceOptions(words);
     if (refused.refusal) {
-      showRefusal(refused.refusal, optionControl(refused.option));
+      showRefusal(refused.refusal, optionControl(refused.option, refused.refusal));
       return false;
     }
     pieceWords = words;
@@ -574,7 +574,7 @@ async function start() {
     clearRefusals(document.getElementById('drawing'));
     const refused = core.pieceOptions(words);
     if (refused.refusal) {
-      showRefusal(refused.refusal, optionControl(refused.option));
+      showRefusal(refused.refusal, optionControl(refused.option, refused.refusal));
       return;
     }
     pieceWords = words;
