@@ -344,6 +344,12 @@ test('the drawing options go to tubrix-draw\'s words: the files are its files', 
     return;
   }
   assert.equal(refusal, '');
+  // The pieces to cut and the JSON, cut with the same options, are
+  // tubrix-calc's: each piece's box with its allowance, in inches.
+  const json = JSON.parse(native(['--format', 'json', ...words('json').filter((word) => word !== '--cut-only')]));
+  const boxes = await page.$$eval('#pieces tr', (rows) => rows.map((row) => row.cells[3].textContent));
+  assert.deepEqual(boxes, json.pieces.map(({ boxWithAllowance: box }) =>
+    `${box.width.toFixed(3)} x ${box.height.toFixed(3)}`));
   const svg = await download(page, '#draw-svg', 'tubrix-patterns.svg');
   assert.deepEqual(svg, nativeBytes(drawProgram, [...words('svg'), '-o', '-', '--format', 'svg']));
   const dxf = await download(page, '#draw-dxf', 'tubrix-patterns.dxf');
