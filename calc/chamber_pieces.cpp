@@ -196,10 +196,6 @@ double EdgeStripArea(double R, double r, double width) {
 std::string PieceOptionsProblem(const ChamberDevelopment& development,
                                 const PieceOptions& options) {
   if (!(options.weldGap > 0.0)) return {};
-  if (options.seamAllowance > 0.0) {
-    return "a weld gap and a seam allowance cannot go together: a butt seam is welded edge to "
-           "edge, a lap seam over its strip; give one of them";
-  }
   const PieceOptions clamped = Clamped(options);
   for (const SectionDevelopment& section : development.sections) {
     if (!section.hasPattern) continue;

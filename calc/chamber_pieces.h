@@ -30,7 +30,8 @@ struct PieceOptions {
   // piece, parallel to itself, by this much, so that the rolled seam stands
   // open by exactly the gap along its whole length (each arc is
   // rho * asin(gap / rho), about the gap, shorter). A butt seam has no lap:
-  // with a seam allowance the gap is left out (PieceOptionsProblem says so).
+  // with a seam allowance the gap is left out (the options' rules refuse
+  // the two together).
   double weldGap = 0.0;
 };
 
@@ -147,8 +148,7 @@ inline constexpr double kMaxSheetThickness = 10.0;
 inline constexpr double kMaxSeamAllowance = 50.0;
 
 // What is wrong with options that are each in range but cannot make the
-// pieces: a seam allowance together with a weld gap, or a weld gap that
-// leaves nothing of a piece's edge (as wide as the pipe, or reaching the
+// pieces: a weld gap that leaves nothing of a piece's edge (as wide as the pipe, or reaching the
 // other edge before the inner arc). Empty when the pieces can be cut.
 std::string PieceOptionsProblem(const ChamberDevelopment& development, const PieceOptions& options);
 
@@ -162,8 +162,8 @@ double EdgeStripArea(double R, double r, double width);
 // Cuts the patterns of a development into pieces, header to stinger.
 // Sections without a pattern give no piece. Options outside their ranges
 // (a seam allowance or weld gap that is negative or not finite, a maximum
-// sweep not within kMinMaxSweep..kMaxMaxSweep) and the combinations that
-// PieceOptionsProblem names are the caller's to refuse; here they are
+// sweep not within kMinMaxSweep..kMaxMaxSweep), a weld gap with a seam
+// allowance and what PieceOptionsProblem names are the caller's to refuse; here they are
 // clamped into range (a gap beside an allowance dropped, one too wide for a
 // piece left off that piece) so that nothing is ever cut into unbounded or
 // inside-out pieces.

@@ -6,7 +6,10 @@
 #include <cstring>
 #include <optional>
 
+#include <algorithm>
+
 #include "calc/design_inputs.h"
+#include "options/option_rules.h"
 #include "report/design_options.h"
 
 namespace {
@@ -58,7 +61,20 @@ int CommandText::StreamStandardOutput(
 
 std::string CommandText::Help() const {
   return std::string(usage) + "\n" + std::string(helpIntro) + DesignOptions::InputsHelp() +
-         std::string(helpOutput);
+         WithOptionHelp(helpOutput);
+}
+
+std::string WithOptionHelp(std::string_view text) {
+  std::string filled;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size() - 1) + 1;
+    const std::string_view line = text.substr(0, end);
+    const OptionRule* rule =
+        line.starts_with('@') ? FindOptionRule(line.substr(1, line.size() - 2)) : nullptr;
+    filled += rule != nullptr ? OptionHelp(*rule) : std::string(line);
+    text.remove_prefix(end);
+  }
+  return filled;
 }
 
 int CommandText::RefuseDesignInputs(const ChamberDesign& design) const {

@@ -27,11 +27,17 @@ inline constexpr char kCopyrightNotice[] =
 // What a Tubrix command says about itself, and the messages it writes the
 // same way as every other command: each on standard error, starting with
 // the command's name.
+// The help text with each line "@OPTION" (such as "@weld-gap") replaced by
+// that option's entry as the options' own description gives it, so that
+// every command explains a shared option in the same words.
+std::string WithOptionHelp(std::string_view text);
+
 struct CommandText {
   std::string_view name;        // "tubrix-calc"
   std::string_view usage;       // the usage lines, each ended by a newline
   std::string_view helpIntro;   // --help: what the command does, up to the inputs
-  std::string_view helpOutput;  // --help: the command's own options, after the inputs
+  std::string_view helpOutput;  // --help: the command's own options, after the inputs;
+                                // a line "@OPTION" stands for a shared option's entry
 
   // Writes the message, the usage lines and where to find help to standard
   // error; returns kExitUsage.

@@ -30,7 +30,7 @@
 #include "cli/command_text.h"
 #include "report/design_options.h"
 #include "report/echo_text.h"
-#include "report/piece_options.h"
+#include "options/piece_options.h"
 #include "cli/sweep_option.h"
 #include "draw/drawing_request.h"
 #include "draw/paper.h"
@@ -96,10 +96,7 @@ constexpr char kHelpOutput[] =
     "                                edge of every piece, the overlap or weld tab, cut\n"
     "                                with it; the true edge is dashed as the fold or\n"
     "                                weld line (default 0)\n"
-    "  --weld-gap MM                 the gap a butt seam leaves open, 0 to 10\n"
-    "                                (default 0; 0 to 1 on 0.8 to 1 mm sheet): the\n"
-    "                                same edge moves in, parallel to itself, by the\n"
-    "                                gap; not with --seam-allowance\n"
+    "@weld-gap\n"
     "  --max-sweep DEG               the most a cone piece may sweep, 1 to 360\n"
     "                                (default 180): a cone sweeping more is drawn as\n"
     "                                the fewest equal pieces within it\n"
@@ -146,16 +143,10 @@ constexpr char kHelpOutput[] =
     "                                cut outline placed (turned by quarter turns)\n"
     "                                and numbered; tubrix-calc --stock gives the\n"
     "                                sheets, fill, offcut and masses\n"
-    "  --kerf MM                     the cutter's kerf, 0 to 50 (default 2): nested\n"
-    "                                pieces are kept at least this far apart and\n"
-    "                                from the sheet's edges\n"
-    "  --nest-turns N                turn nested pieces in steps of 360/N degrees,\n"
-    "                                1 to 360 (default 8: 45 degrees; 4: quarter\n"
-    "                                turns)\n"
-    "  --nest-mirror                 let the nest turn pieces over as well\n"
-    "  --nest-seconds S              the nest's search, 0 to 3600 (default 2): a\n"
-    "                                budget of work worth S seconds on the reference\n"
-    "                                machine, so the same nest on every machine\n"
+    "@kerf\n"
+    "@nest-turns\n"
+    "@nest-mirror\n"
+    "@nest-seconds\n"
     "  --profile-only                draw only the side profile, every diameter and\n"
     "                                length labelled, to a scale that fits it within\n"
     "                                180 mm: a small SVG diagram of the design\n"
@@ -303,15 +294,9 @@ DrawingKind DrawingKindOf(const Command& command) {
   return DrawingKind::kSvg;
 }
 
-// What --stock and --kerf cannot go with.
-std::optional<std::string> NestWordsProblem(const Command& command) {
-  if (command.kerf && command.stock.empty()) {
-    return "--kerf spaces the pieces nested on stock sheets; give a --stock WIDTHxHEIGHT";
-  }
-  if (command.nest.Given() && command.stock.empty()) {
-    return "--nest-turns, --nest-mirror and --nest-seconds shape the nest on stock sheets; give a "
-           "--stock WIDTHxHEIGHT";
-  }
+// What --stock and --kerf cannot go with; the rules between the options.
+std::optional<std::string> NestWordsProblem(const Command& command, const DesignOptions& options) {
+  if (auto problem = CommandLinePairingProblem(options)) return problem;
   if (!command.stock.empty() &&
       (command.sweep || command.chamber.profileOnly || command.chamber.cutOnly)) {
     return "--stock draws the pieces nested on stock sheets; leave out --sweep, --profile-only "
@@ -376,11 +361,11 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   if (command.sweep) {
     if (auto problem = BendWordsProblem(command.chamber)) return problem;
     if (!command.chamber.bends.empty()) return "--sweep draws a chart; leave out --bend and --seam-at";
-    if (auto problem = NestWordsProblem(command)) return problem;
+    if (auto problem = NestWordsProblem(command, options)) return problem;
     return CheckSweep(command);
   }
   if (auto problem = ChamberBendsProblem(command.chamber)) return problem;
-  if (auto problem = NestWordsProblem(command)) return problem;
+  if (auto problem = NestWordsProblem(command, options)) return problem;
   if (auto problem = ChamberDrawingProblem(command.chamber, DrawingKindOf(command))) {
     return problem;
   }

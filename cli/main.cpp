@@ -38,10 +38,10 @@
 #include "report/piece_json.h"
 #include "cli/bend_table.h"
 #include "calc/segment_pieces.h"
-#include "report/piece_options.h"
+#include "options/piece_options.h"
 #include "cli/profile_drawing.h"
 #include "report/section_json.h"
-#include "report/sheet_thickness_option.h"
+#include "options/sheet_thickness_option.h"
 #include "cli/simulate_case.h"
 #include "cli/simulate_command.h"
 #include "cli/sweep_option.h"
@@ -101,10 +101,7 @@ constexpr char kHelpOutput[] =
     "                                edge of every piece, the overlap or weld tab\n"
     "                                (default 0); the pattern's figures leave it out,\n"
     "                                the boxes and areas \"with allowance\" count it\n"
-    "  --weld-gap MM                 the gap a butt seam leaves open, 0 to 10\n"
-    "                                (default 0; 0 to 1 on 0.8 to 1 mm sheet): one\n"
-    "                                straight edge of every piece moves in, parallel\n"
-    "                                to itself, by the gap; not with --seam-allowance\n"
+    "@weld-gap\n"
     "  --max-sweep DEG               the most a cone piece may sweep, 1 to 360\n"
     "                                (default 180): a cone sweeping more is cut\n"
     "                                into the fewest equal pieces within it\n"
@@ -146,19 +143,11 @@ constexpr char kHelpOutput[] =
     "                                the offcut, where each piece lies and the mass\n"
     "                                of the pieces and of the sheets bought;\n"
     "                                tubrix-draw --stock draws the sheets\n"
-    "  --kerf MM                     the cutter's kerf, 0 to 50 (default 2): nested\n"
-    "                                pieces are kept at least this far apart and\n"
-    "                                from the sheet's edges\n"
-    "  --nest-turns N                turn nested pieces in steps of 360/N degrees,\n"
-    "                                1 to 360 (default 8: 45 degrees; 4: quarter\n"
-    "                                turns)\n"
-    "  --nest-mirror                 let the nest turn pieces over as well\n"
-    "  --nest-seconds S              the nest's search, 0 to 3600 (default 2): a\n"
-    "                                budget of work worth S seconds on the reference\n"
-    "                                machine, so the same nest on every machine\n"
-    "  --density G/CM3               the sheet's density, above 0 and at most 25\n"
-    "                                (default 7.85, steel), for the masses, which\n"
-    "                                also take --sheet-thickness\n"
+    "@kerf\n"
+    "@nest-turns\n"
+    "@nest-mirror\n"
+    "@nest-seconds\n"
+    "@density\n"
     "  -o, --output FILE             write the parameter report to FILE instead of\n"
     "                                standard output (\"-o -\": standard output)\n"
     "  --svg FILE.svg                draw a diagram of the chamber into FILE.svg\n"
@@ -462,7 +451,7 @@ std::optional<std::string> ParseCommandLine(std::span<const char* const> args, C
   if (command.simulate.Any()) return std::nullopt;
   if (auto error = CheckSweepAndTunedLength(command)) return error;
   if (auto error = CheckBends(command)) return error;
-  if (auto error = NestOptionsProblem(command.stock, command.kerf, command.density, command.nest)) {
+  if (auto error = CommandLinePairingProblem(options)) {
     return error;
   }
   if (!command.stock.empty() &&
@@ -556,6 +545,9 @@ int RunSingle(Command& command) {
   pieceOptions.seamAllowance = command.seamAllowance.value_or(pieceOptions.seamAllowance);
   pieceOptions.maxSweep = command.maxSweep.value_or(pieceOptions.maxSweep);
   pieceOptions.weldGap = command.weldGap.value_or(pieceOptions.weldGap);
+  if (auto problem = PiecePairingProblem(pieceOptions, CommandLineName)) {
+    return kCommand.Refusal(*problem);
+  }
   if (const std::string problem = PieceOptionsProblem(development, pieceOptions);
       !problem.empty()) {
     return kCommand.Refusal("--weld-gap: " + problem);

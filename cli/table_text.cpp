@@ -14,18 +14,9 @@
 
 namespace {
 
-// A length in mm written in the unit: FormatValue's two decimals for mm,
-// three for inches, right-aligned in at least six characters.
-std::string Length(double millimetres, LengthUnit unit) {
-  const double value = ToUnit(millimetres, unit);
-  if (unit == LengthUnit::kMillimetre || !std::isfinite(value)) return FormatValue(value);
-  char digits[352];
-  const auto end = std::to_chars(std::begin(digits), std::end(digits), value,
-                                 std::chars_format::fixed, UnitDecimals(unit))
-                       .ptr;
-  std::string text(digits, end);
-  return text.size() < 6 ? std::string(6 - text.size(), ' ') + text : text;
-}
+// A length in mm written in the unit, right-aligned in at least six
+// characters.
+std::string Length(double millimetres, LengthUnit unit) { return FormatLength(millimetres, unit); }
 
 std::string Trimmed(std::string text) {
   text.erase(0, text.find_first_not_of(' '));

@@ -15,8 +15,8 @@
 #include "draw/profile_svg.h"
 #include "report/echo_text.h"
 #include "report/number_reading.h"
-#include "report/piece_options.h"
-#include "report/sheet_thickness_option.h"
+#include "options/piece_options.h"
+#include "options/sheet_thickness_option.h"
 
 DrawingOutcome DrawingOutcome::Refused(std::string message) {
   return DrawingOutcome{kRefused, {}, std::move(message)};
@@ -162,6 +162,9 @@ PatternsToDraw CutPatterns(const ChamberDesign& design, const DrawingOptions& op
   const ChamberDevelopment development = DevelopChamber(design, options.sheetThickness);
   if (!development.MissingPatterns().empty()) {
     return {std::nullopt, DrawingOutcome::Refused(MissingPatterns(development))};
+  }
+  if (auto problem = PiecePairingProblem(options.pieces, CommandLineName)) {
+    return {std::nullopt, DrawingOutcome::Refused(std::move(*problem))};
   }
   if (const std::string problem = PieceOptionsProblem(development, options.pieces);
       !problem.empty()) {

@@ -30,9 +30,8 @@ constexpr std::string_view kInputMeanings[] = {
 constexpr std::size_t kHelpColumn = 32;  // where the descriptions start
 constexpr std::size_t kHelpWidth = 79;   // the longest line
 
-// The option's name, then the words of the description filled into lines
-// from kHelpColumn on; the last word, `ending`, may hold spaces and is
-// never broken.
+}  // namespace
+
 std::string HelpEntry(std::string_view name, std::string_view description,
                       std::string_view ending) {
   std::vector<std::string_view> words;
@@ -57,8 +56,6 @@ std::string HelpEntry(std::string_view name, std::string_view description,
   }
   return text + '\n';
 }
-
-}  // namespace
 
 DesignOptions::DesignOptions() {
   for (const DesignInput& input : kDesignInputs) {

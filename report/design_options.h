@@ -100,3 +100,9 @@ class DesignOptions {
   std::vector<const Option*> given_;  // by the last Parse, in their order
   ValueHandler onOperand_;
 };
+
+// A --help entry: "  " and the option's name, then the words of the
+// description filled into lines from column 32 on, none longer than 79;
+// the last word, `ending`, may hold spaces and is never broken.
+std::string HelpEntry(std::string_view name, std::string_view description,
+                      std::string_view ending);

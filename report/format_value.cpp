@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 #include "calc/char_conv.h"
 
@@ -22,4 +23,15 @@ std::string FormatValue(double value) {
   std::string text(length < 6 ? 6 - length : 0, ' ');
   text.append(digits, length);
   return text;
+}
+
+std::string FormatLength(double millimetres, LengthUnit unit) {
+  const double value = ToUnit(millimetres, unit);
+  if (unit == LengthUnit::kMillimetre || !std::isfinite(value)) return FormatValue(value);
+  char digits[352];
+  const auto end = tubrix::ToChars(std::begin(digits), std::end(digits), value,
+                                   std::chars_format::fixed, UnitDecimals(unit))
+                       .ptr;
+  std::string text(digits, end);
+  return text.size() < 6 ? std::string(6 - text.size(), ' ') + text : text;
 }

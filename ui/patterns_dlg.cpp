@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "calc/chamber_development.h"
+#include "calc/chamber_pieces.h"
 #include "report/bend_reading.h"
-#include "report/piece_option_reading.h"
+#include "options/option_rules.h"
+#include "options/piece_option_reading.h"
+#include "options/piece_options.h"
 #include "res/resource_ids.h"
 #include "ui/drawing_files.h"
 #include "ui/field_text.h"
@@ -58,6 +61,16 @@ constexpr SeamPlace kSeamPlaces[] = {SeamPlace::kInside, SeamPlace::kOutside, Se
 // tubrix-draw's --dxf-entities polylines and lines.
 constexpr DxfEntities kDxfEntities[] = {DxfEntities::kPolylines, DxfEntities::kLinesAndArcs};
 constexpr const char16_t* kDxfEntityItems[] = {u"Polylines", u"Lines and arcs"};
+
+// A field's label, as the options' description gives it.
+std::string Label(std::string_view option) { return FormLabel(*FindOptionRule(option)); }
+
+// A field's unit and range as its tip begins, from the options'
+// description: "mm, 0 to 10".
+CString RangeTip(std::string_view option) {
+  const OptionRule& rule = *FindOptionRule(option);
+  return WidenAscii(rule.unit) + u", " + NumberText(rule.low) + u" to " + NumberText(rule.high);
+}
 
 template <class Value, std::size_t n>
 Value ItemOf(const Value (&values)[n], int index) {
@@ -142,14 +155,21 @@ BOOL CPatternsDlg::OnInitDialog() {
 
 void CPatternsDlg::SetToolTips() {
   SetToolTipText(GetDlgItem(IDC_SHEET_THICKNESS)->m_hWnd,
-                 u"mm, 0 or more: the diameters are inner diameters and the patterns are "
-                 u"developed on the sheet's mid-surface");
+                 (RangeTip("sheet-thickness") +
+                  u": the diameters are inner diameters and the patterns are developed on the "
+                  u"sheet's mid-surface")
+                     .c_str());
   SetToolTipText(GetDlgItem(IDC_SEAM_ALLOWANCE)->m_hWnd,
-                 u"mm, 0 or more: a strip along one straight edge of every piece");
+                 (RangeTip("seam-allowance") +
+                  u": a strip along one straight edge of every piece; not with a weld gap")
+                     .c_str());
   SetToolTipText(GetDlgItem(IDC_WELD_GAP)->m_hWnd,
-                 u"mm, 0 to 10: the gap a butt seam leaves open; straight pieces only");
+                 (RangeTip("weld-gap") + u": the gap a butt seam leaves open; not with a seam "
+                                         u"allowance")
+                     .c_str());
   SetToolTipText(GetDlgItem(IDC_MAX_SWEEP)->m_hWnd,
-                 u"degrees, 1 to 360: a cone sweeping more is cut into equal pieces");
+                 (RangeTip("max-sweep") + u": a cone sweeping more is cut into equal pieces")
+                     .c_str());
   SetToolTipText(GetDlgItem(IDC_PAPER)->m_hWnd, u"The paper a PDF is printed on");
   SetToolTipText(GetDlgItem(IDC_PAPER_WIDTH)->m_hWnd, u"mm, 150 to 5080");
   SetToolTipText(GetDlgItem(IDC_PAPER_HEIGHT)->m_hWnd, u"mm, 150 to 5080");
@@ -194,19 +214,24 @@ BOOL CPatternsDlg::Refuse(const std::string& problem, int id) {
 }
 
 BOOL CPatternsDlg::ReadFields(DrawingOptions& options) {
-  if (auto problem = ReadSheetThickness("Sheet thickness", ToUtf8(fields_.sheetThickness),
+  if (auto problem = ReadSheetThickness(Label("sheet-thickness"), ToUtf8(fields_.sheetThickness),
                                         options.sheetThickness)) {
     return Refuse(*problem, IDC_SHEET_THICKNESS);
   }
-  if (auto problem = ReadSeamAllowance("Seam allowance", ToUtf8(fields_.seamAllowance),
+  if (auto problem = ReadSeamAllowance(Label("seam-allowance"), ToUtf8(fields_.seamAllowance),
                                        options.pieces.seamAllowance)) {
     return Refuse(*problem, IDC_SEAM_ALLOWANCE);
   }
-  if (auto problem = ReadWeldGap("Weld gap", ToUtf8(fields_.weldGap), options.pieces.weldGap)) {
+  if (auto problem = ReadWeldGap(Label("weld-gap"), ToUtf8(fields_.weldGap),
+                                 options.pieces.weldGap)) {
+    return Refuse(*problem, IDC_WELD_GAP);
+  }
+  // The options that cannot go together are named before any file is asked for.
+  if (auto problem = PiecePairingProblem(options.pieces, FormLabel)) {
     return Refuse(*problem, IDC_WELD_GAP);
   }
   if (auto problem =
-          ReadMaxSweep("Largest sweep", ToUtf8(fields_.maxSweep), options.pieces.maxSweep)) {
+          ReadMaxSweep(Label("max-sweep"), ToUtf8(fields_.maxSweep), options.pieces.maxSweep)) {
     return Refuse(*problem, IDC_MAX_SWEEP);
   }
   if (auto problem = ReadBends("Bends", ToUtf8(fields_.bends), options.bends.bends)) {
@@ -219,6 +244,16 @@ BOOL CPatternsDlg::ReadFields(DrawingOptions& options) {
     if (development.MissingPatterns().empty()) {
       const ChamberBends bent = BendChamber(development, options.bends);
       if (!bent.refusal.empty()) return Refuse(bent.refusal, IDC_BENDS);
+    }
+  }
+  if (options.pieces.weldGap > 0.0) {
+    // So is a gap this design's pieces cannot take.
+    const ChamberDevelopment development = DevelopChamber(design_, options.sheetThickness);
+    if (development.MissingPatterns().empty()) {
+      if (const std::string problem = PieceOptionsProblem(development, options.pieces);
+          !problem.empty()) {
+        return Refuse(Label("weld-gap") + ": " + problem, IDC_WELD_GAP);
+      }
     }
   }
   const std::vector<std::string_view> papers = PaperNames();

@@ -16,6 +16,7 @@
 #include "calc/compute_chamber.h"
 #include "calc/design_findings.h"
 #include "calc/design_inputs.h"
+#include "options/option_rules.h"
 #include "report/format_value.h"
 #include "report/parameter_report.h"
 #include "res/resource_ids.h"
@@ -345,7 +346,8 @@ void CzelDlg::OnCompute() {
   // model's domain, which would only give infinities and NaN, are refused
   // with a message that names the input, and nothing changes.
   if (!CheckFieldTexts()) return;
-  if (const auto refusal = ValidateDesignInputs(record_)) {
+  // Named by the form's own labels, as the texts' refusals are.
+  if (const auto refusal = FormInputsProblem(record_)) {
     AfxMessageBox(WidenAscii(*refusal).c_str(), MB_OK);
     return;
   }

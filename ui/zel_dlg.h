@@ -6,8 +6,9 @@
 // How data flows: the form owns the one ChamberDesign record. Every change
 // of an input edit (typed, or written by DisplayInputs) arrives as EN_CHANGE
 // and stores ParseFieldText of that edit into its field at once. Compute
-// checks the inputs (ValidateDesignInputs), runs ComputeChamber on the
-// record, enables Show and writes the inputs back with FormatValue. Show
+// checks the inputs (FormInputsProblem, naming them by the form's labels),
+// runs ComputeChamber on the record, enables Show and writes the inputs
+// back with FormatValue. Show
 // copies the dimensions into a COutputDlg; leaving it with OK enables Save.
 // Before that, the first Show of a computation whose results lie outside
 // the range the model was made for (FindDesignProblems) says so in a

@@ -421,9 +421,9 @@ TEST(CutChamber, WeldGapsThatCannotBeCutAreNamed) {
   PieceOptions both;
   both.seamAllowance = 6.0;
   both.weldGap = 1.0;
-  EXPECT_EQ(PieceOptionsProblem(development, both),
-            "a weld gap and a seam allowance cannot go together: a butt seam is welded edge to "
-            "edge, a lap seam over its strip; give one of them");
+  // The pair is the options' rules' to refuse (tests/options); the pieces
+  // themselves can be cut.
+  EXPECT_EQ(PieceOptionsProblem(development, both), "");
   // Cut anyway, the allowance is kept and the gap dropped.
   EXPECT_EQ(CutChamber(development, both).options.weldGap, 0.0);
   // Slivers of a degree leave a gap of 2 mm no edge at the small end.

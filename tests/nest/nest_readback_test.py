@@ -343,8 +343,8 @@ class NestReadBack(unittest.TestCase):
             (CALC, ["--format", "json", "--stock", "1000x1000", "--density", "0"],
              'tubrix-calc: --density: "0" is not a number above 0 and at most 25 (g/cm3)'),
             (CALC, ["--format", "json", "--kerf", "1"],
-             "tubrix-calc: --kerf and --density shape the nest on stock sheets; give a --stock "
-             "WIDTHxHEIGHT"),
+             "tubrix-calc: --kerf: the kerf spaces the pieces nested on stock sheets; give a "
+             "--stock WIDTHxHEIGHT"),
             (CALC, ["--stock", "1000x1000"],
              "tubrix-calc: --stock, --kerf and --density nest the pieces of --format json or "
              "table"),
@@ -353,8 +353,8 @@ class NestReadBack(unittest.TestCase):
             (DRAW, ["-o", "-", "--format", "dxf", "--stock", "200x200"],
              "tubrix-draw: --stock: piece 2 (Diffuser cone 1, "),
             (CALC, ["--format", "json", "--nest-turns", "4"],
-             "tubrix-calc: --nest-turns, --nest-mirror and --nest-seconds shape the nest on stock "
-             "sheets; give a --stock WIDTHxHEIGHT"),
+             "tubrix-calc: --nest-turns: the nest's turns shape the nest on stock sheets; give a "
+             "--stock WIDTHxHEIGHT"),
             (CALC, ["--format", "json", "--stock", "1000x1000", "--nest-turns", "0"],
              'tubrix-calc: --nest-turns: "0" is not a whole number from 1 to 360'),
             (CALC, ["--format", "json", "--stock", "1000x1000", "--nest-turns", "4.5"],
@@ -362,11 +362,14 @@ class NestReadBack(unittest.TestCase):
             (DRAW, ["-o", "-", "--format", "dxf", "--stock", "1000x1000", "--nest-seconds", "-1"],
              'tubrix-draw: --nest-seconds: "-1" is not a number from 0 to 3600 (s)'),
             (DRAW, ["-o", "-", "--format", "dxf", "--nest-mirror"],
-             "tubrix-draw: --nest-turns, --nest-mirror and --nest-seconds shape the nest on stock "
-             "sheets; give a --stock WIDTHxHEIGHT"),
+             "tubrix-draw: --nest-mirror: the nest's mirroring shapes the nest on stock sheets; "
+             "give a --stock WIDTHxHEIGHT"),
             (DRAW, ["-o", "-", "--format", "dxf", "--kerf", "1"],
-             "tubrix-draw: --kerf spaces the pieces nested on stock sheets; give a --stock "
-             "WIDTHxHEIGHT"),
+             "tubrix-draw: --kerf: the kerf spaces the pieces nested on stock sheets; give a "
+             "--stock WIDTHxHEIGHT"),
+            (CALC, ["--format", "json", "--density", "2.7"],
+             "tubrix-calc: --density: the density weighs the pieces nested on stock sheets; give "
+             "a --stock WIDTHxHEIGHT"),
             (DRAW, ["-o", "nest.pdf", "--stock", "1000x1000", "--paper", "a3"],
              "tubrix-draw: --paper applies to the patterns' PDF; a nest's PDF has a page the "
              "size of each stock sheet"),

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "calc/compute_chamber.h"
-#include "report/piece_option_reading.h"
+#include "options/piece_option_reading.h"
 
 namespace {
 

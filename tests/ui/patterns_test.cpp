@@ -25,7 +25,10 @@
 #include "res/resource_ids.h"
 #include "tests/support/window_widgets.h"
 #include "tests/ui/form_fixture.h"
+#include "ui/field_text.h"
+#include "ui/form_fields.h"
 #include "ui/patterns_dlg.h"
+#include "options/option_rules.h"
 
 namespace {
 
@@ -282,6 +285,8 @@ struct RefusalCase {
   QString typed;
   QString message;
   QString bends = {};  // typed into Bends first
+  int otherField = 0;  // and this field, typed first
+  QString otherTyped = {};
 };
 
 class PatternRefusalTest : public FormTest, public ::testing::WithParamInterface<RefusalCase> {
@@ -298,6 +303,9 @@ TEST_P(PatternRefusalTest, KeepsTheDialogOpenAndWritesNothing) {
         const HWND dialog = DialogRecordOfWidget(patterns);
         if (row.field == IDC_PAPER_WIDTH) Choose(ControlWidget<QComboBox>(dialog, IDC_PAPER), 5);
         if (!row.bends.isEmpty()) TypeInto(ControlWidget<QLineEdit>(dialog, IDC_BENDS), row.bends);
+        if (row.otherField != 0) {
+          TypeInto(ControlWidget<QLineEdit>(dialog, row.otherField), row.otherTyped);
+        }
         QLineEdit* edit = ControlWidget<QLineEdit>(dialog, row.field);
         const QString before = edit->text();
         TypeInto(edit, row.typed);
@@ -339,6 +347,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "mm (each side 150 to 5080)"},
         RefusalCase{"WeldGapBeyondTen", IDC_WELD_GAP, "11",
                     "Weld gap: \"11\" is not a number from 0 to 10 (mm)"},
+        // Options that cannot go together are refused before the file
+        // dialog, by the field's label, as the options' rules word it.
+        RefusalCase{"WeldGapWithSeamAllowance", IDC_WELD_GAP, "1",
+                    "Weld gap: a weld gap and a seam allowance cannot go together: a butt seam "
+                    "is welded edge to edge, a lap seam over its strip; give one of them",
+                    {}, IDC_SEAM_ALLOWANCE, "6"},
+        // So is a gap the design's pieces cannot take.
+        RefusalCase{"WeldGapWiderThanSlivers", IDC_WELD_GAP, "2",
+                    "Weld gap: a weld gap of 2 mm leaves no edge on the baffle cone (its pieces "
+                    "sweep too little at its small end)",
+                    {}, IDC_MAX_SWEEP, "1"},
         RefusalCase{"BendWithoutSegments", IDC_BENDS, "header=30/3 belly=45",
                     "Bends: \"belly=45\" is not SECTION=ANGLE/SEGMENTS[@ROLL]"},
         RefusalCase{"SectionBentTwice", IDC_BENDS, "header=30/3;header=20/2",
@@ -540,6 +559,15 @@ TEST_F(DialogLooksTest, ResultsPatternsAndSweepAreTidy) {
     Click(IDC_SHOW);
     EXPECT_EQ(answers_.pending(), 0);
   });
+}
+
+// The form's and the sweep's labels of the inputs are the options'
+// description's, which the page shows too.
+TEST(FormLabels, AreTheOptionsDescriptions) {
+  for (const FormField& field : kFormFields) {
+    EXPECT_EQ(CString(field.label), WidenAscii(InputFormLabel(DesignInputOf(field))))
+        << field.option;
+  }
 }
 
 }  // namespace

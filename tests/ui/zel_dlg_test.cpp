@@ -238,8 +238,9 @@ const RefusalCase kRefusals[] = {
     {"NumberThenLetters", IDC_PORT_WIDTH, "35mm", "Exhaut port width: \"35mm\" is not a number."},
     {"TwoNumbers", IDC_HORN_COEFFICIENT, "1 6", "Horn coefficient: \"1 6\" is not a number."},
     {"BlanksOnly", IDC_POWER, "   ", "Desired power: \"   \" is not a number."},
+    // The form's own label, as in the text's refusal above.
     {"NegativePortWidth", IDC_PORT_WIDTH, "-3",
-     "Exhaust port width must be a number greater than 0."},
+     "Exhaut port width must be a number greater than 0."},
     {"ZeroPortHeight", IDC_PORT_HEIGHT, "0",
      "Exhaust port height must be a number greater than 0."},
     {"InfiniteSpeed", IDC_RPM, "inf", "Engine RPM must be a finite number."},

@@ -344,6 +344,12 @@ test('the drawing options go to tubrix-draw\'s words: the files are its files', 
     return;
   }
   assert.equal(refusal, '');
+  // The pieces to cut and the JSON, cut with the same options, are
+  // tubrix-calc's: each piece's box with its allowance, in inches.
+  const json = JSON.parse(native(['--format', 'json', ...words('json').filter((word) => word !== '--cut-only')]));
+  const boxes = await page.$$eval('#pieces tr', (rows) => rows.map((row) => row.cells[3].textContent));
+  assert.deepEqual(boxes, json.pieces.map(({ boxWithAllowance: box }) =>
+    `${box.width.toFixed(3)} x ${box.height.toFixed(3)}`));
   const svg = await download(page, '#draw-svg', 'tubrix-patterns.svg');
   assert.deepEqual(svg, nativeBytes(drawProgram, [...words('svg'), '-o', '-', '--format', 'svg']));
   const dxf = await download(page, '#draw-dxf', 'tubrix-patterns.dxf');
@@ -355,15 +361,16 @@ test('the drawing options go to tubrix-draw\'s words: the files are its files', 
   assert.equal(await page.$eval('#profile', (image) => image.complete && image.naturalWidth > 0), true);
   assert.equal(String(await download(page, '#download-profile', 'tubrix-profile.svg')),
                native(['--rpm=11500', '--profile-only', '-o', '-'], drawProgram));
-  // A refusal in tubrix-draw's words beside the field it names.
+  // A refusal in tubrix-draw's reasons beside the field it names, by its
+  // label on the page.
   await typeInto(page, 'sheetThickness', 'abc');
   await page.click('#draw-dxf');
   assert.equal(await text(page, '#sheetThickness-refusal'),
-               '--sheet-thickness: "abc" is not a number from 0 to 10 (mm)');
+               'Sheet thickness: "abc" is not a number from 0 to 10 (mm)');
   await typeInto(page, 'sheetThickness', '1.2');
   await typeInto(page, 'bend-stinger', '30');
   await page.click('#draw-svg');
-  assert.match(await text(page, '#bend-stinger-refusal'), /^--bend: "stinger=30" is not SECTION=ANGLE/);
+  assert.match(await text(page, '#bend-stinger-refusal'), /^Bends: "stinger=30" is not SECTION=ANGLE/);
   await page.close();
 });
 

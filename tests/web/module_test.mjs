@@ -139,6 +139,8 @@ test('typed texts that are not one number are refused in the form\'s words', () 
     ['exhaustDuration', '1\u0000', 'Exhaust duration: "1\\x00" is not a number.'],
     ['power', 'x'.repeat(50), `Desired power: "${'x'.repeat(40)}…" is not a number.`],
     ['rpm', '0', 'Engine RPM must be a number greater than 0.'],
+    // The range refusal names the input by the label the form shows too.
+    ['portWidth', '0', 'Exhaut port width must be a number greater than 0.'],
     ['portHeight', '1e999', 'Exhaust port height: "1e999" is out of range.'],
     ['portHeight', 'inf', 'Exhaust port height must be a finite number.'],
     ['exhaustInCylinder', 'nan', 'Exhaust in cylinder must be a finite number.'],

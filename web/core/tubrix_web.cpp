@@ -18,12 +18,16 @@
 
 #include "calc/chamber_design.h"
 #include "calc/chamber_development.h"
+#include "calc/bent_chamber.h"
 #include "calc/chamber_pieces.h"
+#include "calc/segment_pieces.h"
 #include "calc/compute_chamber.h"
 #include "calc/design_findings.h"
 #include "calc/design_inputs.h"
 #include "calc/design_sweep.h"
 #include "calc/tuned_speed.h"
+#include "options/option_rules.h"
+#include "options/piece_reading.h"
 #include "report/design_field.h"
 #include "report/design_json.h"
 #include "report/format_value.h"
@@ -44,7 +48,7 @@ const char* Return(std::string text) {
   return State().returned.c_str();
 }
 
-std::string RefusalJson(std::string_view message, int input) {
+std::string RefusalJson(std::string_view message, int input, std::string_view option) {
   std::string text;
   JsonWriter json(text);
   json.BeginObject();
@@ -52,6 +56,10 @@ std::string RefusalJson(std::string_view message, int input) {
   json.String(message);
   json.Key("input");
   json.Number(static_cast<double>(input));
+  if (!option.empty()) {
+    json.Key("option");
+    json.String(option);
+  }
   json.EndObject();
   return text;
 }
@@ -87,23 +95,16 @@ std::string ShownText(std::string_view text, bool columns) {
 
 namespace {
 
-// The form's inputs, top to bottom, with its labels (their spelling is the
-// form's own).
-struct FormInput {
-  std::string_view field;
-  std::string_view label;
+// The form's inputs, top to bottom (their labels are the options'
+// description's, InputFormLabel).
+constexpr std::array<std::string_view, 8> kFormInputs = {
+    "displacement", "exhaustDuration", "portWidth", "portHeight",
+    "exhaustInCylinder", "rpm", "power", "hornCoefficient",
 };
 
-constexpr std::array<FormInput, 8> kFormInputs = {{
-    {"displacement", "Displacement"},
-    {"exhaustDuration", "Exhaust duration"},
-    {"portWidth", "Exhaut port width"},
-    {"portHeight", "Exhaust port height"},
-    {"exhaustInCylinder", "Exhaust in cylinder"},
-    {"rpm", "Engine RPM"},
-    {"power", "Desired power"},
-    {"hornCoefficient", "Horn coefficient"},
-}};
+std::string_view LabelOf(std::string_view field) {
+  return InputFormLabel(*FindDesignInput(field));
+}
 
 // A figure as the report writes it, without its padding: "37.41"; a value
 // the model gives as NaN or infinite is no figure, and is shown as a dash.
@@ -152,6 +153,37 @@ void WriteShownWarnings(JsonWriter& json, const std::vector<DesignFinding>& find
   json.EndArray();
 }
 
+// A length as tubrix-calc's table writes it in `unit`, without its
+// padding: "122.24" mm, "4.8126" in.
+std::string Length(double millimetres, LengthUnit unit) {
+  if (!std::isfinite(millimetres)) return std::string(kNoFigure);
+  const std::string text = FormatLength(millimetres, unit);
+  return text.substr(text.find_first_not_of(' '));
+}
+
+// The pieces as tubrix-calc cuts them with the same options: bent where
+// the bends take, straight where they cannot.
+ChamberPieces CutPieces(const ChamberDevelopment& development, const PieceSettings& settings) {
+  if (settings.bends.bends.empty() || !development.MissingPatterns().empty()) {
+    return CutChamber(development, settings.pieces);
+  }
+  const ChamberBends bends = BendChamber(development, settings.bends);
+  if (!bends.refusal.empty()) return CutChamber(development, settings.pieces);
+  return CutBentChamber(development, bends, settings.pieces);
+}
+
+// Why the options typed cannot cut this design's pieces, in the form's
+// words, as tubrix-calc refuses them; "" when they can.
+std::string PiecesProblem(const ChamberDevelopment& development, const PieceSettings& settings) {
+  if (!development.MissingPatterns().empty()) return {};
+  if (const std::string problem = PieceOptionsProblem(development, settings.pieces);
+      !problem.empty()) {
+    return FormLabel(*FindOptionRule("weld-gap")) + ": " + problem;
+  }
+  if (settings.bends.bends.empty()) return {};
+  return BendChamber(development, settings.bends).refusal;
+}
+
 // Computes the design and keeps it with its figures; its report and JSON
 // are made when asked for.
 void Keep(ChamberDesign design) {
@@ -163,8 +195,9 @@ void Keep(ChamberDesign design) {
   state.pending.reset();
   state.report.reset();
   state.json.reset();
-  const ChamberDevelopment development = DevelopChamber(design, 0.0);
-  const ChamberPieces pieces = CutChamber(development, PieceOptions());
+  const PieceSettings& settings = state.settings;
+  const ChamberDevelopment development = DevelopChamber(design, settings.sheetThickness);
+  const ChamberPieces pieces = CutPieces(development, settings);
   const std::vector<DesignFinding> findings = FindDesignProblems(design);
   state.figures.clear();
   JsonWriter figures(state.figures);
@@ -186,9 +219,15 @@ void Keep(ChamberDesign design) {
     figures.String(finding);
   }
   figures.EndObject();
+  const std::string piecesRefusal = PiecesProblem(development, settings);
+  if (!piecesRefusal.empty()) {
+    figures.Key("piecesRefusal");
+    figures.String(piecesRefusal);
+  }
   figures.Key("pieces");
   figures.BeginArray();
-  for (const ChamberPiece& piece : pieces.pieces) {
+  for (const ChamberPiece& piece : piecesRefusal.empty() ? pieces.pieces
+                                                         : std::vector<ChamberPiece>()) {
     figures.BeginObject();
     figures.Key("number");
     figures.Number(static_cast<double>(piece.number));
@@ -199,8 +238,8 @@ void Keep(ChamberDesign design) {
     figures.Key("to");
     figures.String(piece.end.label);
     figures.Key("box");
-    figures.String(Figure(piece.boxWithAllowance.width) + " x " +
-                   Figure(piece.boxWithAllowance.height));
+    figures.String(Length(piece.boxWithAllowance.width, settings.unit) + " x " +
+                   Length(piece.boxWithAllowance.height, settings.unit));
     figures.EndObject();
   }
   figures.EndArray();
@@ -242,15 +281,15 @@ EMSCRIPTEN_KEEPALIVE const char* tubrix_inputs(void) {
   JsonWriter json(text);
   const ChamberDesign defaults;
   json.BeginArray();
-  for (const FormInput& input : kFormInputs) {
+  for (const std::string_view field : kFormInputs) {
     json.BeginObject();
     json.Key("field");
-    json.String(input.field);
+    json.String(field);
     json.Key("label");
-    json.String(input.label);
+    json.String(LabelOf(field));
     json.Key("default");
     std::string figure;
-    AppendNumberText(figure, defaults.*FindDesignInput(input.field)->member);
+    AppendNumberText(figure, defaults.*FindDesignInput(field)->member);
     json.String(figure);
     json.EndObject();
   }
@@ -270,13 +309,13 @@ EMSCRIPTEN_KEEPALIVE const char* tubrix_compute(const char* texts, int length) {
     const NumberReading reading = ReadNumber(text);
     if (reading.status != NumberReading::kNumber) {
       state.refusedInput = static_cast<int>(i);
-      return Return(NumberProblem(kFormInputs[i].label, text, reading.status) + ".");
+      return Return(NumberProblem(LabelOf(kFormInputs[i]), text, reading.status) + ".");
     }
-    design.*FindDesignInput(kFormInputs[i].field)->member = reading.value;
+    design.*FindDesignInput(kFormInputs[i])->member = reading.value;
   }
-  if (const std::optional<std::string> refusal = ValidateDesignInputs(design)) {
+  if (const std::optional<std::string> refusal = FormInputsProblem(design)) {
     for (std::size_t i = 0; i < kFormInputs.size(); ++i) {
-      const std::string_view label = FindDesignInput(kFormInputs[i].field)->label;
+      const std::string_view label = LabelOf(kFormInputs[i]);
       if (refusal->starts_with(std::string(label) + " ")) state.refusedInput = static_cast<int>(i);
     }
     return Return(*refusal);
@@ -300,15 +339,37 @@ EMSCRIPTEN_KEEPALIVE const char* tubrix_design_json(void) {
   if (!state.json) {
     std::string text;
     JsonWriter json(text);
-    const ChamberDevelopment development = DevelopChamber(state.design, 0.0);
-    WriteDesignJson(json, state.design, development, CutChamber(development, PieceOptions()),
-                    LengthUnit::kMillimetre);
+    const PieceSettings& settings = state.settings;
+    const ChamberDevelopment development = DevelopChamber(state.design, settings.sheetThickness);
+    const ChamberPieces pieces = CutPieces(development, settings);
+    if (settings.bends.bends.empty()) {
+      WriteDesignJson(json, state.design, development, pieces, settings.unit);
+    } else {
+      const ChamberBends bends = BendChamber(development, settings.bends);
+      WriteDesignJson(json, state.design, development, pieces, settings.unit, &bends);
+    }
     state.json = std::move(text);
   }
   return state.json->c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tubrix_figures(void) { return State().figures.c_str(); }
+
+EMSCRIPTEN_KEEPALIVE const char* tubrix_piece_options(const char* options, int length) {
+  std::string_view text(options, length < 0 ? 0 : static_cast<std::size_t>(length));
+  const PieceReading read = ReadPieceWords(text);
+  if (read.refusal) return Return(RefusalJson(*read.refusal, -1, read.option));
+  WebState& state = State();
+  state.settings = read.settings;
+  if (state.computed) {
+    // The figures and the JSON again, with the same design.
+    const ChamberDesign design = state.design;
+    const std::optional<SweepRange> sweep = state.sweep;
+    Keep(design);
+    state.sweep = sweep;
+  }
+  return Return("");
+}
 
 EMSCRIPTEN_KEEPALIVE const char* tubrix_tuned_length(const char* text, int length) {
   const std::string_view typed(text, length < 0 ? 0 : static_cast<std::size_t>(length));

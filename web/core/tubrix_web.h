@@ -36,18 +36,32 @@ int tubrix_refused_input(void);
 // as tubrix-calc writes it; "" before the first computation.
 const char* tubrix_report(void);
 
-// The last computed design as `tubrix-calc --format json` writes it: the
-// inputs, results, totals, the sections' flat patterns and the pieces with
-// the default options, lengths in mm; "" before the first computation.
+// The last computed design as `tubrix-calc --format json` writes it with
+// the pieces' options of tubrix_piece_options(): the inputs, results,
+// totals, the sections' flat patterns and the pieces; "" before the first
+// computation.
 const char* tubrix_design_json(void);
 
 // The fifteen dimensions and three totals of the last computed design as
 // the report writes them (two decimals, mm), as a JSON object from the
 // field's name ("D0", "L01", "TotalLength", ...) to its text ("37.41"),
-// and under "pieces" each piece to cut: number, name, the diameters it
-// joins ("D0", "D1") and its box with allowance ("117.53 x 38.53", mm);
-// "" before the first computation.
+// and under "pieces" each piece to cut, as tubrix-calc --format table
+// cuts it with the options of tubrix_piece_options(): number, name, the
+// diameters it joins ("D0", "D1") and its box with allowance ("117.53 x
+// 38.53", in the options' unit); when these options cannot cut this
+// design's pieces, "pieces" is empty and "piecesRefusal" says why, in the
+// form's words; "" before the first computation.
 const char* tubrix_figures(void);
+
+// Sets the options the pieces of tubrix_figures() and tubrix_design_json()
+// are cut with, for this design and the next: tubrix-calc's own option
+// words, each ended by a line feed, of --sheet-thickness,
+// --seam-allowance, --weld-gap, --max-sweep, --units, --bend and --seam-at
+// ("--sheet-thickness\n1.5\n--seam-allowance\n8\n"). Returns "" or
+// {"refusal": why, naming the field by its form label ("Weld gap: ..."),
+// "input": -1, "option": the option it names ("weld-gap")}; then the
+// options stay as they were.
+const char* tubrix_piece_options(const char* options, int length);
 
 // Finds the engine speed at which the last computed design, its other
 // inputs as they are, has the tuned length typed (mm, piston face to the

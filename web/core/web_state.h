@@ -13,6 +13,7 @@
 
 #include "calc/chamber_design.h"
 #include "calc/design_sweep.h"
+#include "options/piece_reading.h"
 
 // A sweep being computed a few values at a time, so that a worker can tell
 // how far it has got.
@@ -32,6 +33,7 @@ struct WebState {
   std::optional<std::string> report;
   std::optional<std::string> json;
   std::string figures;
+  PieceSettings settings;  // what the figures' pieces and the JSON are cut with
   std::optional<SweepRange> sweep;  // the last sweep run, on `design`
   std::optional<PendingSweep> pending;
 };
@@ -53,4 +55,5 @@ inline constexpr std::string_view kNoFigure = "\u2014";
 std::string ShownText(std::string_view text, bool columns);
 
 // {"refusal": message, "input": index}, the index -1 when it names none.
-std::string RefusalJson(std::string_view message, int input);
+// With `option`, also "option": the option the message names.
+std::string RefusalJson(std::string_view message, int input, std::string_view option = {});

@@ -65,9 +65,19 @@ function showWarnings(design) {
   list.hidden = warnings.length === 0;
 }
 
-function showPieces(pieces) {
+// The pieces as the drawing options cut them; when they cannot, why, in
+// the table's one row.
+function showPieces(pieces, piecesRefusal) {
   const body = document.getElementById('pieces');
   body.replaceChildren();
+  if (piecesRefusal) {
+    const row = document.createElement('tr');
+    const cell = document.createElement('td');
+    cell.colSpan = 4;
+    cell.textContent = piecesRefusal;
+    row.append(cell);
+    body.append(row);
+  }
   for (const piece of pieces) {
     const row = document.createElement('tr');
     // A pipe joins one diameter to itself: it is that diameter's tube.
@@ -111,7 +121,7 @@ function showResults(core) {
       cell.removeAttribute('title');
     }
   }
-  showPieces(figures.pieces);
+  showPieces(figures.pieces, figures.piecesRefusal);
   showWarnings(figures);
   forget(fileUrls);
   filesStale = true;
@@ -265,10 +275,18 @@ function drawingWords(kind) {
   return words;
 }
 
+// The pieces' option words the figures shown were cut with.
+let pieceWords = [];
+
 // The control a refusal of tubrix-draw's names by its option
 // ("--weld-gap: ..."; a bend's by its section too).
 function refusedControl(message) {
-  const option = /^--([a-z-]+)/.exec(message)?.[1];
+  return optionControl(/^--([a-z-]+)/.exec(message)?.[1], message);
+}
+
+// The drawing option's control of `option` ("weld-gap") that `message`
+// refuses (a bend's by its section), or null.
+function optionControl(option, message) {
   if (!option) return null;
   const controls = [...document.querySelectorAll('#drawing [data-option]')]
     .filter((control) => control.dataset.option === option);
@@ -503,9 +521,20 @@ async function start() {
   // the same texts is not shown again.
   function computeForm() {
     clearRefusal(inputs);
+    clearRefusals(document.getElementById('drawing'));
     const texts = inputs.map((input) => input.value);
+    const words = drawingWords('pieces');
     const same = !results.hidden && !results.classList.contains('stale') &&
-                 JSON.stringify(texts) === JSON.stringify(core.texts);
+                 JSON.stringify(texts) === JSON.stringify(core.texts) &&
+                 JSON.stringify(words) === JSON.stringify(pieceWords);
+    // The pieces are cut with the drawing options as typed, as tubrix-calc
+    // cuts them with the same options.
+    const refused = core.pieceOptions(words);
+    if (refused.refusal) {
+      showRefusal(refused.refusal, optionControl(refused.option, refused.refusal));
+      return false;
+    }
+    pieceWords = words;
     const answer = core.compute(texts);
     if (answer.refusal) {
       showRefusal(answer.refusal, inputs[answer.input]);
@@ -540,6 +569,24 @@ async function start() {
   });
   document.getElementById('drawing').addEventListener('input', keepDesign);
   document.getElementById('drawing').addEventListener('change', keepDesign);
+  // The pieces shown are cut again when an option that shapes them changes,
+  // and the files with them.
+  document.getElementById('drawing').addEventListener('change', () => {
+    const words = drawingWords('pieces');
+    if (results.hidden || JSON.stringify(words) === JSON.stringify(pieceWords)) return;
+    clearRefusals(document.getElementById('drawing'));
+    const refused = core.pieceOptions(words);
+    if (refused.refusal) {
+      showRefusal(refused.refusal, optionControl(refused.option, refused.refusal));
+      return;
+    }
+    pieceWords = words;
+    const figures = core.figures();
+    showPieces(figures.pieces, figures.piecesRefusal);
+    forget(fileUrls);
+    filesStale = true;
+    setTimeout(() => offerFiles(core), 0);
+  });
   document.getElementById('reset').addEventListener('click', () => {
     resetDesign();
     clearRefusal(inputs);

@@ -176,6 +176,16 @@ export class Core {
   figures() {
     return JSON.parse(this.text(this.module._tubrix_figures()));
   }
+
+  // Cuts the pieces of figures() and designJson() with these option words
+  // (["--sheet-thickness", "1.5", "--seam-allowance", "8"]), as tubrix-calc
+  // does. Returns {} or {refusal, option}, the refusal naming the field by
+  // its label.
+  pieceOptions(words) {
+    const answer = this.withTexts(words, (buffer, length) =>
+      this.text(this.module._tubrix_piece_options(buffer, length)));
+    return answer ? JSON.parse(answer) : {};
+  }
 }
 
 // Loads the first-result module; `options` go to emscripten's loader, and

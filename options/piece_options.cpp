@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "report/piece_options.h"
+#include "options/piece_options.h"
 
 #include <string>
 
 #include "report/bend_reading.h"
 #include "report/echo_text.h"
-#include "report/piece_option_reading.h"
+#include "options/piece_option_reading.h"
 
 namespace {
 
@@ -63,18 +63,25 @@ void AddDensityOption(DesignOptions& options, std::optional<double>& density) {
   AddReadOption(options, "density", ReadDensity, density);
 }
 
-std::optional<std::string> NestOptionsProblem(const std::vector<StockSize>& stock,
-                                              const std::optional<double>& kerf,
-                                              const std::optional<double>& density,
-                                              const NestChoices& nest) {
-  if (stock.empty() && (kerf || density)) {
-    return "--kerf and --density shape the nest on stock sheets; give a --stock WIDTHxHEIGHT";
-  }
-  if (stock.empty() && nest.Given()) {
-    return "--nest-turns, --nest-mirror and --nest-seconds shape the nest on stock sheets; give a "
-           "--stock WIDTHxHEIGHT";
-  }
-  return std::nullopt;
+std::optional<std::string> CommandLinePairingProblem(const DesignOptions& options) {
+  return PairingProblem(
+      [&](std::string_view option) {
+        // Their values decide: PiecePairingProblem, once they are read.
+        if (option == "seam-allowance" || option == "weld-gap") return false;
+        return options.Given(option);
+      },
+      CommandLineName);
+}
+
+std::optional<std::string> PiecePairingProblem(const PieceOptions& pieces,
+                                               const OptionNamer& name) {
+  return PairingProblem(
+      [&](std::string_view option) {
+        if (option == "seam-allowance") return pieces.seamAllowance > 0.0;
+        if (option == "weld-gap") return pieces.weldGap > 0.0;
+        return false;
+      },
+      name);
 }
 
 void AddBendOption(DesignOptions& options, std::vector<SectionBend>& bends) {

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "calc/bent_chamber.h"
+#include "calc/chamber_pieces.h"
 
 #include "calc/length_unit.h"
 #include "calc/stock_sheet.h"
+#include "options/option_rules.h"
 #include "report/design_options.h"
 
 // The options that shape the pieces a chamber is cut into and the unit its
@@ -63,12 +65,16 @@ struct NestChoices {
 // "--nest-seconds S" (0 to kMaxNestSeconds).
 void AddNestOptions(DesignOptions& options, NestChoices& nest);
 
-// What --kerf, --density and the --nest-... options go with: a nest on
-// --stock sheets. Empty when they are given with it or not at all.
-std::optional<std::string> NestOptionsProblem(const std::vector<StockSize>& stock,
-                                              const std::optional<double>& kerf,
-                                              const std::optional<double>& density,
-                                              const NestChoices& nest = {});
+// The pairing rules (PairingProblem) over a command line, each option set
+// when given: a usage error that names the option, "--kerf: ...". A weld
+// gap and a seam allowance, set by their values, are PiecePairingProblem's.
+std::optional<std::string> CommandLinePairingProblem(const DesignOptions& options);
+
+// The pairing rules over the pieces' options alone, as a front end that
+// gives every value holds them: a weld gap and a seam allowance set when
+// above 0; named by `name`.
+std::optional<std::string> PiecePairingProblem(const PieceOptions& pieces,
+                                               const OptionNamer& name);
 
 // "--units mm|in".
 void AddUnitsOption(DesignOptions& options, std::optional<LengthUnit>& unit);

@@ -1,26 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "report/piece_option_reading.h"
+#include "options/piece_option_reading.h"
 
-#include <cmath>
-
-#include "calc/chamber_pieces.h"
-#include "calc/stock_sheet.h"
+#include "options/option_rules.h"
 #include "report/echo_text.h"
 #include "report/number_reading.h"
 
 namespace {
 
-// Reads `text` as a number that `fits`; a figure beyond a double's range is
-// named as such, anything else that does not fit as "not <what>".
-template <typename Fits>
-std::optional<std::string> ReadFittingNumber(std::string_view name, std::string_view text,
-                                             std::string_view what, Fits fits, double& stored) {
+// Reads `text` as a number in the range of `option`'s rule; a figure beyond
+// a double's range is named as such, anything else out of the rule's range
+// as "not <the range>".
+std::optional<std::string> ReadRuledNumber(std::string_view option, std::string_view name,
+                                           std::string_view text, double& stored) {
+  const OptionRule& rule = *FindOptionRule(option);
   const NumberReading number = ReadNumber(text);
   if (number.status == NumberReading::kOutOfRange) {
     return NumberProblem(name, text, number.status);
   }
-  if (number.status != NumberReading::kNumber || !fits(number.value)) {
-    return std::string(name) + ": " + EchoText(text) + " is not " + std::string(what);
+  if (number.status != NumberReading::kNumber || !InRange(rule, number.value)) {
+    return std::string(name) + ": " + EchoText(text) + " is not " + RangeText(rule);
   }
   stored = number.value;
   return std::nullopt;
@@ -30,38 +28,22 @@ std::optional<std::string> ReadFittingNumber(std::string_view name, std::string_
 
 std::optional<std::string> ReadSheetThickness(std::string_view name, std::string_view text,
                                               double& thickness) {
-  const NumberReading number = ReadNumber(text);
-  // A figure beyond a double's range is named as such, as every number is.
-  if (number.status == NumberReading::kOutOfRange) {
-    return NumberProblem(name, text, number.status);
-  }
-  if (number.status != NumberReading::kNumber || !(number.value >= 0.0) ||
-      !(number.value <= kMaxSheetThickness)) {
-    return std::string(name) + ": " + EchoText(text) + " is not a number from 0 to 10 (mm)";
-  }
-  thickness = number.value;
-  return std::nullopt;
+  return ReadRuledNumber("sheet-thickness", name, text, thickness);
 }
 
 std::optional<std::string> ReadSeamAllowance(std::string_view name, std::string_view text,
                                              double& allowance) {
-  return ReadFittingNumber(
-      name, text, "a number from 0 to 50 (mm)",
-      [](double value) { return value >= 0.0 && value <= kMaxSeamAllowance; }, allowance);
+  return ReadRuledNumber("seam-allowance", name, text, allowance);
 }
 
 std::optional<std::string> ReadWeldGap(std::string_view name, std::string_view text,
                                        double& gap) {
-  return ReadFittingNumber(
-      name, text, "a number from 0 to 10 (mm)",
-      [](double value) { return value >= 0.0 && value <= kMaxWeldGap; }, gap);
+  return ReadRuledNumber("weld-gap", name, text, gap);
 }
 
 std::optional<std::string> ReadMaxSweep(std::string_view name, std::string_view text,
                                         double& maxSweep) {
-  return ReadFittingNumber(
-      name, text, "a number from 1 to 360 (degrees)",
-      [](double value) { return value >= kMinMaxSweep && value <= kMaxMaxSweep; }, maxSweep);
+  return ReadRuledNumber("max-sweep", name, text, maxSweep);
 }
 
 std::optional<std::string> ReadLengthUnit(std::string_view name, std::string_view text,
@@ -74,6 +56,7 @@ std::optional<std::string> ReadLengthUnit(std::string_view name, std::string_vie
 
 std::optional<std::string> ReadStockSize(std::string_view name, std::string_view text,
                                          StockSize& size) {
+  const OptionRule& rule = *FindOptionRule("stock");
   const std::size_t cross = text.find_first_of("xX");
   if (cross != std::string_view::npos) {
     const std::string_view sides[] = {text.substr(0, cross), text.substr(cross + 1)};
@@ -84,8 +67,7 @@ std::optional<std::string> ReadStockSize(std::string_view name, std::string_view
       if (number.status == NumberReading::kOutOfRange) {
         return NumberProblem(name, sides[i], number.status);
       }
-      fit = fit && number.status == NumberReading::kNumber && number.value > 0.0 &&
-            number.value <= kMaxStockSide;
+      fit = fit && number.status == NumberReading::kNumber && InRange(rule, number.value);
       values[i] = number.value;
     }
     if (fit) {
@@ -98,31 +80,23 @@ std::optional<std::string> ReadStockSize(std::string_view name, std::string_view
 }
 
 std::optional<std::string> ReadKerf(std::string_view name, std::string_view text, double& kerf) {
-  return ReadFittingNumber(
-      name, text, "a number from 0 to 50 (mm)",
-      [](double value) { return value >= 0.0 && value <= kMaxKerf; }, kerf);
+  return ReadRuledNumber("kerf", name, text, kerf);
 }
 
 std::optional<std::string> ReadNestTurns(std::string_view name, std::string_view text,
                                          int& turns) {
   double value = 0.0;
-  std::optional<std::string> problem = ReadFittingNumber(
-      name, text, "a whole number from 1 to 360",
-      [](double v) { return v >= 1.0 && v <= kMaxNestTurns && v == std::floor(v); }, value);
+  std::optional<std::string> problem = ReadRuledNumber("nest-turns", name, text, value);
   if (!problem) turns = static_cast<int>(value);
   return problem;
 }
 
 std::optional<std::string> ReadNestSeconds(std::string_view name, std::string_view text,
                                            double& seconds) {
-  return ReadFittingNumber(
-      name, text, "a number from 0 to 3600 (s)",
-      [](double value) { return value >= 0.0 && value <= kMaxNestSeconds; }, seconds);
+  return ReadRuledNumber("nest-seconds", name, text, seconds);
 }
 
 std::optional<std::string> ReadDensity(std::string_view name, std::string_view text,
                                        double& density) {
-  return ReadFittingNumber(
-      name, text, "a number above 0 and at most 25 (g/cm3)",
-      [](double value) { return value > 0.0 && value <= kMaxDensity; }, density);
+  return ReadRuledNumber("density", name, text, density);
 }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "report/sheet_thickness_option.h"
+#include "options/sheet_thickness_option.h"
 
 #include <string>
 
-#include "report/piece_option_reading.h"
+#include "options/piece_option_reading.h"
 
 void AddSheetThicknessOption(DesignOptions& options, std::optional<double>& thickness) {
   options.AddValueOption(
