@@ -24,13 +24,18 @@ void NameByLabel(PieceReading& reading) {
 
 }  // namespace
 
-PieceReading ReadPieceWords(std::string_view text) {
+std::vector<std::string> LineWords(std::string_view text) {
   std::vector<std::string> words;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     words.emplace_back(text.substr(0, end));
     text = end == text.npos ? std::string_view() : text.substr(end + 1);
   }
+  return words;
+}
+
+PieceReading ReadPieceWords(std::string_view text) {
+  const std::vector<std::string> words = LineWords(text);
   std::vector<const char*> args;
   for (const std::string& word : words) args.push_back(word.c_str());
   DesignOptions options;

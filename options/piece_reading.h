@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/bent_chamber.h"
 #include "calc/chamber_pieces.h"
@@ -31,3 +32,7 @@ struct PieceReading {
 // ("--sheet-thickness\n1.5\n--seam-allowance\n8\n"), by the same readers and
 // rules; a refusal names the field by its form label ("Weld gap: ...").
 PieceReading ReadPieceWords(std::string_view words);
+
+// The words of a form's text, each ended by a line feed (the last one may
+// lack it), as the web page passes options.
+std::vector<std::string> LineWords(std::string_view text);

@@ -15,6 +15,7 @@
 #include "draw/chamber_drawing.h"
 #include "draw/sweep_chart.h"
 #include "draw/sweep_chart_pdf.h"
+#include "options/piece_reading.h"
 #include "report/design_options.h"
 #include "report/json_writer.h"
 #include "web/core/tubrix_web.h"
@@ -50,13 +51,7 @@ DrawingOutcome Draw(const ChamberDesign& design, bool computed, std::string_view
   } else if (kindName != "svg") {
     return refused("the kind of drawing is not svg, dxf, pdf or profile");
   }
-  // The words, each ended by a line feed (the last one may lack it).
-  std::vector<std::string> words;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    words.emplace_back(text.substr(0, end));
-    text = end == text.npos ? std::string_view() : text.substr(end + 1);
-  }
+  const std::vector<std::string> words = LineWords(text);
   std::vector<const char*> args;
   for (const std::string& word : words) args.push_back(word.c_str());
   DesignOptions options;
