@@ -3,10 +3,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 #include <iterator>
 
 #include "calc/char_conv.h"
 #include "calc/compute_chamber.h"
+#include "calc/portable_math.h"
 
 namespace {
 
@@ -90,4 +92,56 @@ std::optional<std::string> ValidateFixedInputs(const ChamberDesign& base,
   ChamberDesign design = base;
   design.*swept.member = 1.0;  // a value every input accepts
   return ValidateDesignInputs(design);
+}
+
+double RoundStep(double span, int count) {
+  const double raw = span / static_cast<double>(count);
+  const double power = tubrix::Pow(10.0, std::floor(tubrix::Log10(raw)));
+  const double scaled = raw / power;
+  for (const double round : {1.0, 2.0, 2.5, 5.0}) {
+    if (scaled <= round * (1.0 + 1e-9)) return round * power;
+  }
+  return 10.0 * power;
+}
+
+SweepRange DefaultSweepRange(const ChamberDesign& design, const DesignInput& input) {
+  const double value = design.*input.member;
+  double low = value * 0.8, high = value * 1.2;
+  if (low > high) std::swap(low, high);
+  if (!std::isfinite(value) || value == 0.0) {
+    low = -10.0;
+    high = 10.0;
+  }
+  const double step = RoundStep(high - low, 20);
+  // Multiples of a step such as 0.05 read as a person writes them: 1.25,
+  // not 1.2500000000000002.
+  const auto plain = [](double figure) {
+    char text[32];
+    const auto end =
+        tubrix::ToChars(std::begin(text), std::end(text), figure, std::chars_format::general, 12)
+            .ptr;
+    double read = figure;
+    tubrix::FromChars(text, end, read);
+    return read;
+  };
+  return {&input, plain(std::floor(low / step) * step), plain(std::ceil(high / step) * step),
+          plain(step)};
+}
+
+std::optional<std::string> MostlyOutsideDomain(const ChamberDesign& base, const DesignInput& input,
+                                               const std::vector<double>& values) {
+  std::size_t refused = 0;
+  std::optional<std::string> first;
+  for (const double value : values) {
+    ChamberDesign design = base;
+    design.*input.member = value;
+    if (std::optional<std::string> refusal = ValidateDesignInputs(design)) {
+      ++refused;
+      if (!first) first = std::move(refusal);
+    }
+  }
+  if (refused * 2 <= values.size()) return std::nullopt;
+  return std::to_string(refused) + " of the " + std::to_string(values.size()) +
+         " values lie outside the model's domain and would give no design (" + *first +
+         "); choose a range where the design can be computed";
 }

@@ -52,3 +52,18 @@ std::vector<SweepPoint> ComputeSweep(const ChamberDesign& base, const DesignInpu
 // Checks the inputs that a sweep does not change: the message for the
 // first of them outside the model's domain, or nothing.
 std::optional<std::string> ValidateFixedInputs(const ChamberDesign& base, const DesignInput& swept);
+
+// The round step for a span of about `count` steps: 1, 2, 2.5 or 5 times a
+// power of ten (a chart's ticks, a sweep's values).
+double RoundStep(double span, int count);
+
+// A range of about 20 values around the design's own value of the input
+// (from 80 % to 120 % of it, or -10 to 10 about 0), from and to multiples
+// of a round step: where a person would start looking.
+SweepRange DefaultSweepRange(const ChamberDesign& design, const DesignInput& input);
+
+// Says so when more than half of the values give no design (their inputs
+// outside the model's domain, as ValidateDesignInputs refuses them): how
+// many of how many, and the first refusal; nothing otherwise.
+std::optional<std::string> MostlyOutsideDomain(const ChamberDesign& base, const DesignInput& input,
+                                               const std::vector<double>& values);

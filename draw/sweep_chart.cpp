@@ -434,16 +434,6 @@ std::string Description(const SweepChart& chart) {
 
 }  // namespace
 
-double RoundStep(double span, int ticks) {
-  const double raw = span / static_cast<double>(ticks);
-  const double power = tubrix::Pow(10.0, std::floor(tubrix::Log10(raw)));
-  const double scaled = raw / power;
-  for (const double round : {1.0, 2.0, 2.5, 5.0}) {
-    if (scaled <= round * (1.0 + 1e-9)) return round * power;
-  }
-  return 10.0 * power;
-}
-
 double SweepChart::X(double value) const {
   return diameters.left + (value - x.low) / (x.high - x.low) * diameters.width;
 }

@@ -66,10 +66,6 @@ struct SweepChart {
   static double Y(const ChartPanel& panel, double millimetres);
 };
 
-// The round step for an axis over `span` that gives about `ticks` ticks:
-// 1, 2, 2.5 or 5 times a power of ten.
-double RoundStep(double span, int ticks);
-
 // Builds the chart of the sweep's computed points; refused points and
 // figures that are not finite are left out of the lines (a line breaks
 // there). `current` is the value of the swept input of the design the

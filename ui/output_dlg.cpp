@@ -161,7 +161,7 @@ void COutputDlg::OnPatterns() {
 }
 
 void COutputDlg::OnSweep() {
-  CSweepDlg sweep;
+  CSweepDlg sweep(record);
   if (sweep.DoModal() != IDOK) return;
   const SweepRange range = sweep.Range();
   DrawingChoices& choices = RunChoices();

@@ -36,11 +36,9 @@ DrawingChoices DefaultChoices() {
   choices.maxSweep = NumberText(defaults.pieces.maxSweep);
   choices.paperWidth = NumberText(defaults.paper.width);
   choices.paperHeight = NumberText(defaults.paper.height);
-  // tubrix-draw --help's example of a sweep.
+  // The engine's speed; its range (empty here) around the design's own
+  // speed until one is taken.
   choices.sweepInput = 5;  // Engine RPM
-  choices.sweepFrom = u"8000";
-  choices.sweepTo = u"13000";
-  choices.sweepStep = u"250";
   return choices;
 }
 

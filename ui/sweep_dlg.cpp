@@ -3,19 +3,57 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "report/number_reading.h"
 #include "res/resource_ids.h"
 #include "ui/drawing_files.h"
+#include "ui/field_text.h"
 #include "ui/form_fields.h"
 
 IMPLEMENT_DYNAMIC(CSweepDlg, CDialog)
 
 BEGIN_MESSAGE_MAP(CSweepDlg, CDialog)
+  ON_CBN_SELCHANGE(IDC_SWEEP_INPUT, &CSweepDlg::OnInputChange)
 END_MESSAGE_MAP()
 
-CSweepDlg::CSweepDlg(CWnd* parent) : CDialog(IDD_SWEEP, parent), fields_(RunChoices()) {}
+CSweepDlg::CSweepDlg(const ChamberDesign& design, CWnd* parent)
+    : CDialog(IDD_SWEEP, parent), design_(design), fields_(RunChoices()) {}
+
+namespace {
+
+const FormField& ChosenInput(int index) {
+  return index >= 0 && static_cast<std::size_t>(index) < kFormFields.size()
+             ? kFormFields[static_cast<std::size_t>(index)]
+             : kFormFields[0];
+}
+
+}  // namespace
+
+void CSweepDlg::ShowInput(bool range) {
+  const FormField& input = ChosenInput(fields_.sweepInput);
+  for (const int id : {IDC_SWEEP_FROM_UNIT, IDC_SWEEP_TO_UNIT, IDC_SWEEP_STEP_UNIT}) {
+    if (CWnd* unit = GetDlgItem(id)) unit->SetWindowText(input.unit);
+  }
+  if (!range) return;
+  const SweepRange around = DefaultSweepRange(design_, DesignInputOf(input));
+  fields_.sweepFrom = ShortestNumberText(around.from);
+  fields_.sweepTo = ShortestNumberText(around.to);
+  fields_.sweepStep = ShortestNumberText(around.step);
+  for (const auto& [id, text] : {std::pair{IDC_SWEEP_FROM, &fields_.sweepFrom},
+                                 std::pair{IDC_SWEEP_TO, &fields_.sweepTo},
+                                 std::pair{IDC_SWEEP_STEP, &fields_.sweepStep}}) {
+    if (CWnd* field = GetDlgItem(id)) field->SetWindowText(text->c_str());
+  }
+}
+
+void CSweepDlg::OnInputChange() {
+  if (CWnd* list = GetDlgItem(IDC_SWEEP_INPUT)) {
+    fields_.sweepInput = static_cast<int>(list->SendMessage(CB_GETCURSEL, 0, 0));
+  }
+  ShowInput(true);
+}
 
 void CSweepDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_CBIndex(pDX, IDC_SWEEP_INPUT, fields_.sweepInput);
@@ -36,16 +74,14 @@ BOOL CSweepDlg::OnInitDialog() {
   SetToolTipText(GetDlgItem(IDC_SWEEP_TO)->m_hWnd, u"The last value, in the input's unit");
   SetToolTipText(GetDlgItem(IDC_SWEEP_STEP)->m_hWnd,
                  u"From one value to the next; at most 10000 values");
+  // No range taken yet in this run: one around the design's own value.
+  ShowInput(fields_.sweepFrom.empty());
   return TRUE;
 }
 
 void CSweepDlg::OnOK() {
   UpdateData(TRUE);
-  const std::size_t index =
-      fields_.sweepInput >= 0 && static_cast<std::size_t>(fields_.sweepInput) < kFormFields.size()
-          ? static_cast<std::size_t>(fields_.sweepInput)
-          : 0;
-  const FormField& input = kFormFields[index];
+  const FormField& input = ChosenInput(fields_.sweepInput);
   const std::array<std::pair<const CString*, int>, 3> texts = {{
       {&fields_.sweepFrom, IDC_SWEEP_FROM},
       {&fields_.sweepTo, IDC_SWEEP_TO},
@@ -68,6 +104,11 @@ void CSweepDlg::OnOK() {
   if (std::optional<std::string> refused = SweepValues(range, values)) {
     AfxMessageBox(FromUtf8(*refused).c_str(), MB_OK);
     if (CWnd* field = GetDlgItem(IDC_SWEEP_STEP)) field->SetFocus();
+    return;
+  }
+  if (std::optional<std::string> empty = MostlyOutsideDomain(design_, *range.input, values)) {
+    AfxMessageBox(FromUtf8(*empty).c_str(), MB_OK);
+    if (CWnd* field = GetDlgItem(IDC_SWEEP_FROM)) field->SetFocus();
     return;
   }
   range_ = range;

@@ -184,3 +184,49 @@ TEST(ValidateFixedInputs, ChecksAllButTheSweptInput) {
 }
 
 }  // namespace
+
+// Where the desktop's sweep starts: about 20 round steps over 80 % to
+// 120 % of the design's value, whatever its sign; -10 to 10 about 0.
+TEST(DefaultSweepRange, AroundTheDesignsOwnValue) {
+  struct Case {
+    const char* input;
+    double value;
+    double from, to, step;
+  };
+  const Case cases[] = {
+      {"rpm", 9800.0, 7800.0, 11800.0, 200.0},
+      {"displacement", 124.9, 97.5, 150.0, 2.5},
+      {"exhaust-in-cylinder", -50.0, -60.0, -40.0, 1.0},
+      {"exhaust-in-cylinder", 0.0, -10.0, 10.0, 1.0},
+      {"horn-coefficient", 1.6, 1.25, 1.95, 0.05},
+  };
+  for (const Case& c : cases) {
+    ChamberDesign design;
+    const DesignInput& input = *FindDesignInput(c.input);
+    design.*input.member = c.value;
+    const SweepRange range = DefaultSweepRange(design, input);
+    SCOPED_TRACE(std::string(c.input) + " " + std::to_string(c.value));
+    EXPECT_EQ(range.input, &input);
+    // Exactly the figures a person writes, so that the fields show them.
+    EXPECT_EQ(range.from, c.from);
+    EXPECT_EQ(range.to, c.to);
+    EXPECT_EQ(range.step, c.step);
+    std::vector<double> values;
+    EXPECT_EQ(SweepValues(range, values), std::nullopt);
+    EXPECT_GE(values.size(), 11u);
+    EXPECT_LE(values.size(), 41u);
+  }
+}
+
+// More than half of the values without a design is refused; half is not.
+TEST(MostlyOutsideDomain, CountsTheValuesWithoutADesign) {
+  const ChamberDesign base;
+  const DesignInput& displacement = *FindDesignInput("displacement");
+  EXPECT_EQ(MostlyOutsideDomain(base, displacement, {-1.0, 0.0, 10.0, 20.0}), std::nullopt);
+  EXPECT_EQ(MostlyOutsideDomain(base, displacement, {-1.0, 0.0, 10.0}),
+            "2 of the 3 values lie outside the model's domain and would give no design "
+            "(Displacement must be a number greater than 0.); choose a range where the design "
+            "can be computed");
+  EXPECT_EQ(MostlyOutsideDomain(base, *FindDesignInput("power"), {-10.0, 0.0, 10.0}),
+            std::nullopt);
+}

@@ -438,6 +438,58 @@ TEST_F(SweepTest, WritesTheChartTubrixDrawWrites) {
   }
 }
 
+// The range starts around the design's own value of the input, with the
+// input's unit beside each field, and moves with the input chosen.
+TEST_F(SweepTest, StartsAroundTheDesignsOwnValue) {
+  RunForm([&] {
+    FromResults(IDC_SWEEP, [&] {
+      answers_.Expect<QDialog>([&](QDialog* sweep) {
+        const HWND dialog = DialogRecordOfWidget(sweep);
+        const auto texts = [&] {
+          QStringList shown;
+          for (const int id : {IDC_SWEEP_FROM, IDC_SWEEP_TO, IDC_SWEEP_STEP}) {
+            shown << ControlWidget<QLineEdit>(dialog, id)->text();
+          }
+          for (const int id : {IDC_SWEEP_FROM_UNIT, IDC_SWEEP_TO_UNIT, IDC_SWEEP_STEP_UNIT}) {
+            shown << ControlWidget<QLabel>(dialog, id)->text();
+          }
+          return shown;
+        };
+        // 9800 rpm: 7840 to 11760 in about 20 steps of a round 200.
+        EXPECT_EQ(texts(), (QStringList{"7800", "11800", "200", "rpm", "rpm", "rpm"}));
+        Choose(ControlWidget<QComboBox>(dialog, IDC_SWEEP_INPUT), 6);  // Desired power
+        // 27 hp: 21.6 to 32.4; 0.54 a step rounds up to 1.
+        EXPECT_EQ(texts(), (QStringList{"21", "33", "1", "hp", "hp", "hp"}));
+        QTest::keyClick(sweep, Qt::Key_Escape);
+      });
+    });
+  });
+}
+
+// A range whose values mostly give no design is refused before any file
+// dialog, the dialog kept open.
+TEST_F(SweepTest, ARangeMostlyOutsideTheModelKeepsTheDialogOpen) {
+  RunForm([&] {
+    FromResults(IDC_SWEEP, [&] {
+      answers_.Expect<QDialog>([&](QDialog* sweep) {
+        const HWND dialog = DialogRecordOfWidget(sweep);
+        Choose(ControlWidget<QComboBox>(dialog, IDC_SWEEP_INPUT), 0);  // Displacement
+        TypeInto(ControlWidget<QLineEdit>(dialog, IDC_SWEEP_FROM), "-100");
+        TypeInto(ControlWidget<QLineEdit>(dialog, IDC_SWEEP_TO), "20");
+        TypeInto(ControlWidget<QLineEdit>(dialog, IDC_SWEEP_STEP), "10");
+        ExpectMessage(
+            "11 of the 13 values lie outside the model's domain and would give no design "
+            "(Displacement must be a number greater than 0.); choose a range where the design "
+            "can be computed");
+        QTest::keyClick(sweep, Qt::Key_Return);
+        EXPECT_TRUE(sweep->isVisible());
+        QTest::keyClick(sweep, Qt::Key_Escape);
+      });
+    });
+  });
+  EXPECT_EQ(FolderContent(folder_.path()), QStringList{});
+}
+
 TEST_F(SweepTest, AStepOfZeroKeepsTheDialogOpen) {
   RunForm([&] {
     FromResults(IDC_SWEEP, [&] {
