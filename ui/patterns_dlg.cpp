@@ -91,6 +91,76 @@ std::optional<std::string> ReadBends(std::string_view name, std::string_view tex
 
 }  // namespace
 
+namespace {
+
+// The pattern dialog's fields kept in the application's profile for the
+// next run: the builder's sheet, seams, paper and cutter change less often
+// than the design. Each list's choice is kept as its item's number, taken
+// back only when the list has that item.
+constexpr char16_t kPatternsSection[] = u"Patterns";
+
+struct KeptText {
+  const char16_t* entry;
+  CString DrawingChoices::*field;
+};
+constexpr KeptText kKeptTexts[] = {
+    {u"sheet-thickness", &DrawingChoices::sheetThickness},
+    {u"seam-allowance", &DrawingChoices::seamAllowance},
+    {u"weld-gap", &DrawingChoices::weldGap},
+    {u"max-sweep", &DrawingChoices::maxSweep},
+    {u"bends", &DrawingChoices::bends},
+    {u"paper-width", &DrawingChoices::paperWidth},
+    {u"paper-height", &DrawingChoices::paperHeight},
+};
+
+struct KeptItem {
+  const char16_t* entry;
+  int DrawingChoices::*field;
+  std::size_t items;  // how many the list has
+};
+const KeptItem kKeptItems[] = {
+    {u"seam-at", &DrawingChoices::seamAt, std::size(kSeamPlaces)},
+    {u"paper", &DrawingChoices::paper, PaperNames().size() + 1},  // and a custom size
+    {u"units", &DrawingChoices::unit, std::size(kUnits)},
+    {u"dxf-entities", &DrawingChoices::dxfEntities, std::size(kDxfEntities)},
+    {u"cut-only", &DrawingChoices::cutOnly, 2},
+    {u"open-when-saved", &DrawingChoices::openWhenSaved, 2},
+};
+
+}  // namespace
+
+void RestoreKeptChoices() {
+  DrawingChoices& choices = RunChoices();
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr) return;
+  for (const KeptText& kept : kKeptTexts) {
+    const CString text = app->GetProfileString(kPatternsSection, kept.entry);
+    if (!text.empty()) choices.*kept.field = text;
+  }
+  for (const KeptItem& kept : kKeptItems) {
+    const CString text = app->GetProfileString(kPatternsSection, kept.entry);
+    if (text.size() == 1 && text[0] >= u'0' && static_cast<std::size_t>(text[0] - u'0') < kept.items) {
+      choices.*kept.field = text[0] - u'0';
+    }
+  }
+}
+
+namespace {
+
+void KeepChoices(const DrawingChoices& choices) {
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr) return;
+  for (const KeptText& kept : kKeptTexts) {
+    app->WriteProfileString(kPatternsSection, kept.entry, (choices.*kept.field).c_str());
+  }
+  for (const KeptItem& kept : kKeptItems) {
+    const CString item(1, static_cast<char16_t>(u'0' + choices.*kept.field));
+    app->WriteProfileString(kPatternsSection, kept.entry, item.c_str());
+  }
+}
+
+}  // namespace
+
 DrawingChoices& RunChoices() {
   static DrawingChoices choices = DefaultChoices();
   return choices;
@@ -289,5 +359,6 @@ void CPatternsDlg::OnOK() {
   kept.cutOnly = fields_.cutOnly;
   kept.openWhenSaved = fields_.openWhenSaved;
   RunChoices() = kept;
+  KeepChoices(kept);
   EndDialog(IDOK);
 }

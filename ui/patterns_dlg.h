@@ -33,6 +33,11 @@ struct DrawingChoices {
 // The choices of this run; the program starts from the defaults.
 DrawingChoices& RunChoices();
 
+// The run's pattern options from those a run before kept in the
+// application's profile (each accepted Patterns dialog keeps them there),
+// once the profile is named: the builder's sheet, seams, paper and cutter.
+void RestoreKeptChoices();
+
 // The pattern options (template 131): sheet thickness, seam allowance,
 // weld gap, largest sweep of a piece, the bends (as tubrix-draw's --bend
 // takes them, several apart by spaces or semicolons) and where their seams

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/zel_app.h"
 
+#include "ui/patterns_dlg.h"
 #include "ui/zel_dlg.h"
 
 namespace {
@@ -61,6 +62,7 @@ CzelApp::CzelApp() : CWinApp(nullptr) {
 BOOL CzelApp::InitInstance() {
   SHInitExtraControls();
   SetRegistryKey(u"Applications locales générées par AppWizard");
+  RestoreKeptChoices();
   CzelDlg dlg(nullptr);
   CCommandLineInfo commandLine;
   ParseCommandLine(commandLine);

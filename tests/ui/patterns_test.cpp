@@ -221,6 +221,44 @@ INSTANTIATE_TEST_SUITE_P(
                     "0", "stinger=60/3@90", 1}),
     CaseName());
 
+// The pattern options accepted are kept for the next run in the user's
+// configuration folder (here the test's own) and the first dialog of a run
+// starts from them; a kept list item the list does not have is passed
+// over.
+TEST_F(PatternsTest, TheOptionsComeBackInTheNextRun) {
+  QTemporaryDir config;
+  ASSERT_TRUE(config.isValid());
+  const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+  CWinApp app(u"patterns_profile");
+  app.SetRegistryKey(u"Applications locales générées par AppWizard");
+  // What an earlier run kept.
+  app.WriteProfileString(u"Patterns", u"sheet-thickness", u"1.5");
+  app.WriteProfileString(u"Patterns", u"bends", u"header=30/3");
+  app.WriteProfileString(u"Patterns", u"units", u"1");
+  app.WriteProfileString(u"Patterns", u"paper", u"9");  // no such item
+  RestoreKeptChoices();  // as the program does at start
+  RunForm([&] {
+    FromResults(IDC_PATTERNS, [&] {
+      answers_.Expect<QDialog>([&](QDialog* patterns) {
+        const HWND dialog = DialogRecordOfWidget(patterns);
+        EXPECT_EQ(ControlWidget<QLineEdit>(dialog, IDC_SHEET_THICKNESS)->text(), "1.5");
+        EXPECT_EQ(ControlWidget<QLineEdit>(dialog, IDC_BENDS)->text(), "header=30/3");
+        EXPECT_EQ(ControlWidget<QComboBox>(dialog, IDC_UNITS)->currentIndex(), 1);
+        EXPECT_EQ(ControlWidget<QComboBox>(dialog, IDC_PAPER)->currentIndex(), 0);
+        TypeInto(ControlWidget<QLineEdit>(dialog, IDC_SEAM_ALLOWANCE), "6");
+        QTest::keyClick(patterns, Qt::Key_Return);
+      });
+      answers_.Expect<QFileDialog>([](QFileDialog* save) { save->reject(); });
+    });
+  });
+  // Kept for the run after this one, the save cancelled or not.
+  EXPECT_EQ(app.GetProfileString(u"Patterns", u"seam-allowance"), u"6");
+  EXPECT_EQ(app.GetProfileString(u"Patterns", u"sheet-thickness"), u"1.5");
+  EXPECT_EQ(app.GetProfileString(u"Patterns", u"paper"), u"0");
+  qputenv("XDG_CONFIG_HOME", saved);
+}
+
 // Every field, "Open when saved" included, starts from the last value
 // accepted in this run, also when the save that followed was cancelled.
 TEST_F(PatternsTest, FieldsAreRememberedForTheRun) {
