@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 #include <utility>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -102,6 +104,57 @@ Point StartOf(const Arc& arc) {
 
 Point EndOf(const Arc& arc) {
   return PointAt(arc.centre, arc.radius, arc.reversed ? arc.startDegrees : arc.endDegrees);
+}
+
+double SeenArea(const Path& path) {
+  std::vector<Point> points;
+  for (const auto& segment : path.segments) {
+    if (const Line* line = std::get_if<Line>(&segment)) {
+      points.push_back(line->from);
+      continue;
+    }
+    const Arc& arc = std::get<Arc>(segment);
+    const double sweep = arc.endDegrees - arc.startDegrees;
+    const int steps = std::max(2, static_cast<int>(std::ceil(sweep / 5.0)));
+    for (int i = 0; i < steps; ++i) {
+      const double along = sweep * i / steps;
+      points.push_back(PointAt(arc.centre, arc.radius,
+                               arc.reversed ? arc.endDegrees - along : arc.startDegrees + along));
+    }
+  }
+  // Where the last segment ends, for a path whose closing line is implied.
+  if (!path.segments.empty()) {
+    const auto& last = path.segments.back();
+    points.push_back(std::holds_alternative<Line>(last) ? std::get<Line>(last).to
+                                                        : EndOf(std::get<Arc>(last)));
+  }
+  double twice = 0.0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Point& a = points[i];
+    const Point& b = points[(i + 1) % points.size()];
+    twice += a.x * b.y - b.x * a.y;
+  }
+  return -twice;  // y down: the usual sum is positive for clockwise as seen
+}
+
+Path Reversed(Path path) {
+  std::reverse(path.segments.begin(), path.segments.end());
+  for (auto& segment : path.segments) {
+    if (Line* line = std::get_if<Line>(&segment)) {
+      std::swap(line->from, line->to);
+    } else {
+      Arc& arc = std::get<Arc>(segment);
+      arc.reversed = !arc.reversed;
+    }
+  }
+  return path;
+}
+
+Shape OrientedForCutting(Shape shape) {
+  if (shape.ink != Ink::kCut) return shape;
+  Path* path = std::get_if<Path>(&shape.geometry);
+  if (path != nullptr && path->closed && SeenArea(*path) < 0.0) *path = Reversed(std::move(*path));
+  return shape;
 }
 
 Path Path::Through(const std::vector<Point>& points, bool closed) {

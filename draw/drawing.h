@@ -129,6 +129,17 @@ struct Shape {
   std::string layer = std::string();
 };
 
+// Twice the area a closed path encloses, positive where it runs
+// counter-clockwise as seen on the sheet (y grows downwards in a drawing);
+// its arcs count as chords at most 5 degrees apart.
+double SeenArea(const Path& path);
+// The same path run the other way round.
+Path Reversed(Path path);
+// A closed Ink::kCut path turned to run counter-clockwise as seen on the
+// sheet; every other shape as it is. (No piece of a chamber has a hole, so
+// there is no inner contour to run the other way.)
+Shape OrientedForCutting(Shape shape);
+
 // An ordered list of shapes (later ones are drawn over earlier ones), with
 // the size of the box that the view reserves for it, its top-left corner
 // at (0, 0).
@@ -142,11 +153,14 @@ class Drawing {
   // What each named layer (Shape::layer) is called ("Side view"), by its id.
   std::map<std::string, std::string> layerNames;
 
+  // A closed outline in Ink::kCut is kept running counter-clockwise as
+  // seen on the sheet (OrientedForCutting), whichever way it was added, so
+  // that a CAM program puts the kerf outside every piece.
   void Add(Ink ink, Line line) { shapes_.push_back({ink, line}); }
   void Add(Ink ink, Arc arc) { shapes_.push_back({ink, arc}); }
-  void Add(Ink ink, Path path) { shapes_.push_back({ink, std::move(path)}); }
+  void Add(Ink ink, Path path) { AddShape({ink, std::move(path)}); }
   void Add(Text text) { shapes_.push_back({Ink::kText, std::move(text)}); }
-  void AddShape(Shape shape) { shapes_.push_back(std::move(shape)); }
+  void AddShape(Shape shape) { shapes_.push_back(OrientedForCutting(std::move(shape))); }
 
   // Adds every shape of `other`, moved by `offset` mm, and its pieces' names.
   void Append(const Drawing& other, Point offset);

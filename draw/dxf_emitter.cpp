@@ -24,7 +24,9 @@
 
 namespace {
 
-constexpr char kPrologue[] = R"(999 Tubrix
+// The comment names the writer and says, for CAM programs that set the
+// kerf's side by it, which way the pieces' outlines run.
+constexpr char kPrologue[] = R"(999 Tubrix: each closed outline in layer CUT runs counter-clockwise
 0 SECTION
 2 HEADER
 9 $ACADVER
