@@ -589,7 +589,9 @@ test('every text stands out at 4.5:1 at least from its background, in light and 
     await page.click('#bends summary');
     await page.click('#run-sweep');
     await page.waitForFunction(() => document.getElementById('sweep-status').textContent === 'Swept.');
-    await page.click('#sweep-table-fold summary');
+    // Unfolded as a click would, without waiting for the chart's picture,
+    // whose loading moves the summary while the click aims at it.
+    await page.$eval('#sweep-table-fold', (fold) => { fold.open = true; });
     await typeInto(page, 'sweepStep', '0');
     await page.click('#run-sweep');
     await page.waitForSelector('#sweepStep-refusal:not([hidden])');
